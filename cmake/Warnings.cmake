@@ -1,0 +1,24 @@
+# Project-wide compile settings applied to every target through foldrune_options.
+add_library(foldrune_options INTERFACE)
+target_compile_options(foldrune_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(FOLDRUNE_WERROR)
+  target_compile_options(foldrune_options INTERFACE -Werror)
+endif()
+if(FOLDRUNE_SANITIZE)
+  target_compile_options(foldrune_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(foldrune_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(foldrune_options INTERFACE QT_NO_KEYWORDS
+  FOLDRUNE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  FOLDRUNE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  FOLDRUNE_VERSION_REVISION=${PROJECT_VERSION_PATCH})
+
+# foldrune_logic_library(NAME SOURCES...): a static library of logic. It sees QtCore only, so a
+# widget header included by mistake does not compile.
+function(foldrune_logic_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC foldrune_options Qt6::Core)
+endfunction()

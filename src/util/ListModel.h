@@ -1,0 +1,203 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foldrune {
+
+enum class SortOrder { Ascending, Descending };
+enum class Align { Left, Right };
+
+struct ColumnSpec {
+    std::string caption;
+    Align align = Align::Left;
+};
+
+// Told of every change of a ListModel, in the order a Qt item model needs. Positions are from 1.
+class ListObserver {
+public:
+    virtual ~ListObserver() = default;
+    virtual void beginReset() {}
+    virtual void endReset() {}
+    virtual void beginInsert(std::size_t /*first*/, std::size_t /*last*/) {}
+    virtual void endInsert() {}
+    virtual void beginRemove(std::size_t /*first*/, std::size_t /*last*/) {}
+    virtual void endRemove() {}
+    // Texts, check marks or icons of these rows changed.
+    virtual void rowsChanged(std::size_t /*first*/, std::size_t /*last*/) {}
+    // The selected state of some rows changed.
+    virtual void selectionChanged() {}
+    // The display order changed (a sort).
+    virtual void beginReorder() {}
+    virtual void endReorder() {}
+};
+
+// A report-view list without widgets: rows addressed by position from 1 in display order, each
+// with column texts, an optional key unique within the list, a check mark, a selected state and a
+// small-icon number. What a row holds is the subclass's: it answers texts and keys on demand, so a
+// list of a million files can keep compact records and format text only for the rows on screen.
+//
+// Rows get a stable id when appended; positions map to ids through the display order. Per row the
+// base keeps 4 bytes of state, 4 of order and about 8 of key index.
+class ListModel {
+public:
+    using RowId = std::uint32_t;
+
+    explicit ListModel(std::vector<ColumnSpec> columns);
+    virtual ~ListModel();
+    ListModel(const ListModel&) = delete;
+    ListModel& operator=(const ListModel&) = delete;
+
+    int columnCount() const { return static_cast<int>(columns_.size()); }
+    const ColumnSpec& column(int c) const { return columns_.at(static_cast<std::size_t>(c)); }
+
+    std::size_t count() const { return order_.size(); }
+    bool validPosition(std::size_t pos) const { return pos >= 1 && pos <= order_.size(); }
+
+    std::string text(std::size_t pos, int col) const { return textOf(idAt(pos), col); }
+    std::string key(std::size_t pos) const { return keyOf(idAt(pos)); }
+
+    bool checked(std::size_t pos) const { return state_[idAt(pos)].checked; }
+    void setChecked(std::size_t pos, bool on);
+    bool selected(std::size_t pos) const { return state_[idAt(pos)].selected; }
+    void setSelected(std::size_t pos, bool on);
+    void selectAll(bool on);
+    std::size_t selectedCount() const;
+    int icon(std::size_t pos) const { return static_cast<int>(state_[idAt(pos)].icon); }
+    void setIcon(std::size_t pos, int image);
+
+    // The current row: the focused or last selected one; 0 when there is none.
+    std::size_t currentPosition() const;
+    void setCurrentPosition(std::size_t pos);
+
+    // The position of the row holding this key, 0 when there is none.
+    std::size_t positionOfKey(std::string_view key) const;
+    bool containsKey(std::string_view key) const { return findKey(key) != kNoRow; }
+
+    // Removes the row at a position; later rows move up by one.
+    void remove(std::size_t pos);
+    // Removes every row for which the predicate (given a position) answers true, in one pass.
+    template <class Pred>
+    std::size_t removeWhere(Pred pred);
+    void clear();
+
+    // One-shot sort of the rows by the text of one column; rows added later are not placed in order.
+    void sortByColumn(int col, SortOrder order);
+
+    void setObserver(ListObserver* observer) { observer_ = observer; }
+    ListObserver* observer() const { return observer_; }
+
+    // Bulk changes (many rows added or rewritten) tell the observer once, as a reset.
+    void beginBatch();
+    void endBatch();
+
+protected:
+    static constexpr RowId kNoRow = 0xFFFFFFFFu;
+
+    RowId idAt(std::size_t pos) const { return order_[pos - 1]; }
+    std::size_t positionOfId(RowId id) const;
+
+    // Starts a new row at the end of the list and returns its id; the subclass stores the row's data
+    // under this id before calling commitRow. A row with a key that the list already holds is
+    // refused: commitRow answers 0 and the subclass drops the data it stored.
+    RowId reserveRow() const { return static_cast<RowId>(state_.size()); }
+    std::size_t commitRow(RowId id, bool hasKey);
+
+    // Told that a row left the list, so the subclass may free what it holds for it.
+    virtual void releaseRow(RowId) {}
+    // Told that every row left the list.
+    virtual void releaseAll() {}
+
+    virtual std::string textOf(RowId id, int col) const = 0;
+    virtual std::string keyOf(RowId id) const = 0;
+
+    // Notifies the observer that rows changed (from subclasses' setters).
+    void notifyChanged(std::size_t first, std::size_t last);
+
+private:
+    struct RowState {
+        std::uint32_t icon : 30 = 0;
+        std::uint32_t checked : 1 = 0;
+        std::uint32_t selected : 1 = 0;
+    };
+    static_assert(sizeof(RowState) == 4);
+
+    RowId findKey(std::string_view key) const;
+    void indexKey(RowId id);
+    void unindexKey(RowId id);
+    void rebuildKeyIndex(std::size_t capacity);
+    void invalidatePositions() { positionsValid_ = false; }
+    void detachRow(RowId id);
+
+    std::vector<ColumnSpec> columns_;
+    std::vector<RowState> state_;  // by id
+    std::vector<RowId> order_;     // ids in display order
+    std::vector<RowId> keyIndex_;  // open addressing over ids; kNoRow empty, kTombstone deleted
+    std::size_t keyedRows_ = 0;
+    std::size_t keySlotsUsed_ = 0;  // live plus tombstones
+    mutable std::vector<std::uint32_t> positionOf_;  // by id, position from 1, 0 when gone
+    mutable bool positionsValid_ = true;
+    RowId current_ = kNoRow;
+    int batchDepth_ = 0;
+    ListObserver* observer_ = nullptr;
+};
+
+template <class Pred>
+std::size_t ListModel::removeWhere(Pred pred) {
+    std::vector<RowId> kept;
+    kept.reserve(order_.size());
+    std::size_t removed = 0;
+    for (std::size_t pos = 1; pos <= order_.size(); ++pos) {
+        if (pred(pos)) {
+            ++removed;
+        } else {
+            kept.push_back(order_[pos - 1]);
+        }
+    }
+    if (removed == 0) return 0;
+    if (observer_ && batchDepth_ == 0) observer_->beginReset();
+    std::vector<RowId> gone;
+    gone.reserve(removed);
+    std::size_t k = 0;
+    for (RowId id : order_) {
+        if (k < kept.size() && kept[k] == id) {
+            ++k;
+        } else {
+            gone.push_back(id);
+        }
+    }
+    order_ = std::move(kept);
+    for (RowId id : gone) detachRow(id);
+    invalidatePositions();
+    if (observer_ && batchDepth_ == 0) observer_->endReset();
+    return removed;
+}
+
+// Rows of plain texts: the catalogue and the subfolder lists.
+class TextListModel : public ListModel {
+public:
+    using ListModel::ListModel;
+
+    // Appends a row with its column-0 text and optional key. With a key the list already holds,
+    // nothing is appended and the answer is 0; otherwise the new row's position.
+    std::size_t append(std::string text0, std::string key = {});
+    void setText(std::size_t pos, int col, std::string text);
+
+protected:
+    std::string textOf(RowId id, int col) const override;
+    std::string keyOf(RowId id) const override { return rows_[id].key; }
+    void releaseRow(RowId id) override;
+    void releaseAll() override { rows_.clear(); }
+
+private:
+    struct Row {
+        std::vector<std::string> texts;
+        std::string key;
+    };
+    std::vector<Row> rows_;  // by id
+};
+
+}  // namespace foldrune

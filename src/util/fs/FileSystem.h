@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The file-system facility: existence tests and folder listings over POSIX, hidden entries
+// included. Every failure is absorbed: tests answer false, listings end early and say so.
+namespace foldrune::fs {
+
+// True exactly when a folder exists at the path (a link to a folder counts; it is followed).
+bool FolderExists(const std::string& path);
+// True exactly when something other than a folder exists there: a file, a link to a file or a
+// dangling link (those are listed as files too).
+bool FileExists(const std::string& path);
+// True when the folder's listing can be started and its first entry read (or it has none).
+bool CanListSubfolders(const std::string& path);
+
+// The text after the last "." of the last level; empty when there is none.
+std::string GetExtensionName(std::string_view path);
+
+// What a listing reports for one entry. Links are never followed for walking: a link to a
+// folder is a subfolder that is not entered (FolderLink); any other link is a file.
+enum class EntryKind : std::uint8_t { File, Folder, FolderLink };
+
+// The properties the file list shows of one entry, read without following links.
+struct FileInfo {
+    std::uint64_t size = 0;      // logical size in bytes (a link's own size for a link)
+    std::int64_t created = 0;    // birth time where the file system keeps one, else modification time
+    std::int64_t modified = 0;   // seconds since the epoch
+};
+
+// Reads one entry's properties relative to an open folder; false when it vanished or cannot be read.
+bool statAt(int dirFd, const char* name, FileInfo& info);
+
+}  // namespace foldrune::fs

@@ -1,0 +1,47 @@
+#include "TestEnv.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace foldrune::test {
+
+namespace {
+
+std::string makeRoot() {
+    std::string base;
+    if (const char* given = std::getenv("FOLDRUNE_TEST_ROOT"); given && *given) {
+        base = given;
+        // Create the given folder and its parents.
+        for (std::size_t i = 1; i <= base.size(); ++i) {
+            if (i == base.size() || base[i] == '/') ::mkdir(base.substr(0, i).c_str(), 0700);
+        }
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        base = (tmp && *tmp) ? tmp : "/tmp";
+    }
+    std::string pattern = base + "/foldrune-test-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary home for tests");
+    std::string root = buf.data();
+    for (const char* sub : {"/home", "/home/.local", "/home/.local/share", "/home/.config", "/home/.cache"}) {
+        ::mkdir((root + sub).c_str(), 0700);
+    }
+    ::setenv("HOME", (root + "/home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (root + "/home/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (root + "/home/.cache").c_str(), 1);
+    return root;
+}
+
+}  // namespace
+
+const std::string& isolateUserFolders() {
+    static const std::string root = makeRoot();
+    return root;
+}
+
+}  // namespace foldrune::test
