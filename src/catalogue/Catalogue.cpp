@@ -1,0 +1,32 @@
+#include "catalogue/Catalogue.h"
+
+namespace foldrune {
+
+Catalogue::Catalogue()
+    : TextListModel({{"文件夹说明"},
+                     {"文件夹路径"},
+                     {"大小(KB)", Align::Right},
+                     {"子目录总数 "},
+                     {"文件总数"},
+                     {"下层目录数"},
+                     {"下层文件数"}}) {}
+
+std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked) {
+    std::size_t pos = append(std::move(description));
+    setText(pos, kPath, std::move(path));
+    setIcon(pos, kFolderIcon);
+    if (checked) setChecked(pos, true);
+    return pos;
+}
+
+bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml) { return 在LV2中查找重复2(lv2, ml, 0); }
+
+bool 在LV2中查找重复2(const Catalogue& lv2, const std::string& ml, std::size_t index) {
+    if (ml.empty()) return false;
+    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
+        if (pos != index && lv2.path(pos) == ml) return true;
+    }
+    return false;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "util/ListModel.h"
+
+namespace foldrune {
+
+// The folder catalogue: the rows of the main window's list LV2. Column 1, the path, is the row's
+// identity; columns 2 to 6 are display text only and never stored.
+class Catalogue : public TextListModel {
+public:
+    enum Column : int {
+        kDescription = 0,  // 文件夹说明
+        kPath = 1,         // 文件夹路径
+        kSize = 2,         // 大小(KB)
+        kTotalFolders = 3, // 子目录总数
+        kTotalFiles = 4,   // 文件总数
+        kLevelFolders = 5, // 下层目录数
+        kLevelFiles = 6,   // 下层文件数
+    };
+    static constexpr int kFolderIcon = 1;
+
+    Catalogue();
+
+    // Appends a row with the folder icon and empty statistic columns; returns its position.
+    std::size_t appendFolder(std::string description, std::string path, bool checked);
+
+    std::string description(std::size_t pos) const { return text(pos, kDescription); }
+    std::string path(std::size_t pos) const { return text(pos, kPath); }
+};
+
+// The duplicate rule: true when some row's path equals ml. An empty ml is never a duplicate.
+// Paths compare exactly, as Linux file systems tell letter case apart.
+bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml);
+// The same, skipping the row at position index (from 1).
+bool 在LV2中查找重复2(const Catalogue& lv2, const std::string& ml, std::size_t index);
+
+}  // namespace foldrune
