@@ -1,0 +1,29 @@
+#include "app/Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace foldrune {
+
+namespace {
+
+QFont firstInstalled(const QStringList& families) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) return QFont(family, 9);
+    }
+    QFont font;
+    font.setPointSize(9);
+    return font;
+}
+
+const QStringList kCjkFallback = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                                  QStringLiteral("Noto Sans SC"), QStringLiteral("Droid Sans Fallback")};
+
+}  // namespace
+
+QFont windowFont() { return firstInstalled(QStringList{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")} + kCjkFallback); }
+
+QFont busyPanelFont() { return firstInstalled(QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + kCjkFallback); }
+
+}  // namespace foldrune

@@ -1,0 +1,249 @@
+#include "app/MainWindow.h"
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+
+#include "app/BusyPanel.h"
+#include "app/Fonts.h"
+#include "app/StartupSteps.h"
+#include "app/StatusText.h"
+#include "app/Twips.h"
+#include "shell/AppInfo.h"
+#include "shell/qt/MessageBoxPrompter.h"
+#include "util/ListTableModel.h"
+#include "util/StopFlag.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/ReportView.h"
+
+namespace foldrune {
+
+namespace {
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void makeTitleLabel(QLabel* label) {
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    label->setPalette(pal);
+}
+
+std::vector<ColumnSpec> fileListColumns() {
+    return {{"文件名"},   {"大小(KB)", Align::Right}, {"创建时间", Align::Right}, {"已存在(小时)", Align::Right},
+            {"扩展名"}, {"所在目录"},                {"类型"}};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      catalogue_(std::make_unique<Catalogue>()),
+      fileList_(std::make_unique<TextListModel>(fileListColumns())),
+      lv3List_(std::make_unique<TextListModel>(std::vector<ColumnSpec>{{"扩展名"}})),
+      endProcess_([] { ::_exit(0); }) {
+    setObjectName(QStringLiteral("fMain"));
+    setFont(windowFont());
+    resize(twipsToPixels(this, 14625), twipsToPixels(this, 9330));
+
+    folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
+    setWindowIcon(folderIcon_);
+
+    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
+    prompter_ = ownPrompter_.get();
+
+    buildControls();
+    buildMenus();
+    buildStatusBar();
+    connectLists();
+
+    wire(QStringLiteral("menu退出软件"), [this] { close(); });
+    connect(&jobs_, &JobRunner::busyChanged, this, [this] { updateCommandStates(); });
+}
+
+MainWindow::~MainWindow() {
+    // The views go before the models they show.
+    delete area_;
+    area_ = nullptr;
+    delete lv2Model_;
+    delete lv1Model_;
+    delete lv3Model_;
+}
+
+void MainWindow::buildControls() {
+    area_ = new QWidget(this);
+    setCentralWidget(area_);
+    area_->installEventFilter(this);
+
+    label1_ = makeLabel(QStringLiteral("Label1"), QStringLiteral("文件夹："), area_);
+    makeTitleLabel(label1_);
+    label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("0"), area_);
+
+    lv2_ = new ReportView(area_);
+    lv2_->setObjectName(QStringLiteral("LV2"));
+    lv2_->setAccessibleName(QStringLiteral("文件夹列表"));
+    lv2_->setToolTip(QStringLiteral("双击-扫描选中的目录"));
+    lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv2Model_ = new ListTableModel(*catalogue_, /*checkable=*/true, this);
+    lv2Model_->setIconProvider([this](int image) { return imageListIcon(image); });
+    lv2_->setModel(lv2Model_);
+    lv2Model_->attach(lv2_->selectionModel());
+    for (int c = 0; c < catalogue_->columnCount(); ++c) {
+        lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
+    }
+
+    p1_ = new QWidget(area_);
+    p1_->setObjectName(QStringLiteral("P1"));
+    p1_->setAutoFillBackground(true);
+    QPalette green = p1_->palette();
+    green.setColor(QPalette::Window, QColor(0, 0xC0, 0));
+    p1_->setPalette(green);
+    p1_->setCursor(Qt::SizeVerCursor);
+    auto* image2 = new QLabel(p1_);
+    image2->setObjectName(QStringLiteral("Image2"));
+    image2->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
+    image2->setScaledContents(true);
+    image2->setCursor(Qt::ArrowCursor);
+    image2->setGeometry(twipsToPixels(this, 255), 0, twipsToPixels(this, 500), twipsToPixels(this, 150));
+
+    picture2_ = new QWidget(area_);
+    picture2_->setObjectName(QStringLiteral("Picture2"));
+    picture2_->setAutoFillBackground(true);
+    QPalette white = picture2_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picture2_->setPalette(white);
+    auto* strip = new QHBoxLayout(picture2_);
+    strip->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
+    strip->setSpacing(twipsToPixels(this, 300));
+    auto* label7 = makeLabel(QStringLiteral("Label7"), QStringLiteral("文件列表："), picture2_);
+    makeTitleLabel(label7);
+    strip->addWidget(label7);
+    strip->addWidget(makeLabel(QStringLiteral("Label8"), QStringLiteral("文件总数：0"), picture2_));
+    strip->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("目录总数：0"), picture2_));
+    strip->addWidget(makeLabel(QStringLiteral("Label10"), QStringLiteral("目录大小：0KB"), picture2_));
+    strip->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("文件种类：0"), picture2_));
+    strip->addWidget(makeLabel(QStringLiteral("Label11"), QStringLiteral("扫描文件所用时间：秒"), picture2_));
+    strip->addStretch(1);
+    check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), picture2_);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setChecked(true);
+    strip->addWidget(check1_);
+
+    lv1_ = new ReportView(area_);
+    lv1_->setObjectName(QStringLiteral("Lv1"));
+    lv1_->setAccessibleName(QStringLiteral("文件列表"));
+    lv1_->setToolTip(QStringLiteral("双击-默认方式打开选中的文件"));
+    lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv1Model_ = new ListTableModel(*fileList_, /*checkable=*/false, this);
+    lv1Model_->setIconProvider([this](int image) { return imageListIcon(image); });
+    lv1_->setModel(lv1Model_);
+    lv1Model_->attach(lv1_->selectionModel());
+    for (int c = 0; c < fileList_->columnCount(); ++c) lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
+
+    lv3_ = new ReportView(area_);
+    lv3_->setObjectName(QStringLiteral("Lv3"));
+    lv3Model_ = new ListTableModel(*lv3List_, false, this);
+    lv3_->setModel(lv3Model_);
+    lv3_->hide();
+
+    picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
+                              QStringLiteral("正在分析，请稍候......"), area_);
+    picture1_ = new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
+                              QStringLiteral("正在扫描，请稍候......"), area_);
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    auto* panel1 = makeLabel(QStringLiteral("StatusPanel1"), QStringLiteral("Quindlo软件"), bar);
+    auto* panel2 = makeLabel(QStringLiteral("StatusPanel2"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), bar);
+    auto* panel3 = makeLabel(QStringLiteral("StatusPanel3"), QString(), bar);
+    for (QLabel* panel : {panel1, panel2, panel3}) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMargin(1);
+    }
+    panel3->setTextInteractionFlags(Qt::NoTextInteraction);
+    bar->addWidget(panel1, 0);
+    bar->addWidget(panel2, 0);
+    bar->addWidget(panel3, 1);
+    status_ = std::make_unique<StatusText>(panel3);
+}
+
+void MainWindow::connectLists() {
+    connect(lv2_, &ReportView::rightPressed, this, [this](const QPoint& at) { menu(QStringLiteral("menu_LV2"))->popup(at); });
+    connect(lv1_, &ReportView::rightPressed, this, [this](const QPoint& at) {
+        QMenu* fileMenu = menu(QStringLiteral("menu_LV1"));
+        Q_EMIT fileMenu->aboutToShow();  // the menu's click handler rebuilds it before it pops up
+        fileMenu->popup(at);
+    });
+}
+
+QLabel* MainWindow::label(const char* name) const { return findChild<QLabel*>(QString::fromUtf8(name)); }
+
+void MainWindow::setPrompter(Prompter* prompter) { prompter_ = prompter ? prompter : ownPrompter_.get(); }
+
+QVariant MainWindow::imageListIcon(int image) const {
+    if (image == 1) return folderIcon_;
+    if (image > 1 && fileKindIcons) return fileKindIcons(image);
+    return {};
+}
+
+void MainWindow::beginBusy(BusyPanel* panel, const QString& text) {
+    gStop = false;
+    panel->showWith(text);
+}
+
+void MainWindow::endBusy(BusyPanel* panel, const QString& completion) {
+    panel->hide();
+    if (!completion.isEmpty()) status_->setNow(completion);
+}
+
+void MainWindow::load() {
+    setWindowTitle(QString::fromStdString(mainWindowCaption()));
+    listFilePath_ = startup::listFilePath();
+    startup::loadCatalogue(*catalogue_, listFilePath_);
+    AutoSizeColumns(lv2_);
+    label2_->setText(QString::number(catalogue_->count()));
+    startup::computeSystemName();
+    // One turn of the event loop, then the two lower-level counts over the shown catalogue.
+    QTimer::singleShot(0, this, [this] { startupCounts(); });
+}
+
+void MainWindow::startupCounts() { startup::runLowerLevelCounts(*this); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (closing_) return;
+    closing_ = true;
+    saveAndEnd();
+}
+
+void MainWindow::saveAndEnd() {
+    // Whatever else runs, the catalogue as it stands is saved and the process ends.
+    gStop = true;
+    if (!startup::saveCatalogue(*catalogue_, listFilePath_)) {
+        prompter_->error("无法保存文件夹列表：" + listFilePath_);
+    }
+    endProcess_();
+}
+
+}  // namespace foldrune

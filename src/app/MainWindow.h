@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/JobRunner.h"
+#include "catalogue/Catalogue.h"
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+
+namespace foldrune {
+
+class BusyPanel;
+class ListTableModel;
+class Prompter;
+class ReportView;
+class StatusText;
+class TextListModel;
+class ListModel;
+
+// fMain: the catalogue above, the file list below, one menu bar whose first two menus are also the
+// lists' context menus, two busy panels and the status bar. The window builds its controls and
+// routes commands; the commands' logic lives in the subsystems.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up after construction, in the designed order: caption, list-file path, image list,
+    // catalogue, system name, one yield, then the two lower-level counts.
+    void load();
+
+    Catalogue& catalogue() { return *catalogue_; }
+    ListModel& fileList() { return *fileList_; }
+    ReportView* lv2() const { return lv2_; }
+    ReportView* lv1() const { return lv1_; }
+    BusyPanel* picture3() const { return picture3_; }
+    BusyPanel* picture1() const { return picture1_; }
+    QCheckBox* check1() const { return check1_; }
+    QLabel* label(const char* name) const;
+    StatusText& status() const { return *status_; }
+    JobRunner& jobs() { return jobs_; }
+    Prompter& prompter() const { return *prompter_; }
+    const std::string& listFilePath() const { return listFilePath_; }
+
+    // The menu item with this design name (objectName), or nullptr.
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // Connects a menu item to its command and enables it. Items never wired stay disabled.
+    void wire(const QString& name, std::function<void()> command);
+
+    // Replaces the message boxes (tests answer them) and the process end (tests keep running).
+    void setPrompter(Prompter* prompter);
+    void setEndProcess(std::function<void()> endProcess) { endProcess_ = std::move(endProcess); }
+
+    // Busy-panel protocol: lower the stop flag and show the panel with the command's text; hide it
+    // and write the completion text (if any) to the status panel.
+    void beginBusy(BusyPanel* panel, const QString& text);
+    void endBusy(BusyPanel* panel, const QString& completion = {});
+
+    // The icon of an image-list number (1 is the folder icon).
+    QVariant imageListIcon(int image) const;
+    // The icons of images 2 and up, answered by the file-kind icon cache.
+    std::function<QVariant(int)> fileKindIcons;
+
+    // 调整界面: places the lists, the strip and the panels from the window size and the splitter.
+    void 调整界面();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildStatusBar();
+    void connectLists();
+    void updateCommandStates();
+    void saveAndEnd();
+    void onResize();
+    void startupCounts();
+
+    std::unique_ptr<Catalogue> catalogue_;
+    std::unique_ptr<TextListModel> fileList_;
+    std::unique_ptr<TextListModel> lv3List_;
+    ListTableModel* lv2Model_ = nullptr;
+    ListTableModel* lv1Model_ = nullptr;
+    ListTableModel* lv3Model_ = nullptr;
+
+    QWidget* area_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    ReportView* lv2_ = nullptr;
+    ReportView* lv1_ = nullptr;
+    ReportView* lv3_ = nullptr;
+    QWidget* p1_ = nullptr;
+    QWidget* picture2_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    BusyPanel* picture3_ = nullptr;
+    BusyPanel* picture1_ = nullptr;
+    QIcon folderIcon_;
+
+    std::unique_ptr<StatusText> status_;
+    std::unique_ptr<Prompter> ownPrompter_;
+    Prompter* prompter_ = nullptr;
+    JobRunner jobs_;
+    std::set<QString> wired_;
+    std::string listFilePath_;
+    std::function<void()> endProcess_;
+    bool closing_ = false;
+};
+
+}  // namespace foldrune

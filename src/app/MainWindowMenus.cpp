@@ -1,0 +1,155 @@
+// The menu bar of the main window, built from one table in menu order.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/MainWindow.h"
+
+namespace foldrune {
+
+namespace {
+
+// level 0: a menu of the menu bar; 1: an item of it; 2: an item of the submenu above.
+// A row with a caption but children below is a submenu; an empty name is a separator.
+struct MenuRow {
+    int level;
+    const char* name;
+    const char* caption;
+};
+
+constexpr MenuRow kMenus[] = {
+    {0, "menu_LV2", "文件夹列表(&D)"},
+    {1, "menu添加文件夹", "添加文件夹"},
+    {1, "menu_扫描加入所有电脑用户", "扫描加入所有电脑用户"},
+    {2, "menu_用户目录", "用户目录"},
+    {2, "menu_文档目录", "文档目录"},
+    {2, "menu_IE缓存目录", "IE缓存目录"},
+    {2, "menu_桌面目录", "桌面目录"},
+    {2, "menu_图片目录", "图片目录"},
+    {2, "menu临时目录", "临时目录"},
+    {1, "", ""},
+    {1, "menu_移走文件夹", "移走文件夹"},
+    {1, "menu编辑文件夹", "编辑文件夹"},
+    {1, "", ""},
+    {1, "menu_打开目录", "打开目录"},
+    {1, "menu查看文件夹", "查看该单个目录下"},
+    {2, "menu_全部子文件夹", "全部子文件夹"},
+    {2, "menu_空子文件夹", "全部空子文件夹"},
+    {1, "", ""},
+    {1, "menu选择全部", "勾择全部"},
+    {1, "menu全部不选", "全部不勾选"},
+    {1, "", ""},
+    {1, "menu针对勾选目录", "针对勾选目录"},
+    {2, "menu扫描勾选的文件夹", "扫描所有文件到下方列表"},
+    {2, "menu刷新勾选目录大小", "计算目录大小"},
+    {2, "menu统计勾选目录的子目录数", "统计子目录总数"},
+    {2, "menu勾选目录统计文件总数", "统计文件总数"},
+    {2, "", ""},
+    {2, "menu勾选目录统计下层子目录数", "统计下层子目录数"},
+    {2, "menu勾选目录统计下层文件数", "统计下层文件数"},
+    {1, "menu针对全部目录", "针对全部目录"},
+    {2, "menu刷新全部目录大小", "计算目录大小"},
+    {2, "menu刷新全部目录的子目录数", "统计子目录总数"},
+    {2, "menu全部目录统计文件总数", "统计文件总数"},
+    {2, "", ""},
+    {2, "menu全部目录统计下层子目录数", "统计下层子目录数"},
+    {2, "menu全部目录统计下层文件数", "统计下层文件数"},
+    {1, "", ""},
+    {1, "menu退出软件", "退出软件"},
+
+    {0, "menu_LV1", "文件列表(&F)"},
+    {1, "menu_打开所在目录", "打开所在目录"},
+    {1, "menu_打开文件", "打开文件"},
+    {1, "menu_用记事本打开文件", "用记事本打开文件"},
+    {1, "", ""},
+    {1, "menu选择", "选择"},
+    {2, "menu_全选", "全选"},
+    {1, "menu选中项", "选中项"},
+    {2, "menu复制选中项到资源管理器", "复制选中项到资源管理器"},
+    {2, "menu移动选中的文件到", "移动选中的文件到..."},
+    {2, "menu_删除选中项", "删除选中项"},
+    {1, "menu清空列表", "清空列表"},
+
+    {0, "menu工具", "工具(&T)"},
+    {1, "menu在桌面创建快捷方式", "在桌面创建快捷方式"},
+
+    {0, "menu帮助", "帮助(&H)"},
+    {1, "menu关于", "关于"},
+    {1, "menu最新版本", "最新版本"},
+    {1, "menu使用方法", "使用方法"},
+    {1, "menuQuindlo软件", "Quindlo软件"},
+    {1, "menu定制软件", "定制软件"},
+};
+
+constexpr std::size_t kMenuCount = sizeof(kMenus) / sizeof(kMenus[0]);
+
+}  // namespace
+
+void MainWindow::buildMenus() {
+    QMenu* parents[3] = {nullptr, nullptr, nullptr};
+    for (std::size_t i = 0; i < kMenuCount; ++i) {
+        const MenuRow& row = kMenus[i];
+        const QString name = QString::fromUtf8(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        if (row.level == 0) {
+            parents[1] = menuBar()->addMenu(caption);
+            parents[1]->setObjectName(name);
+            parents[1]->menuAction()->setObjectName(name);
+            continue;
+        }
+        QMenu* parent = parents[row.level];
+        if (name.isEmpty()) {
+            parent->addSeparator();
+            continue;
+        }
+        const bool hasChildren = i + 1 < kMenuCount && kMenus[i + 1].level > row.level;
+        if (hasChildren) {
+            QMenu* sub = parent->addMenu(caption);
+            sub->setObjectName(name);
+            sub->menuAction()->setObjectName(name);
+            parents[row.level + 1] = sub;
+        } else {
+            QAction* item = parent->addAction(caption);
+            item->setObjectName(name);
+            item->setEnabled(false);
+        }
+    }
+}
+
+QAction* MainWindow::action(const QString& name) const {
+    for (QAction* a : findChildren<QAction*>(name)) {
+        if (!a->menu()) return a;
+    }
+    return nullptr;
+}
+
+QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+void MainWindow::wire(const QString& name, std::function<void()> command) {
+    QAction* item = action(name);
+    if (!item) return;
+    connect(item, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    wired_.insert(name);
+    updateCommandStates();
+}
+
+void MainWindow::updateCommandStates() {
+    // While a long operation runs, nothing may start another one or change the catalogue's rows;
+    // leaving the program and the commands that only look stay available.
+    static const std::set<QString> kAlwaysAvailable = {
+        QStringLiteral("menu退出软件"),     QStringLiteral("menu_打开目录"),   QStringLiteral("menu_打开所在目录"),
+        QStringLiteral("menu_打开文件"),    QStringLiteral("menu_用记事本打开文件"), QStringLiteral("menu关于"),
+        QStringLiteral("menu最新版本"),     QStringLiteral("menu使用方法"),   QStringLiteral("menuQuindlo软件"),
+        QStringLiteral("menu定制软件"),     QStringLiteral("menu选择全部"),   QStringLiteral("menu全部不选"),
+        QStringLiteral("menu在桌面创建快捷方式")};
+    const bool busy = jobs_.busy();
+    for (std::size_t i = 0; i < kMenuCount; ++i) {
+        const QString name = QString::fromUtf8(kMenus[i].name);
+        if (name.isEmpty()) continue;
+        if (QAction* item = action(name)) {
+            item->setEnabled(wired_.count(name) && (!busy || kAlwaysAvailable.count(name)));
+        }
+    }
+}
+
+}  // namespace foldrune

@@ -1,0 +1,17 @@
+#pragma once
+
+class QTreeView;
+
+namespace foldrune {
+
+// Fits a column to the larger of its header text and its widest cell.
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
+// Sets the width of a column (numbered from 1) in pixels, or fits it with LVSCW_AUTOSIZE_USEHEADER.
+// Does nothing for a column outside 1..column count.
+void SetColumnWidth(QTreeView* view, int column, int width);
+// Applies SetColumnWidth to every column, in order. Cells are measured on a bounded sample of
+// rows, so a list of a million rows sizes as fast as a short one.
+void AutoSizeColumns(QTreeView* view, int width = LVSCW_AUTOSIZE_USEHEADER);
+
+}  // namespace foldrune
