@@ -18,6 +18,7 @@
 #include "app/BusyPanel.h"
 #include "app/Fonts.h"
 #include "app/StartupSteps.h"
+#include "catalogue/ListFile.h"
 #include "app/StatusText.h"
 #include "app/Twips.h"
 #include "shell/AppInfo.h"
@@ -241,7 +242,7 @@ void MainWindow::saveAndEnd() {
     // Whatever else runs, the catalogue as it stands is saved and the process ends.
     gStop = true;
     if (!startup::saveCatalogue(*catalogue_, listFilePath_)) {
-        prompter_->error("无法保存文件夹列表：" + listFilePath_);
+        prompter_->error(saveFailedMessage(listFilePath_));
     }
     endProcess_();
 }
