@@ -1,0 +1,58 @@
+#include "catalogue/ListFileFormat.h"
+
+#include "util/Gb18030.h"
+
+namespace foldrune {
+
+namespace {
+
+std::string_view trimSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+bool parseListLine(std::string_view line, ListFileRow& row) {
+    line = trimSpaces(line);
+    const std::size_t bar1 = line.find('|');
+    if (bar1 == std::string_view::npos)
+        return false;
+    const std::size_t bar2 = line.find('|', bar1 + 1);
+    if (bar2 == std::string_view::npos || line.find('|', bar2 + 1) != std::string_view::npos)
+        return false;
+    const std::string_view flag = trimSpaces(line.substr(0, bar1));
+    const std::string_view path = trimSpaces(line.substr(bar2 + 1));
+    if ((flag != "0" && flag != "1") || path.empty())
+        return false;
+    row.checked = flag == "1";
+    row.description = trimSpaces(line.substr(bar1 + 1, bar2 - bar1 - 1));
+    row.path = path;
+    return true;
+}
+
+std::vector<ListFileRow> parseListText(std::string_view text) {
+    std::vector<ListFileRow> rows;
+    ListFileRow row;
+    forEachListLine(text, [&](std::string_view line) {
+        if (parseListLine(line, row))
+            rows.push_back(std::move(row));
+    });
+    return rows;
+}
+
+std::string serializeListFile(const std::vector<ListFileRow>& rows) {
+    std::string text;
+    for (const ListFileRow& row : rows) {
+        text += row.checked ? "1|" : "0|";
+        text += row.description;
+        text += '|';
+        text += row.path;
+        text += "\r\n";
+    }
+    return encodeGb18030(text);
+}
+
+}  // namespace foldrune

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text form of the folder list file: one line per catalogue row, the check flag ("1" or "0"),
+// "|", the description, "|", the path, CR LF after every line; GB18030 without a byte-order mark.
+namespace foldrune {
+
+struct ListFileRow {
+    bool checked = false;
+    std::string description;
+    std::string path;
+
+    bool operator==(const ListFileRow&) const = default;
+};
+
+// One line (without its CR LF) read as a row: trims spaces around the line, splits it at every "|"
+// into exactly three fields, trims spaces around each, and accepts a flag of exactly "0" or "1"
+// with a path that is not empty. False for any other line; row is then unspecified.
+bool parseListLine(std::string_view line, ListFileRow& row);
+
+// Calls onLine with every line of the text: pieces between CR LF pairs, a lone CR or LF kept inside
+// its line, the piece after the last CR LF included (empty for a text that ends with CR LF).
+template <class OnLine>
+void forEachListLine(std::string_view text, OnLine onLine) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            onLine(text.substr(start));
+            return;
+        }
+        onLine(text.substr(start, end - start));
+        start = end + 2;
+    }
+}
+
+// Every well-formed line of the decoded text, in order (no duplicate or existence test).
+std::vector<ListFileRow> parseListText(std::string_view text);
+
+// The bytes of the list file for these rows: GB18030, CR LF after every line; empty for no rows.
+std::string serializeListFile(const std::vector<ListFileRow>& rows);
+
+}  // namespace foldrune

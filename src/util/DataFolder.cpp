@@ -1,0 +1,76 @@
+#include "util/DataFolder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace foldrune {
+
+namespace {
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::string dataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return xdg;
+    return homeFolder() + "/.local/share";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Creates the folder and its missing parents, private to the user as the base-directory rules ask.
+void makeFolders(const std::string& path) {
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/')
+            ::mkdir(path.substr(0, i).c_str(), 0700);
+    }
+}
+
+}  // namespace
+
+std::string executableFolder() {
+    std::vector<char> buf(4096);
+    const ssize_t len = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (len <= 0 || static_cast<std::size_t>(len) >= buf.size())
+        return {};
+    std::string exe(buf.data(), static_cast<std::size_t>(len));
+    const std::size_t slash = exe.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string dataFolderFor(const std::string& executableDir) {
+    if (!executableDir.empty() && isRegularFile(executableDir + "/" + kListFileName))
+        return executableDir;
+    std::string folder = dataHome() + "/Foldrune";
+    makeFolders(folder);
+    return folder;
+}
+
+std::string dataFolder() {
+    return dataFolderFor(executableFolder());
+}
+
+std::string listFilePath() {
+    return dataFolder() + "/" + kListFileName;
+}
+
+}  // namespace foldrune

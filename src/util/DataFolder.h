@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace foldrune {
+
+// The name of the folder list file.
+inline constexpr const char* kListFileName = "文件夹列表文件.txt";
+
+// The folder that holds the executable, from /proc/self/exe; "" when it cannot be read.
+std::string executableFolder();
+
+// The folder of the program's own files. When a list file already stands in executableDir (portable
+// use), that folder; else $XDG_DATA_HOME/Foldrune ($HOME/.local/share/Foldrune when XDG_DATA_HOME is
+// unset, empty or relative), created with its missing parents when it is missing. The answer is the
+// folder's path even when it could not be created; writing there then fails and says so.
+std::string dataFolderFor(const std::string& executableDir);
+
+// dataFolderFor(executableFolder()).
+std::string dataFolder();
+
+// The full path of the list file in dataFolder(): the value of gListFilePath.
+std::string listFilePath();
+
+}  // namespace foldrune

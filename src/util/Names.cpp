@@ -1,0 +1,70 @@
+#include "util/Names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "util/Gb18030.h"
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+constexpr std::string_view kRemovedChars{"\\/:*?\"<>|\n\r\0", 12};
+
+// The longest prefix of a UTF-8 text whose GB18030 form takes at most max bytes, ending on a
+// character boundary. The encoder turns each UTF-8 character, and each byte that starts none, into
+// exactly one GB18030 character, so both texts can be walked side by side.
+std::string_view cutToGb18030Bytes(std::string_view utf8, std::size_t max) {
+    const std::string encoded = encodeGb18030(utf8);
+    if (encoded.size() <= max)
+        return utf8;
+    std::size_t in = 0, out = 0;
+    while (in < utf8.size()) {
+        const std::size_t outNext = out + gb18030CharLength(encoded, out);
+        if (outNext > max)
+            break;
+        in += std::max<std::size_t>(1, utf8SequenceLength(utf8, in));
+        out = outNext;
+    }
+    return utf8.substr(0, in);
+}
+
+std::string_view trimSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string CleanFileName(std::string_view name) {
+    std::string kept;
+    kept.reserve(name.size());
+    std::copy_if(name.begin(), name.end(), std::back_inserter(kept),
+                 [](char c) { return kRemovedChars.find(c) == std::string_view::npos; });
+    std::string_view rest = kept;
+    rest.remove_prefix(std::min(rest.find_first_not_of('.'), rest.size()));
+    return std::string(trimSpaces(cutToGb18030Bytes(rest, kMaxNameBytes)));
+}
+
+std::string MakeFolderPath(std::string_view path) {
+    if (path.empty())
+        return {};
+    std::size_t slash = path.find('/');
+    std::string built(path.substr(0, slash));
+    while (slash != std::string_view::npos) {
+        const std::size_t start = slash + 1;
+        slash = path.find('/', start);
+        const std::size_t len = slash == std::string_view::npos ? std::string_view::npos : slash - start;
+        built += '/';
+        built += CleanFileName(path.substr(start, len));
+        if (!fs::FolderExists(built))
+            ::mkdir(built.c_str(), 0777);
+    }
+    return fs::FolderExists(built) ? built : std::string();
+}
+
+}  // namespace foldrune

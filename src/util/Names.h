@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace foldrune {
+
+// The most bytes a cleaned name may take in GB18030.
+inline constexpr std::size_t kMaxNameBytes = 250;
+
+// Cleans one file or folder name (a single level), in this order: removes every backslash, "/",
+// ":", "*", "?", double quote, "<", ">", "|", line feed, carriage return and NUL; removes leading
+// dots; keeps at most the first 250 bytes of its GB18030 form (a character that would straddle the
+// limit is dropped whole); trims leading and trailing spaces (tabs stay). The result may be empty.
+std::string CleanFileName(std::string_view name);
+
+// Splits the path at every "/" into levels, keeps the first level unchanged and cleans every
+// further level with CleanFileName, creating each missing folder on the way (a failed creation is
+// passed over). Answers the built path when a folder exists there afterwards, else "". A trailing
+// "/" survives: "/a/b/" splits into "", "a", "b", "" and yields "/a/b/".
+std::string MakeFolderPath(std::string_view path);
+
+}  // namespace foldrune

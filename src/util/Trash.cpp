@@ -1,0 +1,296 @@
+#include "util/Trash.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace foldrune {
+
+namespace {
+
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and answers whether the close reported no error.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+constexpr std::size_t kNameMax = 255;
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+constexpr int kMaxNameTries = 10000;
+
+// A trash folder ready for use: its files/ and info/ folders open, and how its .trashinfo files
+// write the original location (absolute for the home trash, relative to the top folder else).
+struct TrashFolder {
+    Fd files;
+    Fd info;
+    std::string topdir;  // empty for the home trash
+};
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string join(const std::string& folder, std::string_view name) {
+    return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+}
+
+std::string dataHome() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share";
+    std::vector<char> buf(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
+        return std::string(found->pw_dir) + "/.local/share";
+    }
+    return {};
+}
+
+// Opens (creating when missing) a subfolder of an open folder, refusing a link in its place.
+Fd openSubfolder(int parent, const char* name) {
+    ::mkdirat(parent, name, 0700);
+    return Fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Completes a trash folder from its open root: files/ and info/ must lie on the item's device.
+std::optional<TrashFolder> openTrash(Fd root, dev_t device, std::string topdir) {
+    if (!root.valid())
+        return std::nullopt;
+    TrashFolder trash{openSubfolder(root.get(), "files"), openSubfolder(root.get(), "info"),
+                      std::move(topdir)};
+    struct stat files {
+    }, info{};
+    if (!trash.files.valid() || !trash.info.valid() || ::fstat(trash.files.get(), &files) != 0 ||
+        ::fstat(trash.info.get(), &info) != 0 || files.st_dev != device) {
+        return std::nullopt;
+    }
+    return trash;
+}
+
+// A trash root at the top of a file system must be a real folder of ours, not a link.
+Fd openOwnTrashRoot(int parent, const char* name) {
+    Fd root = openSubfolder(parent, name);
+    struct stat st {};
+    if (!root.valid() || ::fstat(root.get(), &st) != 0 || st.st_uid != ::getuid())
+        return Fd();
+    return root;
+}
+
+std::optional<TrashFolder> homeTrash(dev_t device) {
+    const std::string home = dataHome();
+    if (home.empty())
+        return std::nullopt;
+    // The device the home trash is (or would be) on: that of its nearest existing folder.
+    std::string probe = home + "/Trash";
+    struct stat st {};
+    while (::stat(probe.c_str(), &st) != 0) {
+        if (probe == "/")
+            return std::nullopt;
+        probe = folderOf(probe);
+    }
+    if (st.st_dev != device)
+        return std::nullopt;
+    for (std::size_t i = 1; i <= home.size(); ++i) {
+        if (i == home.size() || home[i] == '/')
+            ::mkdir(home.substr(0, i).c_str(), 0700);
+    }
+    Fd dataFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dataFd.valid())
+        return std::nullopt;
+    return openTrash(openSubfolder(dataFd.get(), "Trash"), device, {});
+}
+
+// The highest folder above (and including) folder that is still on the same device.
+std::string topFolderOf(std::string folder, dev_t device) {
+    while (folder != "/") {
+        const std::string parent = folderOf(folder);
+        struct stat st {};
+        if (::stat(parent.c_str(), &st) != 0 || st.st_dev != device)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+std::optional<TrashFolder> topTrash(const std::string& realParent, dev_t device) {
+    const std::string topdir = topFolderOf(realParent, device);
+    Fd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.valid())
+        return std::nullopt;
+    const std::string uid = std::to_string(::getuid());
+    struct stat shared {};
+    if (::fstatat(top.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX)) {
+        Fd sharedFd(::openat(top.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sharedFd.valid()) {
+            if (auto trash = openTrash(openOwnTrashRoot(sharedFd.get(), uid.c_str()), device, topdir)) {
+                return trash;
+            }
+        }
+    }
+    return openTrash(openOwnTrashRoot(top.get(), (".Trash-" + uid).c_str()), device, topdir);
+}
+
+std::string deletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+    return buf;
+}
+
+// The name's first bytes, short enough that a numbered .trashinfo name still fits, never cut
+// inside a UTF-8 character.
+std::string trashBaseName(const std::string& name) {
+    const std::size_t max = kNameMax - kInfoSuffix.size() - 6;  // room for ".10000"
+    if (name.size() <= max)
+        return name;
+    std::size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+bool writeInfo(int fd, const std::string& content) {
+    std::string_view rest = content;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Renames without replacing anything; where the file system lacks that, the caller has already
+// made sure the name is free.
+bool renameNoReplace(const std::string& from, int toFolder, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return ::renameat(AT_FDCWD, from.c_str(), toFolder, to.c_str()) == 0;
+}
+
+// Writes the item's .trashinfo under a free name (created exclusively), then renames the item into
+// files/ under the same name; when the rename fails the .trashinfo is removed again.
+bool moveIntoTrash(const TrashFolder& trash, const std::string& item, const std::string& original) {
+    std::string location = original;
+    if (!trash.topdir.empty())
+        location = original.substr(trash.topdir == "/" ? 1 : trash.topdir.size() + 1);
+    const std::string content =
+        "[Trash Info]\nPath=" + trashInfoPathValue(location) + "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string base = trashBaseName(original.substr(original.rfind('/') + 1));
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string infoName = name + std::string(kInfoSuffix);
+        Fd info(::openat(trash.info.get(), infoName.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!info.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        struct stat taken {};
+        const bool nameTaken = ::fstatat(trash.files.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool written = !nameTaken && writeInfo(info.get(), content) && info.close();
+        if (written && renameNoReplace(item, trash.files.get(), name))
+            return true;
+        const int err = errno;
+        ::unlinkat(trash.info.get(), infoName.c_str(), 0);
+        if (!nameTaken && err != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string trashInfoPathValue(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+bool DeleteToRecycleBin(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string item = path;
+    if (item[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size()))
+            return false;
+        item = join(cwd.data(), item);
+    }
+    while (item.size() > 1 && item.back() == '/')
+        item.pop_back();
+    const std::string name = item.substr(item.rfind('/') + 1);
+    if (name.empty() || name == "." || name == ".." || item.find('\0') != std::string::npos)
+        return false;
+
+    struct stat st {};
+    if (::lstat(item.c_str(), &st) != 0)
+        return false;
+    char* real = ::realpath(folderOf(item).c_str(), nullptr);
+    if (!real)
+        return false;
+    const std::string realParent = real;
+    std::free(real);
+    struct stat parent {};
+    // A mount point cannot be renamed away from its file system.
+    if (::stat(realParent.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
+        return false;
+
+    std::optional<TrashFolder> trash = homeTrash(st.st_dev);
+    if (!trash)
+        trash = topTrash(realParent, st.st_dev);
+    return trash && moveIntoTrash(*trash, item, join(realParent, name));
+}
+
+}  // namespace foldrune
