@@ -1,0 +1,195 @@
+// The main window offscreen: its controls and menus, the busy-panel protocol, the status panel,
+// start-up from a list file and shutdown saving it.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FakePrompter.h"
+#include "TestDir.h"
+#include "TestEnv.h"
+#include "app/BusyPanel.h"
+#include "app/MainWindow.h"
+#include "app/StatusText.h"
+#include "catalogue/ListFile.h"
+#include "util/StopFlag.h"
+#include "util/ui/ReportView.h"
+
+using namespace foldrune;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A window whose process end only records that it was asked for.
+    struct Fixture {
+        test::FakePrompter prompter;
+        MainWindow window;
+        bool ended = false;
+        Fixture() {
+            window.setPrompter(&prompter);
+            window.setEndProcess([this] { ended = true; });
+        }
+    };
+
+    static QStringList captions(const QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { test::isolateUserFolders(); }
+
+    void captionAndControls() {
+        Fixture f;
+        f.window.load();
+        QCOMPARE(f.window.windowTitle(), QStringLiteral("Foldrune V1.3.929-Quindlo软件"));
+        for (const char* name : {"LV2", "Lv1", "Lv3", "Label1", "Label2", "Picture2", "P1", "Picture3", "Picture1",
+                                 "Check1", "Command1", "Command2", "StatusBar1", "Label5", "Label4"}) {
+            QVERIFY2(f.window.findChild<QWidget*>(QString::fromUtf8(name)), name);
+        }
+        QVERIFY(f.window.findChild<QWidget*>(QStringLiteral("Lv3"))->isHidden());
+        QVERIFY(f.window.check1()->isChecked());
+        QCOMPARE(f.window.label("Label2")->text(), QStringLiteral("0"));
+        QCOMPARE(f.window.lv2()->accessibleName(), QStringLiteral("文件夹列表"));
+        QCOMPARE(f.window.lv1()->accessibleName(), QStringLiteral("文件列表"));
+        QCOMPARE(f.window.lv2()->model()->columnCount(), 7);
+        QCOMPARE(f.window.lv2()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("子目录总数 "));
+        QCOMPARE(f.window.lv1()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("已存在(小时)"));
+        QVERIFY(f.window.picture3()->isHidden());
+        QVERIFY(f.window.picture1()->isHidden());
+    }
+
+    void menusInDesignedOrder() {
+        Fixture f;
+        const QList<QAction*> top = f.window.menuBar()->actions();
+        QCOMPARE(top.size(), 4);
+        QCOMPARE(top[0]->text(), QStringLiteral("文件夹列表(&D)"));
+        QCOMPARE(top[1]->text(), QStringLiteral("文件列表(&F)"));
+        QCOMPARE(top[2]->text(), QStringLiteral("工具(&T)"));
+        QCOMPARE(top[3]->text(), QStringLiteral("帮助(&H)"));
+        QCOMPARE(captions(f.window.menu(QStringLiteral("menu_LV1"))),
+                 (QStringList{"打开所在目录", "打开文件", "用记事本打开文件", "-", "选择", "选中项", "清空列表"}));
+        QCOMPARE(captions(f.window.menu(QStringLiteral("menu针对勾选目录"))),
+                 (QStringList{"扫描所有文件到下方列表", "计算目录大小", "统计子目录总数", "统计文件总数", "-",
+                              "统计下层子目录数", "统计下层文件数"}));
+        QCOMPARE(captions(f.window.menu(QStringLiteral("menu选中项"))),
+                 (QStringList{"复制选中项到资源管理器", "移动选中的文件到...", "删除选中项"}));
+        const QStringList lv2 = captions(f.window.menu(QStringLiteral("menu_LV2")));
+        QCOMPARE(lv2.first(), QStringLiteral("添加文件夹"));
+        QCOMPARE(lv2.last(), QStringLiteral("退出软件"));
+        QCOMPARE(lv2.count(QStringLiteral("-")), 5);
+    }
+
+    void onlyBuiltCommandsAreEnabled() {
+        Fixture f;
+        QVERIFY(f.window.action(QStringLiteral("menu退出软件"))->isEnabled());
+        // A command that is not wired to code stays disabled.
+        QVERIFY(!f.window.action(QStringLiteral("menu在桌面创建快捷方式"))->isEnabled());
+        bool ran = false;
+        f.window.wire(QStringLiteral("menu在桌面创建快捷方式"), [&] { ran = true; });
+        QAction* item = f.window.action(QStringLiteral("menu在桌面创建快捷方式"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QVERIFY(ran);
+    }
+
+    void busyPanelProtocol() {
+        Fixture f;
+        f.window.show();
+        gStop = true;
+        f.window.beginBusy(f.window.picture3(), QStringLiteral("正在统计，请稍候......"));
+        QVERIFY(!gStop);
+        QVERIFY(f.window.picture3()->isVisible());
+        QCOMPARE(f.window.picture3()->label()->text(), QStringLiteral("正在统计，请稍候......"));
+        QTest::mouseClick(f.window.picture3()->stopButton(), Qt::LeftButton);
+        QVERIFY(gStop);
+        f.window.endBusy(f.window.picture3(), QStringLiteral("完成！"));
+        QVERIFY(!f.window.picture3()->isVisible());
+        QCOMPARE(f.window.status().text(), QStringLiteral("完成！"));
+        // Without a command, the stop button only raises the flag.
+        QTest::mouseClick(f.window.picture1()->stopButton(), Qt::LeftButton);
+        QVERIFY(gStop);
+    }
+
+    void workerStatusIsThrottledToTheLatest() {
+        Fixture f;
+        f.window.status().setInterval(0);
+        QThread* worker = QThread::create([&] {
+            for (int i = 0; i < 10000; ++i) f.window.status().status("统计目录：/a/" + std::to_string(i));
+        });
+        worker->start();
+        worker->wait();
+        delete worker;
+        QTRY_COMPARE(f.window.status().text(), QStringLiteral("统计目录：/a/9999"));
+        // A text set on the interface thread wins over one still waiting.
+        f.window.status().status("统计目录：/late");
+        f.window.status().setNow(QStringLiteral("完成"));
+        QTest::qWait(20);
+        QCOMPARE(f.window.status().text(), QStringLiteral("完成"));
+    }
+
+    void listsRefuseInPlaceEditing() {
+        Fixture f;
+        f.window.catalogue().appendFolder("a", "/tmp", false);
+        const QModelIndex cell = f.window.lv2()->model()->index(0, 0);
+        QVERIFY(!(f.window.lv2()->model()->flags(cell) & Qt::ItemIsEditable));
+        QCOMPARE(f.window.lv2()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(f.window.lv1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // The check box still toggles.
+        QVERIFY(f.window.lv2()->model()->setData(cell, Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(f.window.catalogue().checked(1));
+    }
+
+    void loadsAndSavesTheListFileAtShutdown() {
+        test::TestDir dir;
+        const std::string a = dir.mkdir("甲");
+        const std::string b = dir.mkdir("b");
+        const std::string listFile = std::string(qgetenv("XDG_DATA_HOME").constData()) + "/Foldrune/文件夹列表文件.txt";
+        {
+            Catalogue seed;
+            seed.appendFolder("第一", a, true);
+            seed.appendFolder("second", b, false);
+            QVERIFY(保存文件夹列表到文件(seed, listFile).saved);
+        }
+        Fixture f;
+        f.window.load();
+        QCOMPARE(f.window.catalogue().count(), std::size_t{2});
+        QCOMPARE(f.window.label("Label2")->text(), QStringLiteral("2"));
+        f.window.catalogue().setChecked(2, true);
+        f.window.catalogue().remove(1);
+        f.window.close();
+        QVERIFY(f.ended);
+        QVERIFY(f.prompter.shown.empty());
+        QCOMPARE(test::TestDir::read(listFile), "1|second|" + b + "\r\n");
+    }
+
+    void failedSaveIsReportedBeforeTheEnd() {
+        // A folder standing where the list file belongs cannot be replaced, not even by root.
+        const std::string listFile = std::string(qgetenv("XDG_DATA_HOME").constData()) + "/Foldrune/文件夹列表文件.txt";
+        ::unlink(listFile.c_str());
+        QVERIFY(::mkdir(listFile.c_str(), 0700) == 0);
+        test::TestDir dir;
+        Fixture f;
+        f.window.load();
+        f.window.catalogue().appendFolder("x", dir.path(), true);
+        f.window.close();
+        ::rmdir(listFile.c_str());
+        QVERIFY(f.ended);
+        QCOMPARE(f.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(f.prompter.shown[0].form, 'E');
+        QCOMPARE(QString::fromStdString(f.prompter.shown[0].text),
+                 QStringLiteral("无法保存文件夹列表：") + QString::fromStdString(listFile));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
