@@ -13,6 +13,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
                      const QString& designText, QWidget* parent)
     : QFrame(parent), label_(new QLabel(designText, this)), stop_(new QPushButton(QStringLiteral("停止"), this)) {
     setObjectName(name);
+    setAccessibleName(designText);
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -38,6 +39,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
 
 void BusyPanel::showWith(const QString& text) {
     label_->setText(text);
+    setAccessibleName(text);
     raise();
     show();
 }

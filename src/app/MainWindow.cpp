@@ -117,16 +117,19 @@ void MainWindow::buildControls() {
     green.setColor(QPalette::Window, QColor(0, 0xC0, 0));
     p1_->setPalette(green);
     p1_->setCursor(Qt::SizeVerCursor);
+    p1_->setAccessibleName(QStringLiteral("分隔条"));
     auto* image2 = new QLabel(p1_);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
     image2->setScaledContents(true);
     image2->setCursor(Qt::ArrowCursor);
+    image2->setAccessibleName(QStringLiteral("切换分隔位置"));
     image2->setGeometry(twipsToPixels(this, 255), 0, twipsToPixels(this, 500), twipsToPixels(this, 150));
 
     picture2_ = new QWidget(area_);
     picture2_->setObjectName(QStringLiteral("Picture2"));
     picture2_->setAutoFillBackground(true);
+    picture2_->setAccessibleName(QStringLiteral("文件列表："));
     QPalette white = picture2_->palette();
     white.setColor(QPalette::Window, Qt::white);
     picture2_->setPalette(white);
@@ -162,6 +165,7 @@ void MainWindow::buildControls() {
     lv3_->setObjectName(QStringLiteral("Lv3"));
     lv3Model_ = new ListTableModel(*lv3List_, false, this);
     lv3_->setModel(lv3Model_);
+    lv3_->setAccessibleName(QStringLiteral("扩展名"));
     lv3_->hide();
 
     picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
