@@ -54,33 +54,42 @@ void CatalogueCommands::connectTo(QObject* window) {
 }
 
 void CatalogueCommands::addFolder() {
-    if (busy()) return;
+    if (busy())
+        return;
     fDirAdd dialog(lv2_, picker_, prompter_, dialogParent_);
     dialog.exec();
-    if (autoSizeColumns_) autoSizeColumns_();
+    if (autoSizeColumns_)
+        autoSizeColumns_();
 }
 
 void CatalogueCommands::editFolder() {
-    if (busy()) return;
+    if (busy())
+        return;
     const std::size_t pos = SelectedFolder(lv2_);
-    if (pos == 0) return;
+    if (pos == 0)
+        return;
     fDirEdit dialog(lv2_, picker_, prompter_, dialogParent_);
     dialog.li = pos;
     dialog.exec();
-    if (autoSizeColumns_) autoSizeColumns_();
+    if (autoSizeColumns_)
+        autoSizeColumns_();
 }
 
 void CatalogueCommands::removeFolder() {
-    if (busy()) return;
+    if (busy())
+        return;
     const std::size_t pos = SelectedFolder(lv2_);
-    if (pos == 0) return;
+    if (pos == 0)
+        return;
     gStop = false;
-    if (prompter_.question(RemoveFolderQuestion(lv2_, pos))) lv2_.remove(pos);
+    if (prompter_.question(RemoveFolderQuestion(lv2_, pos)))
+        lv2_.remove(pos);
 }
 
 void CatalogueCommands::openFolder() {
     const std::size_t pos = SelectedFolder(lv2_);
-    if (pos == 0) return;
+    if (pos == 0)
+        return;
     const std::string path = lv2_.path(pos);
     if (fs::FolderExists(path)) {
         desktop_.open(path);
@@ -90,26 +99,33 @@ void CatalogueCommands::openFolder() {
 }
 
 void CatalogueCommands::checkAll() {
-    if (!busy()) CheckAllFolders(lv2_, true);
+    if (!busy())
+        CheckAllFolders(lv2_, true);
 }
 
 void CatalogueCommands::checkNone() {
-    if (!busy()) CheckAllFolders(lv2_, false);
+    if (!busy())
+        CheckAllFolders(lv2_, false);
 }
 
 void CatalogueCommands::scanChecked() {
-    if (busy()) return;
+    if (busy())
+        return;
     gStop = false;
-    if (scanChecked_) scanChecked_();
+    if (scanChecked_)
+        scanChecked_();
 }
 
 void CatalogueCommands::scanOnlySelected() {
-    if (busy()) return;
+    if (busy())
+        return;
     gStop = false;
     const std::size_t pos = SelectedFolder(lv2_);
-    if (pos == 0) return;
+    if (pos == 0)
+        return;
     CheckOnlyFolder(lv2_, pos);
-    if (scanChecked_) scanChecked_();
+    if (scanChecked_)
+        scanChecked_();
 }
 
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event) {

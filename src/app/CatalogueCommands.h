@@ -21,7 +21,7 @@ class Prompter;
 // checks only that row and scans it. Menu actions are connected with connectTo() or by hand.
 class CatalogueCommands : public QObject {
     Q_OBJECT
-public:
+  public:
     using Callback = std::function<void()>;
 
     // scanChecked runs the file scan over the checked rows; autoSizeColumns sizes LV2's columns.
@@ -37,7 +37,7 @@ public:
     // Connects the menu actions below window, found by their object names, to the commands.
     void connectTo(QObject* window);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void addFolder();         // menu添加文件夹
     void editFolder();        // menu编辑文件夹
     void removeFolder();      // menu_移走文件夹, Delete in LV2
@@ -47,10 +47,10 @@ public Q_SLOTS:
     void scanChecked();       // menu扫描勾选的文件夹
     void scanOnlySelected();  // double-click in LV2
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool busy() const { return busy_ && busy_(); }
 
     Catalogue& lv2_;

@@ -1,0 +1,102 @@
+#include "catalogue/FolderEdit.h"
+
+#include <algorithm>
+
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+std::string_view trimSpaces(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The checks both buttons share; Done means the row may be written.
+FolderEditVerdict check(const Catalogue& lv2, std::size_t skip, std::string_view description,
+                        const std::string& pathText, const std::string& path) {
+    if (trimSpaces(description).empty() || path.empty())
+        return FolderEditVerdict::Incomplete;
+    if (!fs::FolderExists(pathText))
+        return FolderEditVerdict::FolderMissing;
+    if (在LV2中查找重复2(lv2, path, skip))
+        return FolderEditVerdict::Duplicate;
+    return FolderEditVerdict::Done;
+}
+
+}  // namespace
+
+std::string CleanDescription(std::string_view text) {
+    std::string out(text);
+    std::erase(out, '|');
+    return out;
+}
+
+std::string NormaliseFolderPath(std::string_view text) {
+    std::string path(trimSpaces(text));
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+const char* RefusalText(FolderEditVerdict verdict) {
+    switch (verdict) {
+        case FolderEditVerdict::FolderMissing:
+            return kAddFolderMissing;
+        case FolderEditVerdict::Duplicate:
+            return kAddFolderDuplicate;
+        case FolderEditVerdict::Incomplete:
+        case FolderEditVerdict::Done:
+            break;
+    }
+    return nullptr;
+}
+
+FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText) {
+    const std::string path = NormaliseFolderPath(pathText);
+    const FolderEditVerdict verdict = check(lv2, 0, description, pathText, path);
+    if (verdict == FolderEditVerdict::Done)
+        lv2.appendFolder(std::string(trimSpaces(description)), path, false);
+    return verdict;
+}
+
+FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
+                             const std::string& pathText) {
+    const std::string path = NormaliseFolderPath(pathText);
+    const FolderEditVerdict verdict = check(lv2, li, description, pathText, path);
+    if (verdict == FolderEditVerdict::Done && lv2.validPosition(li)) {
+        lv2.setText(li, Catalogue::kDescription, std::string(trimSpaces(description)));
+        lv2.setText(li, Catalogue::kPath, path);
+    }
+    return verdict;
+}
+
+std::size_t SelectedFolder(const Catalogue& lv2) {
+    const std::size_t current = lv2.currentPosition();
+    if (lv2.validPosition(current) && lv2.selected(current))
+        return current;
+    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
+        if (lv2.selected(pos))
+            return pos;
+    }
+    return 0;
+}
+
+std::string RemoveFolderQuestion(const Catalogue& lv2, std::size_t pos) {
+    return "确定要移走选中的目录：\r\n" + lv2.description(pos) + "\r\n" + lv2.path(pos) + "？";
+}
+
+void CheckAllFolders(Catalogue& lv2, bool on) {
+    for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
+        lv2.setChecked(pos, on);
+}
+
+void CheckOnlyFolder(Catalogue& lv2, std::size_t pos) {
+    for (std::size_t i = 1; i <= lv2.count(); ++i)
+        lv2.setChecked(i, i == pos);
+}
+
+}  // namespace foldrune

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "catalogue/Catalogue.h"
+
+// What the add and edit dialogs and the catalogue commands do to the catalogue, without widgets.
+namespace foldrune {
+
+// The folder last chosen with the browse button of either dialog, where the next browse starts.
+// Lives as long as the process and is never saved.
+inline std::string gLastBrowseFolder;
+
+inline constexpr char kBrowsePrompt[] = "请选择要搜索的目录:";
+inline constexpr char kAddFolderMissing[] = "该文件夹不存在！不能添加。";
+inline constexpr char kAddFolderDuplicate[] = "列表中文件夹已经存在！不能重复添加.";
+inline constexpr char kOpenFolderMissing[] = "文件夹不存在！";
+
+// The description with every "|" removed (the list file separates its fields with it).
+std::string CleanDescription(std::string_view text);
+// The path to store: the text without leading and trailing spaces, with "/" appended when it is not
+// empty and lacks one.
+std::string NormaliseFolderPath(std::string_view text);
+
+enum class FolderEditVerdict {
+    Incomplete,     // blank description or path: refused without a message
+    FolderMissing,  // no folder at the path as typed
+    Duplicate,      // another row holds the normalised path
+    Done,           // the row was written; the dialog closes
+};
+
+// The error message for a verdict; null when there is none to show.
+const char* RefusalText(FolderEditVerdict verdict);
+
+// The add button. description is the cleaned text of the description box, pathText the path box as
+// typed. On Done a row is appended: trimmed description, normalised path, unchecked.
+FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText);
+
+// The edit button for the row at position li. On Done that row's description and path are replaced;
+// its check mark and statistic columns stay. A row that is no longer there is left alone (Done).
+FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
+                             const std::string& pathText);
+
+// The row the catalogue commands act on: the current row when selected, else the first selected row;
+// 0 when no row is selected.
+std::size_t SelectedFolder(const Catalogue& lv2);
+
+// The question asked before the row at pos leaves the catalogue.
+std::string RemoveFolderQuestion(const Catalogue& lv2, std::size_t pos);
+
+// Sets or clears the check mark of every row.
+void CheckAllFolders(Catalogue& lv2, bool on);
+// Leaves only the row at pos checked.
+void CheckOnlyFolder(Catalogue& lv2, std::size_t pos);
+
+}  // namespace foldrune

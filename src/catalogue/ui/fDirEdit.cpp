@@ -1,0 +1,31 @@
+#include "catalogue/ui/fDirEdit.h"
+
+#include <QLineEdit>
+
+namespace foldrune {
+
+fDirEdit::fDirEdit(Catalogue& lv2, FolderPicker& picker, Prompter& prompter, QWidget* parent)
+    : FolderDialog("编辑文件夹", "确定修改", lv2, picker, prompter, parent) {
+    setObjectName(QStringLiteral("fDirEdit"));
+}
+
+void fDirEdit::showEvent(QShowEvent* event) {
+    if (!loaded_ && lv2_.validPosition(li)) {
+        Text1->setText(QString::fromStdString(lv2_.path(li)));
+        Text2->setText(QString::fromStdString(lv2_.description(li)));
+        loaded_ = true;
+    }
+    FolderDialog::showEvent(event);
+}
+
+FolderEditVerdict fDirEdit::confirm(const std::string& description, const std::string& pathText) {
+    return EditFolder(lv2_, li, description, pathText);
+}
+
+void fDirEdit::done(int result) {
+    li = 0;
+    loaded_ = false;
+    FolderDialog::done(result);
+}
+
+}  // namespace foldrune

@@ -1,0 +1,50 @@
+#include "shell/BrowseForFolder.h"
+
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+constexpr char kRoot[] = "/";
+
+bool blank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+std::string PickerStartFolder(const std::string& start) {
+    std::string folder = blank(start) ? std::string(kRoot) : start;
+    // A separator before the last character: keep up to the last such one, the parent folder.
+    if (folder.size() > 1) {
+        const std::size_t cut = folder.rfind('/', folder.size() - 2);
+        if (cut != std::string::npos)
+            folder.resize(cut + 1);
+    }
+    if (!fs::FolderExists(folder))
+        folder = kRoot;
+    return folder;
+}
+
+std::string BrowseValue(const std::string& start, const std::string& chosen) {
+    std::string value = chosen.empty() ? start : chosen;
+    if (value.empty() || value.back() != '/')
+        value += '/';
+    return value;
+}
+
+Browsed BrowseFolder(FolderPicker& picker, QObject* owner, const std::string& start,
+                     const std::string& title) {
+    const auto chosen = picker.pickFolder(owner, PickerStartFolder(start), title);
+    if (!chosen)
+        return {start, start.empty()};
+    return {BrowseValue(start, *chosen), chosen->empty() && start.empty()};
+}
+
+std::string BrowseForFolder(FolderPicker& picker, QObject* owner, const std::string& start,
+                            const std::string& title) {
+    return BrowseFolder(picker, owner, start, title).folder;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace foldrune {
+
+// Hands a file or folder to the desktop: a folder opens in the file manager, a file in its default
+// application. Behind an interface so tests never start a real program.
+class DesktopOpener {
+  public:
+    virtual ~DesktopOpener() = default;
+    // The path is passed as a whole, never through a shell. False when the desktop refused it.
+    virtual bool open(const std::string& path) = 0;
+};
+
+}  // namespace foldrune

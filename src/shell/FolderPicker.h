@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class QObject;
+
+namespace foldrune {
+
+// The platform's folder-browse dialog. Windows call it through this interface, so tests can
+// answer it without a modal dialog.
+class FolderPicker {
+  public:
+    virtual ~FolderPicker() = default;
+    // Shows a modal dialog owned by owner (a widget, or null), titled title, offering folders only,
+    // with start selected. Answers the chosen folder's path; an empty string when the user cancelled
+    // or chose nothing that is a folder of the file system; nothing when the dialog could not be shown.
+    virtual std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
+                                                  const std::string& title) = 0;
+};
+
+}  // namespace foldrune

@@ -1,0 +1,13 @@
+#include "shell/qt/QtDesktop.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace foldrune {
+
+bool QtDesktopOpener::open(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+}  // namespace foldrune

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/Desktop.h"
+
+namespace foldrune {
+
+// Opens paths with QDesktopServices (the desktop's file manager or default application).
+class QtDesktopOpener : public DesktopOpener {
+  public:
+    bool open(const std::string& path) override;
+};
+
+}  // namespace foldrune

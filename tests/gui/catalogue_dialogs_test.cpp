@@ -1,0 +1,470 @@
+// The add and edit dialogs and the catalogue commands, driven offscreen with scripted message boxes,
+// folder picker and desktop.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "TestDir.h"
+#include "TestEnv.h"
+#include "app/CatalogueCommands.h"
+#include "catalogue/FolderEdit.h"
+#include "catalogue/ui/fDirAdd.h"
+#include "catalogue/ui/fDirEdit.h"
+#include "shell/Desktop.h"
+#include "shell/FolderPicker.h"
+#include "util/ListTableModel.h"
+#include "util/Prompter.h"
+#include "util/StopFlag.h"
+
+using namespace foldrune;
+using foldrune::test::TestDir;
+
+namespace {
+
+class FakePrompter : public Prompter {
+  public:
+    void error(const std::string& text) override { errors.push_back(text); }
+    bool question(const std::string& text) override {
+        questions.push_back(text);
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return yes;
+    }
+    void information(const std::string& text) override { notices.push_back(text); }
+    std::vector<std::string> errors, questions, notices;
+    std::deque<bool> answers;
+};
+
+class FakePicker : public FolderPicker {
+  public:
+    std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
+                                          const std::string& title) override {
+        owners.push_back(owner);
+        starts.push_back(start);
+        titles.push_back(title);
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::vector<QObject*> owners;
+    std::vector<std::string> starts, titles;
+};
+
+class FakeDesktop : public DesktopOpener {
+  public:
+    bool open(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    return w->findChild<T*>(QString::fromUtf8(name));
+}
+
+// Runs act on the next modal dialog once its event loop runs, and closes it if act left it open.
+void onNextModal(std::function<void(QDialog*)> act) {
+    QTimer::singleShot(0, qApp, [act] {
+        QDialog* dialog = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        if (!shown)
+            return;
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+}  // namespace
+
+class CatalogueDialogsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TestDir> dir_;
+    std::unique_ptr<Catalogue> lv2_;
+    FakePrompter prompter_;
+    FakePicker picker_;
+    FakeDesktop desktop_;
+
+    std::string path(const char* rel) const { return *dir_ / rel; }
+
+  private Q_SLOTS:
+    void initTestCase() { foldrune::test::isolateUserFolders(); }
+
+    void init() {
+        dir_ = std::make_unique<TestDir>();
+        for (const char* name : {"x", "y", "z", "data/photos"})
+            dir_->mkdir(name);
+        lv2_ = std::make_unique<Catalogue>();
+        lv2_->appendFolder("x", path("x/"), true);
+        lv2_->appendFolder("y", path("y/"), false);
+        prompter_ = {};
+        picker_ = {};
+        desktop_ = {};
+        gLastBrowseFolder.clear();
+    }
+
+    void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void dialogsLookAsDesigned_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("add") << false << "添加文件夹"
+                             << "确定添加";
+        QTest::newRow("edit") << true << "编辑文件夹"
+                              << "确定修改";
+    }
+    void dialogsLookAsDesigned() {
+        QFETCH(bool, edit);
+        QFETCH(QString, caption);
+        QFETCH(QString, confirm);
+        std::unique_ptr<FolderDialog> dialog;
+        if (edit) {
+            dialog = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+        } else {
+            dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+        }
+        QCOMPARE(dialog->windowTitle(), caption);
+        QCOMPARE(child<QLabel>(dialog.get(), "Label1")->text(), QStringLiteral("文件夹说明："));
+        QCOMPARE(child<QLabel>(dialog.get(), "Label2")->text(), QStringLiteral("文件夹路径："));
+        QCOMPARE(child<QPushButton>(dialog.get(), "Command1")->text(), QStringLiteral("指定"));
+        QCOMPARE(child<QPushButton>(dialog.get(), "Command2")->text(), confirm);
+        QCOMPARE(child<QPushButton>(dialog.get(), "Command3")->text(), QStringLiteral("取消"));
+        QVERIFY(child<QLineEdit>(dialog.get(), "Text1"));
+        QVERIFY(child<QLineEdit>(dialog.get(), "Text2"));
+        QVERIFY(dialog->isModal());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // 10350 x 2175 twips: 690 x 145 pixels at 96 DPI.
+        QCOMPARE(dialog->width(), qRound(10350 * dialog->logicalDpiX() / 1440.0));
+        QCOMPARE(dialog->height(), qRound(2175 * dialog->logicalDpiY() / 1440.0));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(child<QLineEdit>(dialog.get(), "Text1")->width() >
+                child<QLineEdit>(dialog.get(), "Text2")->width());
+        const QPoint centre = dialog->screen()->availableGeometry().center();
+        QVERIFY((dialog->frameGeometry().center() - centre).manhattanLength() <= 2);
+    }
+
+    void addCleansDescriptionAndNormalisesPath() {
+        fDirAdd dialog(*lv2_, picker_, prompter_);
+        dialog.show();
+        QTest::keyClicks(dialog.Text2, "a|b|c");
+        QTest::keyClicks(dialog.Text1, q(path("z")));
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.Text2->text(), QStringLiteral("abc"));
+        QCOMPARE(lv2_->count(), 3u);
+        QCOMPARE(lv2_->description(3), std::string("abc"));
+        QCOMPARE(lv2_->path(3), path("z/"));
+        QVERIFY(!lv2_->checked(3));
+        QVERIFY(prompter_.errors.empty());
+    }
+
+    void refusalsKeepTheDialogOpen_data() {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("pathText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank description") << "   "
+                                           << "z"
+                                           << "";
+        QTest::newRow("blank path") << "d"
+                                    << ""
+                                    << "";
+        QTest::newRow("missing folder") << "d"
+                                        << "gone"
+                                        << "该文件夹不存在！不能添加。";
+        QTest::newRow("duplicate") << "d"
+                                   << "x"
+                                   << "列表中文件夹已经存在！不能重复添加.";
+    }
+    void refusalsKeepTheDialogOpen() {
+        QFETCH(QString, description);
+        QFETCH(QString, pathText);
+        QFETCH(QString, message);
+        fDirAdd dialog(*lv2_, picker_, prompter_);
+        dialog.show();
+        const QString typed = pathText.isEmpty() ? QString() : q(path(pathText.toUtf8().constData()));
+        dialog.Text2->setText(description);
+        dialog.Text1->setText(typed);
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.Text1->text(), typed);
+        QCOMPARE(lv2_->count(), 2u);
+        if (message.isEmpty()) {
+            QVERIFY(prompter_.errors.empty());
+        } else {
+            QCOMPARE(prompter_.errors, std::vector<std::string>{message.toStdString()});
+        }
+        QTest::mouseClick(dialog.Command3, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(lv2_->count(), 2u);
+    }
+
+    void browseButtonRemembersTheLastFolder() {
+        fDirAdd dialog(*lv2_, picker_, prompter_);
+        dialog.show();
+        // Cancelled with nothing browsed before: the box stays empty.
+        picker_.answer = "";
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QCOMPARE(dialog.Text1->text(), QString());
+        QCOMPARE(gLastBrowseFolder, std::string());
+        QCOMPARE(picker_.starts.back(), std::string("/"));
+        QCOMPARE(picker_.titles.back(), std::string("请选择要搜索的目录:"));
+        QCOMPARE(picker_.owners.back(), static_cast<QObject*>(&dialog));
+
+        picker_.answer = path("data/photos");
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QCOMPARE(dialog.Text1->text(), q(path("data/photos/")));
+        QCOMPARE(gLastBrowseFolder, path("data/photos/"));
+
+        // The edit dialog starts where the add dialog left off; a cancel brings that folder back.
+        fDirEdit edit(*lv2_, picker_, prompter_);
+        edit.li = 1;
+        edit.show();
+        picker_.answer = "";
+        QTest::mouseClick(edit.Command1, Qt::LeftButton);
+        QCOMPARE(picker_.starts.back(), path("data/"));
+        QCOMPARE(edit.Text1->text(), q(path("data/photos/")));
+
+        // The root is a folder like any other, not "nothing chosen".
+        picker_.answer = "/";
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QCOMPARE(dialog.Text1->text(), QStringLiteral("/"));
+        QCOMPARE(gLastBrowseFolder, std::string("/"));
+        edit.reject();
+        dialog.reject();
+    }
+
+    void editKeepsMarkAndStatistics() {
+        lv2_->setText(1, Catalogue::kSize, "12.00");
+        lv2_->setText(1, Catalogue::kTotalFiles, "3");
+        fDirEdit dialog(*lv2_, picker_, prompter_);
+        dialog.li = 1;
+        dialog.show();
+        QCOMPARE(dialog.Text1->text(), q(path("x/")));
+        QCOMPARE(dialog.Text2->text(), QStringLiteral("x"));
+
+        // Its own path is no duplicate; another row's is.
+        dialog.Text1->setText(q(path("y")));
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(prompter_.errors, std::vector<std::string>{kAddFolderDuplicate});
+
+        dialog.Text2->setText(QStringLiteral(" 新|说明 "));
+        dialog.Text1->setText(q(path("z")));
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.li, std::size_t{0});
+        QCOMPARE(lv2_->description(1), std::string("新说明"));
+        QCOMPARE(lv2_->path(1), path("z/"));
+        QVERIFY(lv2_->checked(1));
+        QCOMPARE(lv2_->text(1, Catalogue::kSize), std::string("12.00"));
+        QCOMPARE(lv2_->text(1, Catalogue::kTotalFiles), std::string("3"));
+    }
+
+    void closingEditClearsRowWithoutChanges() {
+        fDirEdit dialog(*lv2_, picker_, prompter_);
+        dialog.li = 2;
+        dialog.show();
+        dialog.Text2->setText(QStringLiteral("changed"));
+        dialog.close();
+        QCOMPARE(dialog.li, std::size_t{0});
+        QCOMPARE(lv2_->description(2), std::string("y"));
+    }
+
+    // The commands, over a real view of the catalogue.
+    void commandsActOnTheSelectedRow() {
+        QTableView view;
+        view.setObjectName(QStringLiteral("LV2"));
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setSelectionMode(QAbstractItemView::SingleSelection);
+        ListTableModel model(*lv2_, true);
+        view.setModel(&model);
+        model.attach(view.selectionModel());
+        int scans = 0, autoSizes = 0;
+        CatalogueCommands commands(
+            *lv2_, &view, prompter_, picker_, desktop_, [&] { ++scans; }, [&] { ++autoSizes; }, &view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        // Nothing selected: the row commands do nothing.
+        QTest::keyClick(&view, Qt::Key_Delete);
+        commands.editFolder();
+        commands.openFolder();
+        QVERIFY(prompter_.questions.empty());
+        QCOMPARE(autoSizes, 0);
+        QVERIFY(desktop_.opened.empty());
+
+        const auto select = [&](int row) {
+            view.selectionModel()->setCurrentIndex(
+                model.index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        };
+        select(1);
+        prompter_.answers = {false, true};
+        QTest::keyClick(&view, Qt::Key_Delete);
+        QCOMPARE(prompter_.questions.back(), "确定要移走选中的目录：\r\ny\r\n" + path("y/") + "？");
+        QCOMPARE(lv2_->count(), 2u);
+        gStop = true;
+        commands.removeFolder();
+        QVERIFY(!gStop);
+        QCOMPARE(lv2_->count(), 1u);
+        QCOMPARE(lv2_->path(1), path("x/"));
+
+        // Open: the file manager for an existing folder, the message for one that has gone.
+        select(0);
+        commands.openFolder();
+        QCOMPARE(desktop_.opened, std::vector<std::string>{path("x/")});
+        lv2_->appendFolder("gone", path("gone/"), false);
+        select(1);
+        commands.openFolder();
+        QCOMPARE(prompter_.errors, std::vector<std::string>{kOpenFolderMissing});
+        QCOMPARE(desktop_.opened.size(), 1u);
+
+        commands.checkAll();
+        QVERIFY(lv2_->checked(1) && lv2_->checked(2));
+        commands.checkNone();
+        QVERIFY(!lv2_->checked(1) && !lv2_->checked(2));
+
+        gStop = true;
+        commands.scanChecked();
+        QVERIFY(!gStop);
+        QCOMPARE(scans, 1);
+    }
+
+    void doubleClickScansOnlyThatRow() {
+        lv2_->appendFolder("z", path("z/"), true);
+        QTableView view;
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setSelectionMode(QAbstractItemView::SingleSelection);
+        ListTableModel model(*lv2_, true);
+        view.setModel(&model);
+        model.attach(view.selectionModel());
+        std::vector<std::vector<bool>> scanned;
+        CatalogueCommands commands(
+            *lv2_, &view, prompter_, picker_, desktop_,
+            [&] {
+                scanned.push_back({lv2_->checked(1), lv2_->checked(2), lv2_->checked(3)});
+            },
+            {}, &view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QPoint middle = view.visualRect(model.index(1, 1)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, middle);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, middle);
+        QCOMPARE(scanned, (std::vector<std::vector<bool>>{{false, true, false}}));
+        QVERIFY(!lv2_->checked(1) && lv2_->checked(2) && !lv2_->checked(3));
+    }
+
+    void busyRefusesEverythingButOpening() {
+        QTableView view;
+        ListTableModel model(*lv2_, true);
+        view.setModel(&model);
+        model.attach(view.selectionModel());
+        int scans = 0;
+        CatalogueCommands commands(
+            *lv2_, &view, prompter_, picker_, desktop_, [&] { ++scans; }, {}, &view);
+        commands.setBusyTest([] { return true; });
+        view.selectionModel()->setCurrentIndex(
+            model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        prompter_.answers = {true};
+        QTest::keyClick(&view, Qt::Key_Delete);
+        commands.scanOnlySelected();
+        commands.scanChecked();
+        commands.checkNone();
+        commands.addFolder();
+        commands.editFolder();
+        QCOMPARE(lv2_->count(), 2u);
+        QVERIFY(lv2_->checked(1));
+        QCOMPARE(scans, 0);
+        QVERIFY(prompter_.questions.empty());
+        commands.openFolder();
+        QCOMPARE(desktop_.opened.size(), 1u);
+    }
+
+    // The menu commands open the dialogs modally and size the columns when they close.
+    void menuActionsOpenTheDialogs() {
+        QMainWindow window;
+        QTableView* view = new QTableView(&window);
+        window.setCentralWidget(view);
+        ListTableModel model(*lv2_, true);
+        view->setModel(&model);
+        model.attach(view->selectionModel());
+        for (const char* name : {"menu添加文件夹", "menu编辑文件夹", "menu_移走文件夹", "menu_打开目录",
+                                 "menu选择全部", "menu全部不选", "menu扫描勾选的文件夹"}) {
+            auto* action = new QAction(&window);
+            action->setObjectName(QString::fromUtf8(name));
+        }
+        int autoSizes = 0, scans = 0;
+        CatalogueCommands commands(
+            *lv2_, view, prompter_, picker_, desktop_, [&] { ++scans; }, [&] { ++autoSizes; }, &window);
+        commands.connectTo(&window);
+        window.show();
+        const auto trigger = [&](const char* name) { child<QAction>(&window, name)->trigger(); };
+
+        onNextModal([&](QDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fDirAdd"));
+            QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&window));
+            QVERIFY(child<QLineEdit>(dialog, "Text1")->text().isEmpty());
+            child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("zed"));
+            child<QLineEdit>(dialog, "Text1")->setText(q(path("z")));
+            QTest::mouseClick(child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+        });
+        trigger("menu添加文件夹");
+        QCOMPARE(lv2_->count(), 3u);
+        QCOMPARE(lv2_->path(3), path("z/"));
+        QCOMPARE(autoSizes, 1);
+
+        trigger("menu编辑文件夹");  // nothing selected
+        QCOMPARE(autoSizes, 1);
+        view->selectionModel()->setCurrentIndex(
+            model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        onNextModal([&](QDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fDirEdit"));
+            QCOMPARE(child<QLineEdit>(dialog, "Text2")->text(), QStringLiteral("y"));
+            QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
+        });
+        trigger("menu编辑文件夹");
+        QCOMPARE(autoSizes, 2);
+        QCOMPARE(lv2_->description(2), std::string("y"));
+
+        trigger("menu全部不选");
+        QVERIFY(!lv2_->checked(1));
+        trigger("menu选择全部");
+        QVERIFY(lv2_->checked(1) && lv2_->checked(2) && lv2_->checked(3));
+        trigger("menu扫描勾选的文件夹");
+        QCOMPARE(scans, 1);
+        trigger("menu_打开目录");
+        QCOMPARE(desktop_.opened, std::vector<std::string>{path("y/")});
+        prompter_.answers = {true};
+        trigger("menu_移走文件夹");
+        QCOMPARE(lv2_->count(), 2u);
+        QCOMPARE(lv2_->path(2), path("z/"));
+    }
+};
+
+QTEST_MAIN(CatalogueDialogsTest)
+#include "catalogue_dialogs_test.moc"
