@@ -25,9 +25,9 @@ enum class EntryKind : std::uint8_t { File, Folder, FolderLink };
 
 // The properties the file list shows of one entry, read without following links.
 struct FileInfo {
-    std::uint64_t size = 0;      // logical size in bytes (a link's own size for a link)
-    std::int64_t created = 0;    // birth time where the file system keeps one, else modification time
-    std::int64_t modified = 0;   // seconds since the epoch
+    std::uint64_t size = 0;     // logical size in bytes (a link's own size for a link)
+    std::int64_t created = 0;   // birth time where the file system keeps one, else modification time
+    std::int64_t modified = 0;  // seconds since the epoch
 };
 
 // Reads one entry's properties relative to an open folder; false when it vanished or cannot be read.

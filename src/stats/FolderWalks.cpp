@@ -1,0 +1,78 @@
+#include "stats/FolderWalks.h"
+
+#include <algorithm>
+
+#include "util/fs/TreeWalk.h"
+
+namespace foldrune::stats {
+
+namespace {
+
+constexpr std::string_view kSearching = "搜索目录：";
+constexpr std::string_view kCounting = "统计目录：";
+
+// Folders at levels 0 to 下几层 are processed; their subfolders are walked below level 下几层.
+bool withinDepth(const fs::Folder& folder, std::int32_t 下几层) {
+    return folder.level() < 下几层;
+}
+
+// The collectors count their folders like the other walks, pacing nothing but the shared counter.
+void countFolder(WalkContext& ctx) {
+    if (++ctx.yieldCount > 100)
+        ctx.yieldCount = 0;
+}
+
+// The walk of 统计全部子文件夹数目 and 统计全部子文件夹文件数目: adds what `count` gives per folder.
+template <typename Count>
+void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ctx, std::int32_t& total,
+                  Count count) {
+    fs::WalkOptions options;
+    options.listLevels = std::max<std::int32_t>(下几层, 0);
+    options.statusPrefix = kCounting;
+    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+        ctx.progress.status(folder.status());
+        addCount(total, count(folder));
+        return withinDepth(folder, 下几层);
+    });
+}
+
+}  // namespace
+
+void 查找空的子文件夹(const std::string& ml, WalkContext& ctx, std::vector<std::string>& list) {
+    fs::WalkOptions options;
+    options.statusPrefix = kSearching;
+    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+        ctx.progress.status(folder.status());
+        if (folder.listed() && folder.fileCount() == 0 && folder.folderCount() == 0) {
+            list.emplace_back(folder.path());
+        }
+        countFolder(ctx);
+        return true;
+    });
+}
+
+void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
+                      std::vector<std::string>& list) {
+    fs::WalkOptions options;
+    // Only folders whose subfolders are walked need their listing.
+    options.listLevels = std::max<std::int32_t>(下几层, 0) - 1;
+    options.statusPrefix = kSearching;
+    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+        ctx.progress.status(folder.status());
+        list.emplace_back(folder.path());
+        countFolder(ctx);
+        return withinDepth(folder, 下几层);
+    });
+}
+
+void 统计全部子文件夹数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
+                          std::int32_t& 子目录总数) {
+    addPerFolder(ml, 下几层, ctx, 子目录总数, [](const fs::Folder& folder) { return folder.folderCount(); });
+}
+
+void 统计全部子文件夹文件数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
+                              std::int32_t& 子文件总数) {
+    addPerFolder(ml, 下几层, ctx, 子文件总数, [](const fs::Folder& folder) { return folder.fileCount(); });
+}
+
+}  // namespace foldrune::stats

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/fs/FileSystem.h"
+
+// Reading one open folder into memory, for the walks. Internal to the file-system facility.
+namespace foldrune::fs {
+
+// One direct file of a listing.
+struct FileRecord {
+    std::uint32_t nameOffset = 0;  // into Listing::fileNames, when names are kept
+    std::uint32_t nameLength = 0;
+    bool present = false;  // properties read and not a folder (only when properties are read)
+    FileInfo info;
+};
+
+// One direct subfolder of a listing.
+struct SubfolderEntry {
+    std::string name;
+    bool link = false;  // a link to a folder: never entered
+};
+
+// What reading one folder found. Entries are in the order the file system lists them.
+struct Listing {
+    bool complete = false;  // read to the end without error; otherwise the listing is empty
+    std::uint32_t fileCount = 0;
+    std::vector<FileRecord> files;  // filled only when names or properties are asked for
+    std::string fileNames;          // the files' names, one after the other
+    std::vector<SubfolderEntry> subfolders;
+
+    void clear();
+};
+
+// Reads folder listings with one reusable buffer; one reader per thread.
+class DirReader {
+  public:
+    DirReader();
+    ~DirReader();
+    DirReader(const DirReader&) = delete;
+    DirReader& operator=(const DirReader&) = delete;
+
+    // Reads every entry of the open folder fd ("." and ".." left out). Entries are classified
+    // without following links, except that a link is followed once to tell a link to a folder
+    // from any other link. On a read error the listing is left empty and incomplete.
+    void read(int fd, bool statFiles, bool fileNames, Listing& out);
+
+  private:
+    std::unique_ptr<char[]> buffer_;
+};
+
+// True when the first block of entries of the open folder can be read (or it has none).
+bool canReadFirstEntries(int fd);
+
+// Reads one entry's properties without following links; isFolder tells whether it is a folder.
+bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder);
+
+}  // namespace foldrune::fs

@@ -1,0 +1,371 @@
+#include "util/fs/TreeWalk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "util/fs/DirListing.h"
+#include "util/fs/FdChain.h"
+
+namespace foldrune::fs {
+
+namespace {
+
+// Who has read a folder: nobody yet, one thread is reading it, or its listing is ready.
+enum : int { kUnclaimed = 0, kClaimed = 1, kReady = 2 };
+
+// After this many folders read by the walk itself, a second thread starts reading ahead.
+constexpr int kReadAheadAfter = 16;
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// One folder of the tree. The thread that claims it fills it; once it is ready, its fields (but
+// for the file records, which the walk drops after its visit) do not change until it is freed.
+struct Node {
+    std::atomic<int> state{kUnclaimed};
+    std::string name;
+    bool link = false;    // a link to a folder, from the parent's listing
+    bool exists = false;  // reached as a folder (or a link to one)
+    Listing listing;
+    std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
+    std::uint32_t childCount = 0;
+};
+
+void makeChildren(Node& node) {
+    std::vector<SubfolderEntry>& subs = node.listing.subfolders;
+    node.childCount = static_cast<std::uint32_t>(subs.size());
+    if (!subs.empty()) {
+        node.children = std::make_unique<Node[]>(subs.size());
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            node.children[i].name = std::move(subs[i].name);
+            node.children[i].link = subs[i].link;
+            node.children[i].exists = subs[i].link;
+        }
+    }
+    std::vector<SubfolderEntry>().swap(subs);
+}
+
+// Frees the subtree below node without recursion, so no depth of nesting can exhaust the stack.
+void releaseChildren(Node& node) {
+    std::vector<std::unique_ptr<Node[]>> pending;
+    std::vector<std::uint32_t> counts;
+    if (node.children) {
+        pending.push_back(std::move(node.children));
+        counts.push_back(node.childCount);
+    }
+    node.childCount = 0;
+    while (!pending.empty()) {
+        std::unique_ptr<Node[]> array = std::move(pending.back());
+        std::uint32_t count = counts.back();
+        pending.pop_back();
+        counts.pop_back();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (array[i].children) {
+                pending.push_back(std::move(array[i].children));
+                counts.push_back(array[i].childCount);
+            }
+        }
+    }
+}
+
+bool isFolderAt(int dirFd, const char* name) {
+    struct stat st {};
+    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
+// cannot be opened: then it either is gone (exists stays false), became a link to a folder, or
+// cannot be read.
+int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& reader) {
+    const char* name = child.name.c_str();
+    int fd = ::openat(parentFd, name, kOpenFlags);
+    if (fd < 0) {
+        child.exists = isFolderAt(parentFd, name);
+        if (child.exists) {
+            struct stat st {};
+            child.link = ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        return -1;
+    }
+    child.exists = true;
+    reader.read(fd, options.statFiles, options.fileNames, child.listing);
+    makeChildren(child);
+    return fd;
+}
+
+void waitReady(Node& node, int seen) {
+    while (seen != kReady) {
+        node.state.wait(seen, std::memory_order_acquire);
+        seen = node.state.load(std::memory_order_acquire);
+    }
+}
+
+void markReady(Node& node) {
+    node.state.store(kReady, std::memory_order_release);
+    node.state.notify_all();
+}
+
+}  // namespace
+
+FileEntry Folder::file(std::uint32_t i) const {
+    const Listing& listing = static_cast<const Node*>(node_)->listing;
+    if (i >= listing.files.size())
+        return {};
+    const FileRecord& rec = listing.files[i];
+    FileEntry entry;
+    entry.name = std::string_view(listing.fileNames).substr(rec.nameOffset, rec.nameLength);
+    entry.present = rec.present;
+    entry.info = rec.info;
+    return entry;
+}
+
+// One walk: the visiting thread's pre-order loop, and the optional reader that works through the
+// same tree from its far end (last subfolders first) until the two meet. Each folder is read by
+// whichever thread claims it first; the visiting thread waits for a folder the other is reading.
+class TreeWalker {
+  public:
+    TreeWalker(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
+               const FolderVisitor& visit)
+        : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root) {}
+
+    ~TreeWalker() {
+        quit_.store(true, std::memory_order_relaxed);
+        if (ahead_.joinable())
+            ahead_.join();
+        releaseChildren(rootNode_);
+    }
+
+    void run();
+
+  private:
+    struct Frame {
+        Node* node;
+        std::uint32_t next;   // index of the next subfolder to walk
+        std::size_t pathEnd;  // length of path_ when this folder is the deepest
+    };
+    struct AheadFrame {
+        Node* node;
+        std::int64_t next;  // index of the next subfolder to read, counting down
+        int level;
+    };
+
+    bool visitNode(Node& node, int level);
+    // Makes sure child (at level, below the deepest frame) has been reached; false when the
+    // deepest frame's folder can no longer be opened. Sets fd to the child's descriptor when this
+    // thread opened it.
+    bool reach(Node& child, int level, int& fd);
+    void childReturned(Frame& parent);
+    void maybeStartReadAhead();
+    void readAhead(int rootFd, FolderId rootId);
+
+    const std::string& root_;
+    const WalkOptions& options_;
+    const std::atomic<bool>& stop_;
+    const FolderVisitor& visit_;
+
+    Node rootNode_;
+    std::string path_;  // statusPrefix + the current folder's path
+    std::size_t prefixLength_ = 0;
+    std::vector<Frame> frames_;
+    FdChain chain_;
+    DirReader reader_;
+    FolderId rootId_;
+    int readsByWalk_ = 0;
+
+    std::thread ahead_;
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> aheadDone_{false};
+};
+
+void TreeWalker::run() {
+    if (root_.empty())
+        return;
+    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0) {
+        rootNode_.exists = FolderExists(root_);
+    } else {
+        rootNode_.exists = true;
+        rootId_ = folderIdOf(rootFd);
+        if (options_.listLevels >= 0) {
+            reader_.read(rootFd, options_.statFiles, options_.fileNames, rootNode_.listing);
+            makeChildren(rootNode_);
+        }
+    }
+    rootNode_.state.store(kReady, std::memory_order_relaxed);
+    if (!rootNode_.exists)
+        return;
+
+    path_.assign(options_.statusPrefix);
+    prefixLength_ = path_.size();
+    path_ += root_;
+    bool descend = visitNode(rootNode_, 0);
+    if (!descend || rootNode_.childCount == 0) {
+        if (rootFd >= 0)
+            ::close(rootFd);
+        return;
+    }
+    // Children are joined to the root without its trailing separators ("/" itself gives "/name").
+    while (path_.size() > prefixLength_ && path_.back() == '/')
+        path_.pop_back();
+    chain_.push(nullptr, rootFd, rootId_);
+    frames_.push_back({&rootNode_, 0, path_.size()});
+
+    while (!frames_.empty()) {
+        Frame& frame = frames_.back();
+        if (frame.next >= frame.node->childCount) {
+            Node* done = frame.node;
+            frames_.pop_back();
+            chain_.pop();
+            if (!ahead_.joinable() || aheadDone_.load(std::memory_order_acquire))
+                releaseChildren(*done);
+            if (!frames_.empty())
+                childReturned(frames_.back());
+            continue;
+        }
+        Node& child = frame.node->children[frame.next++];
+        const int level = static_cast<int>(frames_.size());
+        int fd = -1;
+        if (!reach(child, level, fd)) {
+            frame.next = frame.node->childCount;  // the rest of this listing cannot be walked
+            continue;
+        }
+        if (!child.exists) {
+            childReturned(frame);
+            continue;
+        }
+        const std::size_t pathEnd = frame.pathEnd;  // frame may move when a frame is pushed
+        path_.resize(pathEnd);
+        path_ += '/';
+        path_ += child.name;
+        if (visitNode(child, level) && child.childCount > 0) {
+            chain_.push(&child.name, fd);
+            frames_.push_back({&child, 0, path_.size()});
+            maybeStartReadAhead();
+        } else {
+            if (fd >= 0)
+                ::close(fd);
+            childReturned(frames_.back());
+        }
+    }
+}
+
+bool TreeWalker::reach(Node& child, int level, int& fd) {
+    if (child.link)
+        return true;
+    if (level > options_.listLevels) {
+        int parentFd = chain_.top();
+        if (parentFd < 0)
+            return false;
+        child.exists = isFolderAt(parentFd, child.name.c_str());
+        return true;
+    }
+    int seen = child.state.load(std::memory_order_acquire);
+    if (seen == kUnclaimed) {
+        int parentFd = chain_.top();
+        if (parentFd < 0)
+            return false;
+        if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
+            fd = readChild(parentFd, child, options_, reader_);
+            markReady(child);
+            ++readsByWalk_;
+            return true;
+        }
+    }
+    waitReady(child, seen);
+    return true;
+}
+
+bool TreeWalker::visitNode(Node& node, int level) {
+    Folder folder;
+    folder.node_ = &node;
+    folder.status_ = path_;
+    folder.path_ = folder.status_.substr(prefixLength_);
+    folder.level_ = level;
+    folder.isLink_ = node.link;
+    folder.listed_ = node.listing.complete;
+    folder.fileCount_ = node.listing.fileCount;
+    folder.folderCount_ = node.childCount;
+    bool descend = visit_(folder);
+    // The file records are not needed any more; the subfolders are.
+    std::vector<FileRecord>().swap(node.listing.files);
+    std::string().swap(node.listing.fileNames);
+    return descend && node.listing.complete;
+}
+
+void TreeWalker::childReturned(Frame& parent) {
+    if (stop_.load(std::memory_order_acquire))
+        parent.next = parent.node->childCount;
+}
+
+void TreeWalker::maybeStartReadAhead() {
+    if (ahead_.joinable() || !options_.readAhead || readsByWalk_ < kReadAheadAfter)
+        return;
+    if (std::thread::hardware_concurrency() < 2)
+        return;
+    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
+        return;
+    FolderId id = folderIdOf(rootFd);
+    if (!id.known || id.dev != rootId_.dev || id.ino != rootId_.ino) {
+        ::close(rootFd);
+        return;
+    }
+    ahead_ = std::thread([this, rootFd, id] { readAhead(rootFd, id); });
+}
+
+void TreeWalker::readAhead(int rootFd, FolderId rootId) {
+    FdChain chain(root_);
+    chain.push(nullptr, rootFd, rootId);
+    DirReader reader;
+    std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0}};
+    while (!frames.empty() && !quit_.load(std::memory_order_relaxed) &&
+           !stop_.load(std::memory_order_relaxed)) {
+        AheadFrame& frame = frames.back();
+        if (frame.next < 0) {
+            frames.pop_back();
+            chain.pop();
+            continue;
+        }
+        Node& child = frame.node->children[frame.next--];
+        const int level = frame.level + 1;
+        if (child.link || level > options_.listLevels)
+            continue;
+        int fd = -1;
+        int seen = child.state.load(std::memory_order_acquire);
+        if (seen == kUnclaimed) {
+            int parentFd = chain.top();
+            if (parentFd < 0)
+                break;
+            if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
+                fd = readChild(parentFd, child, options_, reader);
+                markReady(child);
+            }
+        }
+        if (seen != kUnclaimed) {
+            // The walk has come this far: everything before this folder is its own.
+            for (AheadFrame& f : frames)
+                f.next = -1;
+            waitReady(child, seen);
+        }
+        if (child.listing.complete && child.childCount > 0 && level < options_.listLevels) {
+            chain.push(&child.name, fd);
+            frames.push_back({&child, std::int64_t(child.childCount) - 1, level});
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    aheadDone_.store(true, std::memory_order_release);
+}
+
+void WalkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
+              const FolderVisitor& visit) {
+    TreeWalker walker(root, options, stop, visit);
+    walker.run();
+}
+
+}  // namespace foldrune::fs
