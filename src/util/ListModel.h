@@ -18,7 +18,7 @@ struct ColumnSpec {
 
 // Told of every change of a ListModel, in the order a Qt item model needs. Positions are from 1.
 class ListObserver {
-public:
+  public:
     virtual ~ListObserver() = default;
     virtual void beginReset() {}
     virtual void endReset() {}
@@ -43,7 +43,7 @@ public:
 // Rows get a stable id when appended; positions map to ids through the display order. Per row the
 // base keeps 4 bytes of state, 4 of order and about 8 of key index.
 class ListModel {
-public:
+  public:
     using RowId = std::uint32_t;
 
     explicit ListModel(std::vector<ColumnSpec> columns);
@@ -87,6 +87,9 @@ public:
     // One-shot sort of the rows by the text of one column; rows added later are not placed in order.
     void sortByColumn(int col, SortOrder order);
 
+    // Makes room for this many more rows, so a bulk append grows no table step by step.
+    void reserveRows(std::size_t more);
+
     void setObserver(ListObserver* observer) { observer_ = observer; }
     ListObserver* observer() const { return observer_; }
 
@@ -94,7 +97,7 @@ public:
     void beginBatch();
     void endBatch();
 
-protected:
+  protected:
     static constexpr RowId kNoRow = 0xFFFFFFFFu;
 
     RowId idAt(std::size_t pos) const { return order_[pos - 1]; }
@@ -113,11 +116,20 @@ protected:
 
     virtual std::string textOf(RowId id, int col) const = 0;
     virtual std::string keyOf(RowId id) const = 0;
+    // The key as a view, for hashing and comparing; a subclass that builds keys from parts may
+    // write them into scratch (reused between calls) instead of allocating. Same text as keyOf.
+    virtual std::string_view keyView(RowId id, std::string& scratch) const {
+        scratch = keyOf(id);
+        return scratch;
+    }
+    // Puts ids (the display order) in the order of column col's texts, stable for equal texts. A
+    // subclass that keeps numbers may order them without making texts, in the same order.
+    virtual void sortIds(int col, SortOrder order, std::vector<RowId>& ids) const;
 
     // Notifies the observer that rows changed (from subclasses' setters).
     void notifyChanged(std::size_t first, std::size_t last);
 
-private:
+  private:
     struct RowState {
         std::uint32_t icon : 30 = 0;
         std::uint32_t checked : 1 = 0;
@@ -125,8 +137,10 @@ private:
     };
     static_assert(sizeof(RowState) == 4);
 
-    RowId findKey(std::string_view key) const;
-    void indexKey(RowId id);
+    RowId findKey(std::string_view key) const { return findKey(key, hashKey(key)); }
+    RowId findKey(std::string_view key, std::size_t hash) const;
+    static std::size_t hashKey(std::string_view key);
+    void indexKey(RowId id, std::size_t hash);
     void unindexKey(RowId id);
     void rebuildKeyIndex(std::size_t capacity);
     void invalidatePositions() { positionsValid_ = false; }
@@ -137,7 +151,7 @@ private:
     std::vector<RowId> order_;     // ids in display order
     std::vector<RowId> keyIndex_;  // open addressing over ids; kNoRow empty, kTombstone deleted
     std::size_t keyedRows_ = 0;
-    std::size_t keySlotsUsed_ = 0;  // live plus tombstones
+    std::size_t keySlotsUsed_ = 0;                   // live plus tombstones
     mutable std::vector<std::uint32_t> positionOf_;  // by id, position from 1, 0 when gone
     mutable bool positionsValid_ = true;
     RowId current_ = kNoRow;
@@ -157,8 +171,10 @@ std::size_t ListModel::removeWhere(Pred pred) {
             kept.push_back(order_[pos - 1]);
         }
     }
-    if (removed == 0) return 0;
-    if (observer_ && batchDepth_ == 0) observer_->beginReset();
+    if (removed == 0)
+        return 0;
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginReset();
     std::vector<RowId> gone;
     gone.reserve(removed);
     std::size_t k = 0;
@@ -170,15 +186,17 @@ std::size_t ListModel::removeWhere(Pred pred) {
         }
     }
     order_ = std::move(kept);
-    for (RowId id : gone) detachRow(id);
+    for (RowId id : gone)
+        detachRow(id);
     invalidatePositions();
-    if (observer_ && batchDepth_ == 0) observer_->endReset();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endReset();
     return removed;
 }
 
 // Rows of plain texts: the catalogue and the subfolder lists.
 class TextListModel : public ListModel {
-public:
+  public:
     using ListModel::ListModel;
 
     // Appends a row with its column-0 text and optional key. With a key the list already holds,
@@ -186,13 +204,13 @@ public:
     std::size_t append(std::string text0, std::string key = {});
     void setText(std::size_t pos, int col, std::string text);
 
-protected:
+  protected:
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override { return rows_[id].key; }
     void releaseRow(RowId id) override;
     void releaseAll() override { rows_.clear(); }
 
-private:
+  private:
     struct Row {
         std::vector<std::string> texts;
         std::string key;
