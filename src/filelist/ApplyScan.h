@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "filelist/FileListModel.h"
+#include "filelist/FileRecord.h"
+#include "filelist/IconCache.h"
+
+// The second phase of the file scan and the texts around it, on the interface thread.
+//
+// A scan command runs, in this order:
+//   interface thread: show the busy panel; start the elapsed timer; set the header labels to
+//     scanStartLabels(); if Check1 is checked, lv1.clear(); take folders = checkedFolders(source, name)
+//   worker:           result = 扫描文件2文件列表(folders, ctx)         (FileScan.h; writes the status texts)
+//   interface thread: totals = applyScan(lv1, std::move(result), imageList1, now); size the columns;
+//                     status scanDoneStatus(now); labels scanEndLabels(totals, lv1.count(), kinds,
+//                     seconds); hide the busy panel
+namespace foldrune {
+
+// The totals of the last scan, kept by the main window: Part of the file-list commands lowers
+// mScanTotalBytes when rows leave the list.
+struct ScanTotals {
+    std::int32_t mScanDirCount = 0;
+    double mScanTotalBytes = 0;
+};
+
+// Builds the rows of a scan in one batch: one row per record, in walk order, with its kind's icon.
+// Each kind met is looked up in ImageList1 by its key ("K" + ext + "." + type) and added when
+// missing; a kind whose icon cannot be made gives rows without icon and is tried again by the next
+// scan. A record whose key the list already holds gives no row. Ages count the minutes up to now
+// (seconds since the epoch). The records are released; the walk's totals are returned.
+ScanTotals applyScan(FileListModel& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
+
+// The five labels of the header strip (Label8, Label9, Label10, Label3, Label11).
+struct HeaderLabels {
+    std::string label8, label9, label10, label3, label11;
+};
+
+// The captions alone, set when a scan starts; Label3 keeps its value (label3 is empty).
+HeaderLabels scanStartLabels();
+// The totals after a scan: the rows now in the list, the folders and bytes of the walk, the
+// number of file kinds cached, and the seconds the scan took ("#0.0").
+HeaderLabels scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds);
+
+// Status texts: when the walk starts, and when the scan is finished (with the date and time now).
+inline constexpr const char* kScanStartStatus = "开始扫描目录...";
+std::string scanDoneStatus(std::int64_t now);
+
+}  // namespace foldrune

@@ -1,0 +1,290 @@
+#include "filelist/FileListModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "filelist/FileTimes.h"
+#include "util/Format.h"
+
+namespace foldrune {
+
+namespace {
+
+std::int64_t floorDiv60(std::int64_t a) {
+    return a >= 0 ? a / 60 : -((-a + 59) / 60);
+}
+
+std::int32_t clampMinutes(std::int64_t m) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(m, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Hundredths of an hour of m minutes, rounded half away from zero, as "#0.00" shows them.
+std::int64_t centiHours(std::int64_t m) {
+    const std::int64_t a = m < 0 ? -m : m;
+    const std::int64_t c = (a * 10 + 3) / 6;  // floor(a * 100 / 60 + 0.5)
+    return m < 0 ? -c : c;
+}
+
+// The number the age column shows, in hundredths: whole hours from 60 minutes on, else the
+// two-decimal hours; rounded to whole hours when the column was rewritten as such.
+std::int64_t ageDisplayCenti(std::int32_t minutes, bool whole) {
+    std::int64_t c = minutes >= 60 ? std::int64_t{minutes} / 60 * 100 : centiHours(minutes);
+    if (whole) {
+        const std::int64_t a = c < 0 ? -c : c;
+        const std::int64_t h = (a + 50) / 100;
+        c = (c < 0 ? -h : h) * 100;
+    }
+    return c;
+}
+
+// Hundredths of a KB of a byte count, rounded as "#,##0.00" rounds them.
+double sizeDisplayCenti(std::uint64_t bytes) {
+    const double scaled = static_cast<double>(bytes) / 1024.0 * 100.0;
+    return std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+}
+
+// Sorts ids by a key per row, keeping rows with equal keys in their order.
+template <class KeyOf>
+void sortByKey(std::vector<ListModel::RowId>& ids, SortOrder order, KeyOf keyOf) {
+    using Key = decltype(keyOf(ListModel::RowId{}));
+    struct Item {
+        Key key;
+        std::uint32_t pos;
+        ListModel::RowId id;
+    };
+    std::vector<Item> items;
+    items.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        items.push_back({keyOf(ids[i]), static_cast<std::uint32_t>(i), ids[i]});
+    const bool ascending = order == SortOrder::Ascending;
+    std::sort(items.begin(), items.end(), [ascending](const Item& a, const Item& b) {
+        if (a.key < b.key)
+            return ascending;
+        if (b.key < a.key)
+            return !ascending;
+        return a.pos < b.pos;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ids[i] = items[i].id;
+}
+
+// Ranks of a set of texts named by small numbers, in text order (equal texts, equal ranks).
+template <class TextOf>
+std::vector<std::uint32_t> ranks(std::vector<std::uint32_t> names, TextOf textOf, std::uint32_t limit) {
+    std::sort(names.begin(), names.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return textOf(a) < textOf(b); });
+    std::vector<std::uint32_t> rank(limit, 0);
+    std::uint32_t r = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0 && textOf(names[i - 1]) < textOf(names[i]))
+            ++r;
+        rank[names[i]] = r;
+    }
+    return rank;
+}
+
+}  // namespace
+
+FileListModel::FileListModel()
+    : ListModel({{"文件名"},
+                 {"大小(KB)", Align::Right},
+                 {"创建时间", Align::Right},
+                 {"已存在(小时)", Align::Right},
+                 {"扩展名"},
+                 {"所在目录"},
+                 {"类型"}}) {}
+
+std::uint32_t FileListModel::internKind(std::string_view ext, std::string_view type) {
+    std::string key;
+    key.reserve(ext.size() + 1 + type.size());
+    key.append(ext).push_back('\0');
+    key.append(type);
+    if (auto it = kindIndex_.find(key); it != kindIndex_.end())
+        return it->second;
+    // Kind numbers have 24 bits in a row; past that (never met in practice) kinds share the last.
+    if (kinds_.size() >= (1u << 24) - 1)
+        return static_cast<std::uint32_t>(kinds_.size() - 1);
+    const auto id = static_cast<std::uint32_t>(kinds_.size());
+    kinds_.push_back({std::string(ext), std::string(type), 0});
+    kindIndex_.emplace(std::move(key), id);
+    return id;
+}
+
+std::size_t FileListModel::appendScan(const ScanResult& result, std::span<const std::uint32_t> kindOf,
+                                      std::int64_t now) {
+    const std::size_t n = result.records.size();
+    if (n == 0)
+        return 0;
+    beginBatch();
+    reserveRows(n);
+    rows_.reserve(rows_.size() + n);
+    names_.reserve(result.names.bytes());
+    folders_.reserve(result.folders.bytes());
+    const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
+
+    std::size_t added = 0;
+    std::uint32_t sourceFolder = StringPool::kFull;  // the result's folder being copied
+    std::uint32_t folderAt = StringPool::kFull;      // its copy here
+    bool folderUsed = true;
+    auto dropUnusedFolder = [&] {
+        if (!folderUsed && folderAt != StringPool::kFull)
+            folders_.truncate(folderAt);
+    };
+    for (const FileRecord& rec : result.records) {
+        if (rec.folder != sourceFolder) {
+            dropUnusedFolder();
+            sourceFolder = rec.folder;
+            folderAt = folders_.add(result.folders.at(rec.folder));
+            folderUsed = false;
+        }
+        if (folderAt == StringPool::kFull)
+            continue;
+        const std::uint32_t nameAt = names_.add(result.names.at(rec.name));
+        if (nameAt == StringPool::kFull)
+            continue;
+
+        const RowId id = reserveRow();
+        if (rows_.size() != id)
+            rows_.resize(id);
+        FileRecord row = rec;
+        row.name = nameAt;
+        row.folder = folderAt;
+        row.kind = kindOf[rec.kind];
+        row.flags = 0;
+        row.age = clampMinutes(nowMinute - floorDiv60(localWallSeconds(rec.created)));
+        rows_.push_back(row);
+        const std::size_t pos = commitRow(id, true);
+        if (pos == 0) {  // the list already holds this file
+            rows_.pop_back();
+            names_.truncate(nameAt);
+            continue;
+        }
+        folderUsed = true;
+        if (const int image = kinds_[row.kind].image; image > 0)
+            setIcon(pos, image);
+        ++added;
+    }
+    dropUnusedFolder();
+    endBatch();
+    return added;
+}
+
+void FileListModel::showAgesAsWholeHours() {
+    for (std::size_t pos = 1; pos <= count(); ++pos)
+        rows_[idAt(pos)].flags |= kAgeWhole;
+    if (count() > 0)
+        notifyChanged(1, count());
+}
+
+std::size_t FileListModel::rowBytes() const {
+    std::size_t bytes = rows_.capacity() * sizeof(FileRecord) + names_.bytes() + folders_.bytes();
+    for (const Kind& k : kinds_)
+        bytes += sizeof(Kind) + k.ext.capacity() + k.type.capacity();
+    return bytes;
+}
+
+std::string FileListModel::textOf(RowId id, int col) const {
+    const FileRecord& r = rows_[id];
+    switch (col) {
+        case kName:
+            return std::string(names_.at(r.name));
+        case kSize:
+            return formatKB(static_cast<double>(r.size));
+        case kCreated:
+            return formatDateTime(r.created);
+        case kAge:
+            if (r.flags & kAgeWhole)
+                return formatNumber(static_cast<double>(ageDisplayCenti(r.age, true)) / 100, 0, false);
+            return formatAgeHours(r.age);
+        case kExt:
+            return kinds_[r.kind].ext;
+        case kFolder:
+            return std::string(folders_.at(r.folder));
+        case kType:
+            return kinds_[r.kind].type;
+        default:
+            return {};
+    }
+}
+
+std::string FileListModel::keyOf(RowId id) const {
+    std::string key;
+    return std::string(keyView(id, key));
+}
+
+std::string_view FileListModel::keyView(RowId id, std::string& scratch) const {
+    const FileRecord& r = rows_[id];
+    scratch.assign(folders_.at(r.folder));
+    scratch.append(names_.at(r.name));
+    return scratch;
+}
+
+// Orders as the texts would, without making them: names and folders compare as the same bytes,
+// times by their wall-clock seconds (the text reads year first), kinds by the rank of their text.
+// The size and age columns order by the number their text shows, negative ages first by their
+// absolute value, which is the order of the zero-padded texts a header click sorts them by.
+void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
+    switch (col) {
+        case kName:
+            sortByKey(ids, order, [this](RowId id) { return names_.at(rows_[id].name); });
+            return;
+        case kSize:
+            sortByKey(ids, order, [this](RowId id) { return sizeDisplayCenti(rows_[id].size); });
+            return;
+        case kCreated:
+            sortByKey(ids, order, [this](RowId id) { return localWallSeconds(rows_[id].created); });
+            return;
+        case kAge:
+            sortByKey(ids, order, [this](RowId id) {
+                const FileRecord& r = rows_[id];
+                const std::int64_t c = ageDisplayCenti(r.age, r.flags & kAgeWhole);
+                return c < 0 ? std::pair<int, std::int64_t>{0, -c} : std::pair<int, std::int64_t>{1, c};
+            });
+            return;
+        case kExt:
+        case kType: {
+            std::vector<std::uint32_t> all(kinds_.size());
+            for (std::uint32_t k = 0; k < all.size(); ++k)
+                all[k] = k;
+            const auto rank = ranks(
+                std::move(all),
+                [this, col](std::uint32_t k) -> const std::string& {
+                    return col == kExt ? kinds_[k].ext : kinds_[k].type;
+                },
+                static_cast<std::uint32_t>(kinds_.size()));
+            sortByKey(ids, order, [&](RowId id) { return rank[rows_[id].kind]; });
+            return;
+        }
+        case kFolder: {
+            // Folder texts are shared by many rows: rank each once.
+            std::vector<std::uint32_t> offsets;
+            for (RowId id : ids)
+                offsets.push_back(rows_[id].folder);
+            std::sort(offsets.begin(), offsets.end());
+            offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+            std::vector<std::uint32_t> slots(offsets.size());
+            for (std::uint32_t i = 0; i < slots.size(); ++i)
+                slots[i] = i;
+            const auto rank = ranks(
+                std::move(slots), [&](std::uint32_t i) { return folders_.at(offsets[i]); },
+                static_cast<std::uint32_t>(offsets.size()));
+            sortByKey(ids, order, [&](RowId id) {
+                const auto at = std::lower_bound(offsets.begin(), offsets.end(), rows_[id].folder);
+                return rank[static_cast<std::size_t>(at - offsets.begin())];
+            });
+            return;
+        }
+        default:
+            ListModel::sortIds(col, order, ids);
+    }
+}
+
+void FileListModel::releaseAll() {
+    std::vector<FileRecord>().swap(rows_);
+    names_.clear();
+    folders_.clear();
+}
+
+}  // namespace foldrune

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "filelist/FileRecord.h"
+#include "filelist/StringPool.h"
+#include "util/ListModel.h"
+
+namespace foldrune {
+
+// The rows of the file list Lv1: one per file, keyed by its full path (folder text followed by the
+// name), with seven columns. A row is a 32-byte record of numbers; the names and folder texts sit
+// in pools and each kind of file once in a kind table, so texts are made only for the rows a view
+// shows. A row costs about 32 bytes, its name, its share of its folder's text, and the list's own
+// 20 or so bytes of order, state and key index.
+class FileListModel : public ListModel {
+  public:
+    enum Column : int {
+        kName = 0,     // 文件名
+        kSize = 1,     // 大小(KB), "#,##0.00"
+        kCreated = 2,  // 创建时间, "yyyy-mm-dd hh:mm:ss"
+        kAge = 3,      // 已存在(小时)
+        kExt = 4,      // 扩展名
+        kFolder = 5,   // 所在目录
+        kType = 6,     // 类型
+    };
+
+    FileListModel();
+
+    // The kind table: each extension and type description once, with the image of its icon
+    // (0 while it has none). Kinds are kept when rows are removed.
+    std::uint32_t internKind(std::string_view ext, std::string_view type);
+    std::size_t kindCount() const { return kinds_.size(); }
+    const std::string& kindExt(std::uint32_t kind) const { return kinds_[kind].ext; }
+    const std::string& kindType(std::uint32_t kind) const { return kinds_[kind].type; }
+    int kindImage(std::uint32_t kind) const { return kinds_[kind].image; }
+    void setKindImage(std::uint32_t kind, int image) { kinds_[kind].image = image; }
+
+    // Appends one row per record of a scan, in record order, in one batch. kindOf maps the result's
+    // kind indexes to this list's kinds; each row gets its kind's image as its icon. A record whose
+    // key the list already holds gives no row. Ages are counted in minutes up to now (seconds since
+    // the epoch). Returns the number of rows added. The result is left as it was.
+    std::size_t appendScan(const ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
+
+    // Row fields by position (from 1).
+    std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
+    std::string_view folder(std::size_t pos) const { return folders_.at(row(pos).folder); }
+    std::uint64_t size(std::size_t pos) const { return row(pos).size; }
+    std::int64_t created(std::size_t pos) const { return row(pos).created; }
+    std::int32_t ageMinutes(std::size_t pos) const { return row(pos).age; }
+    std::uint32_t kind(std::size_t pos) const { return row(pos).kind; }
+    const std::string& ext(std::size_t pos) const { return kindExt(row(pos).kind); }
+    // The full path, which is also the key.
+    std::string path(std::size_t pos) const { return key(pos); }
+
+    // Shows the age column of the rows now in the list as whole hours, rounded half away from zero
+    // (what a sort by that column leaves behind); rows added later show the usual form.
+    void showAgesAsWholeHours();
+
+    // Bytes held for the rows (records, pools, kinds), without the list's own tables.
+    std::size_t rowBytes() const;
+
+  protected:
+    std::string textOf(RowId id, int col) const override;
+    std::string keyOf(RowId id) const override;
+    std::string_view keyView(RowId id, std::string& scratch) const override;
+    void sortIds(int col, SortOrder order, std::vector<RowId>& ids) const override;
+    void releaseAll() override;
+
+  private:
+    static constexpr std::uint8_t kAgeWhole = 1;
+
+    struct Kind {
+        std::string ext;
+        std::string type;
+        int image = 0;
+    };
+
+    const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
+
+    std::vector<FileRecord> rows_;  // by id
+    StringPool names_;
+    StringPool folders_;
+    std::vector<Kind> kinds_;
+    std::unordered_map<std::string, std::uint32_t> kindIndex_;  // ext + '\0' + type
+};
+
+}  // namespace foldrune

@@ -1,0 +1,175 @@
+#include "filelist/FileScan.h"
+
+#include <QString>
+#include <unordered_map>
+
+#include "filelist/FileTypes.h"
+#include "util/fs/TreeWalk.h"
+
+namespace foldrune {
+
+namespace {
+
+constexpr std::string_view kSearching = "搜索目录：";
+
+// The kinds met by one scan, each found once: names that only their extension decides are cached
+// per extension as written (letter case may matter to the type database); the rest per kind.
+class ScanKinds {
+  public:
+    ScanKinds(FileTypes& types, std::vector<FileKind>& kinds) : types_(types), kinds_(kinds) {}
+
+    std::uint32_t kindOf(std::string_view name) {
+        const std::string ext = fs::GetExtensionName(name);
+        if (types_.needsWholeName(name))
+            return kindFor(ext, types_.typeOf(name, ext));
+        if (auto it = byExt_.find(ext); it != byExt_.end())
+            return it->second;
+        const std::uint32_t kind = kindFor(ext, types_.typeOf(name, ext));
+        byExt_.emplace(ext, kind);
+        return kind;
+    }
+
+  private:
+    std::uint32_t kindFor(const std::string& ext, std::uint32_t type) {
+        std::string lower = lowerExtension(ext);
+        std::string key = lower;
+        key.push_back('\0');
+        key.append(std::to_string(type));
+        if (auto it = byKind_.find(key); it != byKind_.end())
+            return it->second;
+        const FileType& t = types_.type(type);
+        const auto kind = static_cast<std::uint32_t>(kinds_.size());
+        kinds_.push_back({std::move(lower), t.comment, t.iconName, t.genericIconName});
+        byKind_.emplace(std::move(key), kind);
+        return kind;
+    }
+
+    FileTypes& types_;
+    std::vector<FileKind>& kinds_;
+    std::unordered_map<std::string, std::uint32_t> byExt_;
+    std::unordered_map<std::string, std::uint32_t> byKind_;
+};
+
+class ScanWalk {
+  public:
+    ScanWalk(ScanContext& ctx, ScanResult& result)
+        : ctx_(ctx), result_(result), kinds_(ctx.types ? *ctx.types : FileTypes::shared(), result.kinds) {}
+
+    // ScanFolderTree: the folder step, then its files; answers whether to walk its subfolders.
+    bool visit(const fs::Folder& folder) {
+        if (folder.isLink())
+            return false;
+        if (result_.mScanDirCount < INT32_MAX)
+            ++result_.mScanDirCount;
+        ctx_.progress.status(folder.status());
+        if (++ctx_.yieldCount > 100)
+            ctx_.yieldCount = 0;
+        recordFolderFiles(folder);
+        return true;
+    }
+
+  private:
+    // RecordFolderFiles: one record per file still present, in listing order.
+    void recordFolderFiles(const fs::Folder& folder) {
+        if (!folder.listed())
+            return;
+        std::uint32_t folderAt = StringPool::kFull;
+        for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
+            const fs::FileEntry file = folder.file(i);
+            if (file.present) {
+                if (folderAt == StringPool::kFull)
+                    folderAt = addFolderText(folder.path());
+                record(file, folderAt);
+            }
+            if (++ctx_.yieldCount > 10) {
+                ctx_.yieldCount = 0;
+                if (ctx_.stop.load(std::memory_order_relaxed))
+                    break;
+            }
+        }
+    }
+
+    std::uint32_t addFolderText(std::string_view path) {
+        if (!path.empty() && path.back() == '/')
+            return result_.folders.add(path);
+        text_.assign(path);
+        text_.push_back('/');
+        return result_.folders.add(text_);
+    }
+
+    void record(const fs::FileEntry& file, std::uint32_t folderAt) {
+        if (folderAt == StringPool::kFull)
+            return;
+        FileRecord r;
+        r.name = result_.names.add(file.name);
+        if (r.name == StringPool::kFull)
+            return;
+        r.folder = folderAt;
+        r.size = file.info.size;
+        r.created = file.info.created;
+        r.kind = kinds_.kindOf(file.name);
+        result_.records.push_back(r);
+        result_.mScanTotalBytes += static_cast<double>(file.info.size);
+    }
+
+    ScanContext& ctx_;
+    ScanResult& result_;
+    ScanKinds kinds_;
+    std::string text_;
+};
+
+bool isCatalogue(std::string_view controlName) {
+    if (controlName.size() != 3)
+        return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(controlName[0]) == 'l' && lower(controlName[1]) == 'v' && controlName[2] == '2';
+}
+
+}  // namespace
+
+std::vector<std::string> checkedFolders(const ListModel& lv, std::string_view controlName) {
+    const bool catalogue = isCatalogue(controlName);
+    std::vector<std::string> folders;
+    for (std::size_t pos = 1; pos <= lv.count(); ++pos) {
+        if (lv.checked(pos))
+            folders.push_back(catalogue ? lv.text(pos, 1) : lv.key(pos));
+    }
+    return folders;
+}
+
+ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, ScanContext& ctx) {
+    ScanResult result;
+    ctx.yieldCount = 0;
+    ctx.progress.status("开始扫描目录...");
+    fs::WalkOptions options;
+    options.statFiles = true;
+    options.fileNames = true;
+    options.statusPrefix = kSearching;
+    ScanWalk walk(ctx, result);
+    for (const std::string& folder : folders) {
+        fs::WalkTree(folder, options, ctx.stop, [&](const fs::Folder& f) { return walk.visit(f); });
+        if (ctx.stop.load())
+            break;
+    }
+    result.stopped = ctx.stop.load();
+    return result;
+}
+
+std::string lowerExtension(std::string_view ext) {
+    std::string out(ext);
+    bool ascii = true;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+    }
+    if (ascii)
+        return out;
+    const QString text = QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    if (text.toUtf8() != QByteArray(out.data(), static_cast<qsizetype>(out.size())))
+        return out;
+    return text.toLower().toStdString();
+}
+
+}  // namespace foldrune

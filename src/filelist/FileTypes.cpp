@@ -1,0 +1,101 @@
+#include "filelist/FileTypes.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+
+namespace foldrune {
+
+namespace {
+
+constexpr std::size_t kMaxCachedNames = 65536;
+
+// The glob patterns of the type database. The database's own files (mime/globs2 in the data
+// folders) hold them in a form read in a millisecond; when there are none, the database answers
+// (slower: it loads every type).
+void loadPatterns(NamePatterns& patterns) {
+    const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "mime/globs2");
+    bool any = false;
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        any = true;
+        const QByteArray all = file.readAll();
+        for (const QByteArray& line : all.split('\n')) {
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            // weight:type:pattern[:flags]
+            const QList<QByteArray> parts = line.split(':');
+            if (parts.size() < 3)
+                continue;
+            patterns.add(std::string_view(parts[2].constData(), static_cast<std::size_t>(parts[2].size())));
+        }
+    }
+    if (any)
+        return;
+    QMimeDatabase db;
+    for (const QMimeType& t : db.allMimeTypes()) {
+        for (const QString& g : t.globPatterns())
+            patterns.add(g.toStdString());
+    }
+}
+
+}  // namespace
+
+void useChineseTypeNames() {
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    if (QLocale() != chinese)
+        QLocale::setDefault(chinese);
+}
+
+FileTypes::FileTypes() {
+    if (QLocale().language() != QLocale::Chinese)
+        useChineseTypeNames();
+    loadPatterns(patterns_);
+}
+
+FileTypes& FileTypes::shared() {
+    static FileTypes instance;
+    return instance;
+}
+
+const FileType& FileTypes::type(TypeId id) const {
+    std::lock_guard lock(mutex_);
+    return types_[id];
+}
+
+FileTypes::TypeId FileTypes::typeOf(std::string_view name, std::string_view ext) {
+    const bool whole = patterns_.mayMatch(name);
+    std::lock_guard lock(mutex_);
+    auto& cache = whole ? byName_ : byExt_;
+    const std::string cacheKey(whole ? name : ext);
+    if (auto it = cache.find(cacheKey); it != cache.end())
+        return it->second;
+    const TypeId id = lookUp(name);
+    if (!whole || cache.size() < kMaxCachedNames)
+        cache.emplace(cacheKey, id);
+    return id;
+}
+
+FileTypes::TypeId FileTypes::lookUp(std::string_view name) {
+    static const QMimeDatabase db;
+    const QMimeType mime = db.mimeTypeForFile(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), QMimeDatabase::MatchExtension);
+    std::string mimeName = mime.name().toStdString();
+    if (auto it = byMime_.find(mimeName); it != byMime_.end())
+        return it->second;
+    FileType t;
+    t.comment = mime.comment().toStdString();
+    if (t.comment.empty())
+        t.comment = mimeName;
+    t.iconName = mime.iconName().toStdString();
+    t.genericIconName = mime.genericIconName().toStdString();
+    const TypeId id = static_cast<TypeId>(types_.size());
+    types_.push_back(std::move(t));
+    byMime_.emplace(std::move(mimeName), id);
+    return id;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "filelist/NamePatterns.h"
+
+namespace foldrune {
+
+// What the file list shows of a file's type: the type description of column "类型" and the theme
+// icon names of its kind.
+struct FileType {
+    std::string comment;          // the type database's description, in Simplified Chinese
+    std::string iconName;         // theme icon of the type
+    std::string genericIconName;  // theme icon of its family, the fallback
+};
+
+// Type descriptions by file name alone (the type database's glob patterns; no content is read).
+// Asking the database costs microseconds, so answers are cached: per extension for names that
+// only their extension decides, per whole name (a bounded number) for the few names that special
+// patterns such as "Makefile" or "*.tar.gz" may match. Safe to call from any thread.
+class FileTypes {
+  public:
+    using TypeId = std::uint32_t;
+
+    FileTypes();
+    FileTypes(const FileTypes&) = delete;
+    FileTypes& operator=(const FileTypes&) = delete;
+
+    // The one instance of the process.
+    static FileTypes& shared();
+
+    // The type of a file named name, whose extension (the text after its last ".") is ext.
+    TypeId typeOf(std::string_view name, std::string_view ext);
+    // True when the name is decided by more than its extension (it is then never cached per
+    // extension, so callers keeping their own per-extension cache must ask again for it).
+    bool needsWholeName(std::string_view name) const { return patterns_.mayMatch(name); }
+    // The entry of a type; entries never move or change.
+    const FileType& type(TypeId id) const;
+
+  private:
+    TypeId lookUp(std::string_view name);
+
+    NamePatterns patterns_;
+    mutable std::mutex mutex_;
+    std::deque<FileType> types_;
+    std::unordered_map<std::string, TypeId> byMime_;
+    std::unordered_map<std::string, TypeId> byExt_;
+    std::unordered_map<std::string, TypeId> byName_;
+};
+
+// Type descriptions are read in the default locale; this makes it Simplified Chinese. Call it on
+// the interface thread at start-up, before any worker runs. FileTypes calls it once itself when
+// the default locale is not Chinese, as a fallback for programs that forgot.
+void useChineseTypeNames();
+
+}  // namespace foldrune
