@@ -14,6 +14,98 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";         // U+FFFD
 constexpr std::string_view kReplacementGb18030 = "\x84\x31\xA4\x37";  // U+FFFD
 constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";                // U+20AC
 
+// Private-use characters that glibc's GB18030 table leaves without a byte form, with the
+// four-byte codes that GB18030-2022 gives them (glibc decodes those codes to nothing either).
+struct PrivateUseCode {
+    char32_t character;
+    char bytes[5];
+};
+constexpr PrivateUseCode kPrivateUseCodes[] = {
+    {0xE78D, "\x84\x31\x82\x36"}, {0xE78E, "\x84\x31\x82\x38"}, {0xE78F, "\x84\x31\x82\x37"},
+    {0xE790, "\x84\x31\x82\x39"}, {0xE791, "\x84\x31\x83\x30"}, {0xE792, "\x84\x31\x83\x31"},
+    {0xE793, "\x84\x31\x83\x32"}, {0xE794, "\x84\x31\x83\x33"}, {0xE795, "\x84\x31\x83\x34"},
+    {0xE796, "\x84\x31\x83\x35"}, {0xE81E, "\x82\x35\x90\x37"}, {0xE826, "\x82\x35\x90\x38"},
+    {0xE82B, "\x82\x35\x90\x39"}, {0xE82C, "\x82\x35\x91\x30"}, {0xE832, "\x82\x35\x91\x31"},
+    {0xE843, "\x82\x35\x91\x32"}, {0xE854, "\x82\x35\x91\x33"}, {0xE864, "\x82\x35\x91\x34"},
+};
+
+bool inRange(unsigned char b, unsigned char lo, unsigned char hi) {
+    return b >= lo && b <= hi;
+}
+
+// The code point of a well-formed UTF-8 sequence of the given length.
+char32_t codePointOf(std::string_view s, std::size_t pos, std::size_t len) {
+    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(s[pos]) & kLeadMask[len];
+    for (std::size_t i = 1; i < len; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// What stands for the GB18030 bytes at in[pos] that iconv could not convert; answers how many
+// bytes it stands for. A well-formed four-byte code without a character is one U+FFFD; a byte
+// that starts no well-formed code is one U+FFFD and decoding resumes at the next byte, so a bad
+// lead byte never swallows the ASCII byte after it.
+std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string& out) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(in[pos + i]); };
+    const std::size_t left = in.size() - pos;
+    if (at(0) == 0x80) {
+        out += kEuroUtf8;
+        return 1;
+    }
+    if (left >= 4) {
+        for (const PrivateUseCode& code : kPrivateUseCodes) {
+            if (in.substr(pos, 4) == code.bytes) {
+                appendUtf8(out, code.character);
+                return 4;
+            }
+        }
+    }
+    out += kReplacementUtf8;
+    if (left >= 4 && inRange(at(0), 0x81, 0xFE) && inRange(at(1), 0x30, 0x39) && inRange(at(2), 0x81, 0xFE) &&
+        inRange(at(3), 0x30, 0x39)) {
+        return 4;
+    }
+    if (left >= 2 && inRange(at(0), 0x81, 0xFE) && inRange(at(1), 0x80, 0xFE))
+        return 2;
+    return 1;
+}
+
+// What stands for the UTF-8 bytes at in[pos] that iconv could not convert; answers how many bytes
+// it stands for: a whole character, or a single byte that starts none.
+std::size_t replaceBadUtf8(std::string_view in, std::size_t pos, std::string& out) {
+    const std::size_t len = utf8SequenceLength(in, pos);
+    if (len > 0) {
+        const char32_t c = codePointOf(in, pos, len);
+        for (const PrivateUseCode& code : kPrivateUseCodes) {
+            if (code.character == c) {
+                out += std::string_view(code.bytes, 4);
+                return len;
+            }
+        }
+    }
+    out += kReplacementGb18030;
+    return std::max<std::size_t>(1, len);
+}
+
 // One iconv conversion descriptor per thread and direction, opened on first use.
 class Converter {
   public:
@@ -76,20 +168,14 @@ std::string decodeGb18030(std::string_view bytes) {
     if (isAscii(bytes))
         return std::string(bytes);
     thread_local Converter toUtf8("UTF-8", "GB18030");
-    return toUtf8.run(bytes, [](std::string_view in, std::size_t pos, std::string& out) -> std::size_t {
-        out += static_cast<unsigned char>(in[pos]) == 0x80 ? kEuroUtf8 : kReplacementUtf8;
-        return 1;
-    });
+    return toUtf8.run(bytes, replaceBadGb18030);
 }
 
 std::string encodeGb18030(std::string_view utf8) {
     if (isAscii(utf8))
         return std::string(utf8);
     thread_local Converter fromUtf8("GB18030", "UTF-8");
-    return fromUtf8.run(utf8, [](std::string_view in, std::size_t pos, std::string& out) -> std::size_t {
-        out += kReplacementGb18030;
-        return utf8SequenceLength(in, pos);
-    });
+    return fromUtf8.run(utf8, replaceBadUtf8);
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t pos) {

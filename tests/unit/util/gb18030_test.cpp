@@ -1,0 +1,97 @@
+#include "util/Gb18030.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace foldrune {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Gb18030, DecodesCodePage936FilesAndReplacesBadBytes) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"", ""},
+        {"1|abc|/x/\r\n", "1|abc|/x/\r\n"},
+        {"\xD6\xD0\xCE\xC4", "中文"},
+        {"\x80", "€"},      // code page 936's single-byte euro sign
+        {"\xA2\xE3", "€"},  // the GB18030 euro sign
+        {"a\x80"
+         "b\x80",
+         "a€b€"},
+        {"\x81\x30\x81\x30", "\u0080"},  // four-byte form
+        {"\x94\x39\xFC\x36", "😀"},
+        {"a\xFF"
+         "b",
+         "a\uFFFDb"},
+        {"\x81", "\uFFFD"},  // lead byte cut off at the end
+        {"\x81\x30\x81",
+         "\uFFFD"
+         "0\uFFFD"},
+        {"\x81\r\n", "\uFFFD\r\n"},  // a bad lead does not swallow the line end
+        {"a\0b"s, "a\0b"s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeGb18030(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
+TEST(Gb18030, EncodesUtf8AndReplacesInvalidBytes) {
+    EXPECT_EQ(encodeGb18030("1|中文|/x/\r\n"), "1|\xD6\xD0\xCE\xC4|/x/\r\n");
+    EXPECT_EQ(encodeGb18030("€😀"), "\xA2\xE3\x94\x39\xFC\x36");
+    EXPECT_EQ(encodeGb18030("a\xFF"
+                            "b"),
+              "a\x84\x31\xA4\x37"
+              "b");
+    // An encoded surrogate is three bad bytes; a well-formed character never splits.
+    EXPECT_EQ(encodeGb18030("\xED\xA0\x80"), "\x84\x31\xA4\x37\x84\x31\xA4\x37\x84\x31\xA4\x37");
+    EXPECT_EQ(encodeGb18030("a\0b"s), "a\0b"s);
+}
+
+// glibc gives the two-byte codes of these private-use characters to CJK Extension B characters.
+bool hasNoGb18030Code(char32_t c) {
+    for (char32_t lost : {0xE816, 0xE817, 0xE818, 0xE831, 0xE83B, 0xE855}) {
+        if (c == lost)
+            return true;
+    }
+    return false;
+}
+
+TEST(Gb18030, EveryUnicodeCharacterSurvivesARoundTrip) {
+    std::string utf8;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || hasNoGb18030Code(c))
+            continue;
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    const std::string encoded = encodeGb18030(utf8);
+    EXPECT_TRUE(decodeGb18030(encoded) == utf8);
+    EXPECT_EQ(encodeGb18030("\uE816"), "\x84\x31\xA4\x37");
+}
+
+TEST(Gb18030, CharacterLengthFollowsTheLeadAndSecondByte) {
+    const std::string bytes = "a\xD6\xD0\x81\x30\x81\x30\xFF";
+    EXPECT_EQ(gb18030CharLength(bytes, 0), 1u);
+    EXPECT_EQ(gb18030CharLength(bytes, 1), 2u);
+    EXPECT_EQ(gb18030CharLength(bytes, 3), 4u);
+    EXPECT_EQ(gb18030CharLength(bytes, 7), 1u);
+}
+
+}  // namespace
+}  // namespace foldrune

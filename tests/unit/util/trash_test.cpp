@@ -1,0 +1,334 @@
+#include "util/Trash.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ScopedEnv.h"
+#include "TestDir.h"
+#include "WithoutOverride.h"
+
+extern char** environ;
+
+namespace foldrune {
+namespace {
+
+using test::ScopedEnv;
+using test::TestDir;
+
+// Runs a program by argument list with the given standard input; answers its standard output.
+std::string run(const std::vector<std::string>& args, const std::string& input = {}) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    if (rc == 0 && !input.empty())
+        (void)!::write(in[1], input.data(), input.size());
+    ::close(in[1]);
+    std::string output;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        output.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    if (rc == 0)
+        ::waitpid(pid, nullptr, 0);
+    return output;
+}
+
+std::string trashList() {
+    return run({"trash-list"});
+}
+
+// trash-restore offers the items trashed from below a path; each test item has a folder of its own.
+void trashRestore(const std::string& prefix) {
+    run({"trash-restore", prefix}, "0\n");
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string linkTarget(const std::string& path) {
+    char buf[4096];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+void removeTree(const std::string& path) {
+    ::nftw(
+        path.c_str(),
+        [](const char* p, const struct stat*, int type, struct FTW*) {
+            return (type == FTW_DP ? ::rmdir(p) : ::unlink(p)), 0;
+        },
+        64, FTW_PHYS | FTW_DEPTH);
+}
+
+// Each test gets a home trash of its own.
+class TrashTest : public ::testing::Test {
+  protected:
+    TestDir dir;
+    const std::string data = dir.mkdir("data");
+    ScopedEnv xdg{"XDG_DATA_HOME", data.c_str()};
+    const std::string homeTrash = data + "/Trash";
+};
+
+TEST_F(TrashTest, EveryKindOfItemIsListedAndRestoredByTrashCli) {
+    const std::string target = dir.write("target.txt", "target");
+    const std::string targetFolder = dir.mkdir("target-folder");
+    dir.write("1/plain.txt", "plain");
+    dir.write("2/with space %25 中文.txt", "named");
+    dir.write("3/folder/sub/inner.txt", "inner");
+    dir.symlink(target, "4/link");
+    dir.symlink("nowhere", "5/dangling");
+    dir.symlink(targetFolder, "6/folder-link");
+    const struct {
+        std::string given;     // as a caller passes it
+        std::string original;  // where it stands
+        std::string name;      // its name in the trash
+    } items[] = {
+        {dir / "1/plain.txt", dir / "1/plain.txt", "plain.txt"},
+        {dir / "2/with space %25 中文.txt", dir / "2/with space %25 中文.txt", "with space %25 中文.txt"},
+        {dir / "3/folder/", dir / "3/folder", "folder"},
+        {dir / "4/link", dir / "4/link", "link"},
+        {dir / "5/dangling", dir / "5/dangling", "dangling"},
+        {dir / "6/folder-link/", dir / "6/folder-link", "folder-link"},  // the link, not the folder
+    };
+    for (const auto& item : items) {
+        EXPECT_TRUE(DeleteToRecycleBin(item.given)) << item.given;
+        EXPECT_FALSE(exists(item.original)) << item.original;
+        EXPECT_TRUE(exists(homeTrash + "/files/" + item.name)) << item.name;
+        EXPECT_TRUE(exists(homeTrash + "/info/" + item.name + ".trashinfo")) << item.name;
+    }
+    EXPECT_EQ(linkTarget(homeTrash + "/files/link"), target);
+    EXPECT_EQ(linkTarget(homeTrash + "/files/dangling"), "nowhere");
+    EXPECT_TRUE(exists(target) && exists(targetFolder));
+
+    const std::string listed = trashList();
+    for (const auto& item : items)
+        EXPECT_NE(listed.find(" " + item.original + "\n"), std::string::npos) << listed;
+
+    for (const char* folder : {"1/", "2/", "3/", "4/", "5/", "6/"})
+        trashRestore(dir / folder);
+    EXPECT_EQ(TestDir::read(dir / "1/plain.txt"), "plain");
+    EXPECT_EQ(TestDir::read(dir / "2/with space %25 中文.txt"), "named");
+    EXPECT_EQ(TestDir::read(dir / "3/folder/sub/inner.txt"), "inner");
+    EXPECT_EQ(linkTarget(dir / "4/link"), target);
+    EXPECT_EQ(linkTarget(dir / "5/dangling"), "nowhere");
+    EXPECT_TRUE(isLink(dir / "6/folder-link"));
+    EXPECT_TRUE(entries(homeTrash + "/info").empty());
+    EXPECT_TRUE(entries(homeTrash + "/files").empty());
+}
+
+TEST_F(TrashTest, ATakenNameGetsANumberedOne) {
+    dir.write("a/same.txt", "first");
+    dir.write("b/same.txt", "second");
+    ASSERT_TRUE(DeleteToRecycleBin(dir / "a/same.txt"));
+    ASSERT_TRUE(DeleteToRecycleBin(dir / "b/same.txt"));
+    EXPECT_EQ(TestDir::read(homeTrash + "/files/same.txt"), "first");
+    EXPECT_EQ(TestDir::read(homeTrash + "/files/same.txt.2"), "second");
+    EXPECT_NE(TestDir::read(homeTrash + "/info/same.txt.2.trashinfo").find("\nPath=" + dir / "b/same.txt\n"),
+              std::string::npos);
+
+    const std::string listed = trashList();
+    EXPECT_NE(listed.find(dir / "a/same.txt"), std::string::npos);
+    EXPECT_NE(listed.find(dir / "b/same.txt"), std::string::npos);
+    trashRestore(dir / "b/");
+    EXPECT_EQ(TestDir::read(dir / "b/same.txt"), "second");
+}
+
+TEST_F(TrashTest, FailuresAnswerFalseAndLeaveNoInfoFile) {
+    for (const std::string& path :
+         {std::string(), std::string("/"), dir / "missing", dir / "x/.", dir / "x/.."}) {
+        EXPECT_FALSE(DeleteToRecycleBin(path)) << path;
+    }
+    EXPECT_TRUE(entries(homeTrash + "/info").empty());
+
+    // The rename out of a read-only folder fails after the info file was written.
+    const std::string item = dir.write("locked/item.txt", "kept");
+    ::chmod((dir / "locked").c_str(), 0555);
+    EXPECT_FALSE(test::runWithoutOverride([&] { return DeleteToRecycleBin(item); }));
+    EXPECT_EQ(TestDir::read(item), "kept");
+    EXPECT_TRUE(entries(homeTrash + "/info").empty());
+}
+
+TEST(TrashInfo, PathValueIsPercentEncoded) {
+    EXPECT_EQ(trashInfoPathValue("/a b/%/中.txt"), "/a%20b/%25/%E4%B8%AD.txt");
+    EXPECT_EQ(trashInfoPathValue("rel/x-y_z.~"), "rel/x-y_z.~");
+    EXPECT_EQ(trashInfoPathValue("a\nb"), "a%0Ab");
+}
+
+// A temporary folder on a file system other than the one of the home trash, and the top folder of
+// that file system. Trash folders it had to create there are removed again when they are empty.
+class OtherFileSystem {
+  public:
+    explicit OtherFileSystem(dev_t homeDevice) {
+        const std::string runtime = "/run/user/" + std::to_string(::getuid());
+        for (const std::string& base :
+             {std::string("/dev/shm"), runtime, std::string("/tmp"), std::string("/var/tmp")}) {
+            struct stat st {};
+            if (::stat(base.c_str(), &st) != 0 || st.st_dev == homeDevice ||
+                ::access(base.c_str(), W_OK) != 0)
+                continue;
+            std::string pattern = base + "/foldrune-trash-XXXXXX";
+            if (!::mkdtemp(pattern.data()))
+                continue;
+            path_ = pattern;
+            struct stat mine {};
+            ::stat(path_.c_str(), &mine);
+            top_ = path_;
+            while (top_ != "/") {
+                const std::string up = folderOf(top_);
+                if (::stat(up.c_str(), &st) != 0 || st.st_dev != mine.st_dev)
+                    break;
+                top_ = up;
+            }
+            const std::string uid = std::to_string(::getuid());
+            for (const std::string& trash :
+                 {top_ + "/.Trash-" + uid, top_ + "/.Trash/" + uid, top_ + "/.Trash"}) {
+                if (!exists(trash))
+                    created_.push_back(trash);
+            }
+            return;
+        }
+    }
+    ~OtherFileSystem() {
+        if (path_.empty())
+            return;
+        removeTree(path_);
+        for (const std::string& trash : created_) {
+            ::rmdir((trash + "/files").c_str());
+            ::rmdir((trash + "/info").c_str());
+            ::rmdir(trash.c_str());
+        }
+    }
+    OtherFileSystem(const OtherFileSystem&) = delete;
+    OtherFileSystem& operator=(const OtherFileSystem&) = delete;
+
+    bool found() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    const std::string& top() const { return top_; }
+    bool created(const std::string& trash) const {
+        return std::find(created_.begin(), created_.end(), trash) != created_.end();
+    }
+
+  private:
+    static std::string folderOf(const std::string& p) {
+        const std::size_t slash = p.rfind('/');
+        return slash == 0 ? "/" : p.substr(0, slash);
+    }
+    std::string path_, top_;
+    std::vector<std::string> created_;
+};
+
+TEST_F(TrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {
+    struct stat home {};
+    ASSERT_EQ(::stat(data.c_str(), &home), 0);
+    OtherFileSystem other(home.st_dev);
+    if (!other.found()) {
+        GTEST_SKIP() << "no other writable file system";
+    }
+    const std::string trashRoot = other.top() + "/.Trash-" + std::to_string(::getuid());
+    // A .Trash folder at the top without the sticky bit does not count; one that is ours is left alone.
+    const bool makeShared = other.created(other.top() + "/.Trash");
+    if (makeShared) {
+        ASSERT_EQ(::mkdir((other.top() + "/.Trash").c_str(), 0777), 0);
+    }
+
+    const std::string file = other.path() + "/a/file.txt";
+    const std::string dangling = other.path() + "/b/dangling";
+    ::mkdir((other.path() + "/a").c_str(), 0755);
+    ::mkdir((other.path() + "/b").c_str(), 0755);
+    ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_EQ(::symlink("nowhere", dangling.c_str()), 0);
+
+    EXPECT_TRUE(DeleteToRecycleBin(file));
+    EXPECT_TRUE(DeleteToRecycleBin(dangling));
+    if (makeShared)
+        ::rmdir((other.top() + "/.Trash").c_str());
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(isLink(trashRoot + "/files/dangling"));
+    EXPECT_FALSE(exists(homeTrash + "/files/file.txt"));
+    // The top-folder trash keeps the location relative to the top folder.
+    const std::string info = TestDir::read(trashRoot + "/info/file.txt.trashinfo");
+    EXPECT_NE(
+        info.find("\nPath=" +
+                  trashInfoPathValue(file.substr(other.top().size() + (other.top() == "/" ? 0 : 1))) + "\n"),
+        std::string::npos)
+        << info;
+
+    const std::string listed = trashList();
+    EXPECT_NE(listed.find(" " + file + "\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(" " + dangling + "\n"), std::string::npos) << listed;
+    trashRestore(other.path() + "/a/");
+    trashRestore(other.path() + "/b/");
+    EXPECT_TRUE(exists(file));
+    EXPECT_EQ(linkTarget(dangling), "nowhere");
+}
+
+TEST_F(TrashTest, AStickyTrashFolderAtTheTopGetsAFolderPerUser) {
+    struct stat home {};
+    ASSERT_EQ(::stat(data.c_str(), &home), 0);
+    OtherFileSystem other(home.st_dev);
+    if (!other.found()) {
+        GTEST_SKIP() << "no other writable file system";
+    }
+    const std::string shared = other.top() + "/.Trash";
+    if (!other.created(shared)) {
+        GTEST_SKIP() << shared << " exists already and is not ours to change";
+    }
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ::chmod(shared.c_str(), 01777);
+
+    const std::string file = other.path() + "/s/file.txt";
+    ::mkdir((other.path() + "/s").c_str(), 0755);
+    ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
+    EXPECT_TRUE(DeleteToRecycleBin(file));
+    const std::string perUser = shared + "/" + std::to_string(::getuid());
+    EXPECT_TRUE(exists(perUser + "/files/file.txt"));
+    EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos);
+    trashRestore(other.path() + "/s/");
+    EXPECT_TRUE(exists(file));
+}
+
+}  // namespace
+}  // namespace foldrune
