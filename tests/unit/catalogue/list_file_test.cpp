@@ -1,0 +1,360 @@
+#include "catalogue/ListFile.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../util/WithoutOverride.h"
+#include "TestDir.h"
+#include "catalogue/ListFileFormat.h"
+
+namespace foldrune {
+
+void PrintTo(const ListFileRow& row, std::ostream* os) {
+    *os << "{" << row.checked << ", " << testing::PrintToString(row.description) << ", "
+        << testing::PrintToString(row.path) << "}";
+}
+
+namespace {
+
+using namespace std::string_literals;
+using test::TestDir;
+
+// Folder existence from a fixed set, so tests choose which paths name folders.
+FolderExistsFn folders(std::set<std::string> existing) {
+    return [existing = std::move(existing)](const std::string& p) { return existing.contains(p); };
+}
+
+std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
+    std::vector<ListFileRow> rows;
+    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
+        rows.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
+    }
+    return rows;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+TEST(ListFileLine, AcceptsExactlyThreeTrimmedFieldsWithAFlagAndAPath) {
+    const struct {
+        std::string line;
+        bool accepted;
+        ListFileRow row;
+    } cases[] = {
+        {"1|a|/x/", true, {true, "a", "/x/"}},
+        {"0|b|/x", true, {false, "b", "/x"}},
+        {"  1  |  a  |  /x/  ", true, {true, "a", "/x/"}},
+        {"1||/x/", true, {true, "", "/x/"}},
+        {"1| \t |/x\t", true, {true, "\t", "/x\t"}},  // only spaces are trimmed
+        {"1|a\rb|/x\ny", true, {true, "a\rb", "/x\ny"}},
+        {"1|a\0b|/x"s, true, {true, "a\0b"s, "/x"}},
+        {"2|a|/x/", false, {}},
+        {"11|a|/x/", false, {}},
+        {"1|a|", false, {}},
+        {"1|a|   ", false, {}},
+        {"1|a|b|/x/", false, {}},
+        {"1|a", false, {}},
+        {"", false, {}},
+        {"   |   |   ", false, {}},
+        {"||||||", false, {}},
+        {"|1|a|/x", false, {}},
+    };
+    for (const auto& c : cases) {
+        ListFileRow row;
+        EXPECT_EQ(parseListLine(c.line, row), c.accepted) << testing::PrintToString(c.line);
+        if (c.accepted) {
+            EXPECT_EQ(row, c.row) << testing::PrintToString(c.line);
+        }
+    }
+}
+
+TEST(ListFileText, SplitsAtCrLfOnlyAndReadsTheLastPieceToo) {
+    const struct {
+        std::string text;
+        std::vector<ListFileRow> rows;
+    } cases[] = {
+        {"", {}},
+        {"1|a|/x\r\n0|b|/y\r\n", {{true, "a", "/x"}, {false, "b", "/y"}}},
+        {"1|a|/x\r\n0|b|/y", {{true, "a", "/x"}, {false, "b", "/y"}}},  // no final CR LF
+        {"\r\n\r\n1|a|/x\r\n\r\n", {{true, "a", "/x"}}},                // empty lines skipped
+        {"1|a|/x\n0|b|/y\r\n", {}},                                     // a lone LF joins: five fields
+        {"1|a|/x\r0|b|/y\r\n", {}},                                     // so does a lone CR
+        {"1|a\rb|/x\r\r\n", {{true, "a\rb", "/x\r"}}},
+        {"1|a|/x\r\r\n\n0|b|/y\n\r\n", {{true, "a", "/x\r"}}},  // "\n0" is no flag
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseListText(c.text), c.rows) << testing::PrintToString(c.text);
+}
+
+TEST(ListFileText, SerialisesOneCrLfLinePerRowInGb18030) {
+    EXPECT_EQ(serializeListFile({}), "");
+    EXPECT_EQ(serializeListFile({{true, "abc", "/d/abc/"}, {false, "文档 €", "/home/文档"}}),
+              "1|abc|/d/abc/\r\n0|\xCE\xC4\xB5\xB5 \xA2\xE3|/home/\xCE\xC4\xB5\xB5\r\n");
+}
+
+TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<ListFileRow> rows;
+    } cases[] = {
+        {"first occurrence wins", "1|a|/x/\r\n0|b|/x/\r\n", {{true, "a", "/x/"}}},
+        {"letter case counts", "1|a|/x/\r\n0|b|/X/\r\n", {{true, "a", "/x/"}, {false, "b", "/X/"}}},
+        {"a trailing / counts", "1|a|/x\r\n1|b|/x/\r\n", {{true, "a", "/x"}, {true, "b", "/x/"}}},
+        {"missing folders dropped", "1|a|/gone/\r\n0|b|/x/\r\n", {{false, "b", "/x/"}}},
+        {"a dropped duplicate of a missing folder",
+         "1|a|/gone/\r\n1|b|/gone/\r\n0|c|/x\r\n",
+         {{false, "c", "/x"}}},
+        {"blanks around fields", " 1 | a | /x/ \r\n", {{true, "a", "/x/"}}},
+        {"no folder has a NUL in its path", "1|a|/x/\0junk\r\n"s, {}},
+    };
+    for (const auto& c : cases) {
+        Catalogue lv2;
+        // Existence asked the way the system would: up to the first NUL.
+        const auto exists = [](const std::string& p) {
+            const std::string seen = p.c_str();
+            return seen == "/x" || seen == "/x/" || seen == "/X/";
+        };
+        appendListText(lv2, c.text, exists);
+        EXPECT_EQ(rowsOf(lv2), c.rows) << c.what;
+        for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
+            EXPECT_EQ(lv2.icon(pos), Catalogue::kFolderIcon);
+    }
+}
+
+TEST(ListFileLoad, AppendsAfterRowsAlreadyThereAndSkipsTheirPaths) {
+    Catalogue lv2;
+    lv2.appendFolder("kept", "/x/", false);
+    EXPECT_EQ(appendListText(lv2, "1|a|/x/\r\n1|b|/y/\r\n", folders({"/x/", "/y/"})), 1u);
+    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{false, "kept", "/x/"}, {true, "b", "/y/"}}));
+}
+
+// Counts what the catalogue tells its view.
+struct CountingObserver : ListObserver {
+    int resets = 0, inserts = 0;
+    void beginReset() override { ++resets; }
+    void beginInsert(std::size_t, std::size_t) override { ++inserts; }
+};
+
+TEST(ListFileLoad, ManyLinesLoadInOrderAndTellTheViewOnce) {
+    std::string text;
+    std::set<std::string> existing;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string path = "/f/" + std::to_string(i);
+        existing.insert(path);
+        text += (i % 2 ? "1|" : "0|") + std::to_string(i) + "|" + path + "\r\n";
+        if (i % 1000 == 0)
+            text += "1|dup|" + path + "\r\n";  // later duplicates lose
+    }
+    Catalogue lv2;
+    CountingObserver observer;
+    lv2.setObserver(&observer);
+    EXPECT_EQ(appendListText(lv2, text, folders(existing)), 100000u);
+    ASSERT_EQ(lv2.count(), 100000u);
+    EXPECT_EQ(lv2.description(1), "0");
+    EXPECT_FALSE(lv2.checked(1));
+    EXPECT_EQ(lv2.path(100000), "/f/99999");
+    EXPECT_TRUE(lv2.checked(100000));
+    EXPECT_EQ(observer.resets, 1);
+    EXPECT_EQ(observer.inserts, 0);
+    lv2.setObserver(nullptr);
+}
+
+// A list file in a data folder of its own, with the folders its lines name.
+class ListFileTest : public ::testing::Test {
+  protected:
+    TestDir dir;
+    const std::string data = dir.mkdir("data");
+    const std::string listFile = data + "/文件夹列表文件.txt";
+
+    ListLoadResult load(Catalogue& lv2) { return 从文件载入文件夹列表(lv2, listFile, folders(existing)); }
+    std::set<std::string> existing{"/x/", "/home/文档", "/y"};
+};
+
+TEST_F(ListFileTest, AMissingFileIsCreatedEmpty) {
+    Catalogue lv2;
+    const ListLoadResult result = load(lv2);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(lv2.count(), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(listFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(ListFileTest, ACodePage936FileLoadsUnchanged) {
+    // As the Windows program writes it: 文档 in code page 936 and its single-byte euro sign.
+    dir.write("data/文件夹列表文件.txt", "1|\xCE\xC4\xB5\xB5 \x80|/home/\xCE\xC4\xB5\xB5\r\n0|x|/x/\r\n");
+    Catalogue lv2;
+    const ListLoadResult result = load(lv2);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(result.rows, 2u);
+    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{true, "文档 €", "/home/文档"}, {false, "x", "/x/"}}));
+}
+
+TEST_F(ListFileTest, BadBytesBecomeReplacementCharactersAndTheRestIsKept) {
+    dir.write("data/文件夹列表文件.txt",
+              "1|\x81 a\xFF"
+              "b|/x/\r\n0|\0\0|/y\r\n\xFE\xFE\xFE\r\n1|c|/home/\xCE\xC4\xB5\xB5"s);
+    Catalogue lv2;
+    load(lv2);
+    EXPECT_EQ(rowsOf(lv2),
+              (std::vector<ListFileRow>{
+                  {true, "\uFFFD a\uFFFDb", "/x/"}, {false, "\0\0"s, "/y"}, {true, "c", "/home/文档"}}));
+}
+
+TEST_F(ListFileTest, ATenMegabyteLineLoads) {
+    const std::string longText(10 * 1024 * 1024, 'd');
+    dir.write("data/文件夹列表文件.txt", "1|" + longText + "|/x/\r\n" + longText + "\r\n0|b|/y\r\n");
+    Catalogue lv2;
+    load(lv2);
+    ASSERT_EQ(lv2.count(), 2u);
+    EXPECT_EQ(lv2.description(1), longText);
+    EXPECT_EQ(lv2.path(2), "/y");
+}
+
+TEST_F(ListFileTest, SavesExactLinesAndLoadsThemBack) {
+    Catalogue lv2;
+    lv2.appendFolder("abc", "/x/", true);
+    lv2.appendFolder("文档 € 😀", "/home/文档", false);
+    const ListSaveResult result = 保存文件夹列表到文件(lv2, listFile);
+    ASSERT_TRUE(result.saved) << result.error;
+    EXPECT_EQ(TestDir::read(listFile),
+              "1|abc|/x/\r\n0|\xCE\xC4\xB5\xB5 \xA2\xE3 \x94\x39\xFC\x36|/home/\xCE\xC4\xB5\xB5\r\n");
+    Catalogue again;
+    load(again);
+    EXPECT_EQ(rowsOf(again), rowsOf(lv2));
+    EXPECT_EQ(entries(data).size(), 1u) << "no temporary file is left behind";
+}
+
+TEST_F(ListFileTest, AnEmptyCatalogueSavesZeroBytesAndLoadsEmpty) {
+    dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
+    Catalogue empty;
+    ASSERT_TRUE(保存文件夹列表到文件(empty, listFile).saved);
+    EXPECT_EQ(TestDir::read(listFile), "");
+    Catalogue lv2;
+    EXPECT_TRUE(load(lv2).read);
+    EXPECT_EQ(lv2.count(), 0u);
+}
+
+TEST_F(ListFileTest, SavingKeepsTheFileModeAndWritesThroughALink) {
+    const std::string real = dir.write("elsewhere/list.txt", "old");
+    ::chmod(real.c_str(), 0640);
+    ASSERT_EQ(::symlink(real.c_str(), listFile.c_str()), 0);
+    Catalogue lv2;
+    lv2.appendFolder("a", "/x/", true);
+    ASSERT_TRUE(保存文件夹列表到文件(lv2, listFile).saved);
+    EXPECT_EQ(TestDir::read(real), "1|a|/x/\r\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(listFile.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
+    Catalogue lv2;
+    lv2.appendFolder("new", "/x/", true);
+    const std::string old = "0|old|/y\r\n";
+    dir.write("data/文件夹列表文件.txt", old);
+
+    // A read-only list file.
+    ::chmod(listFile.c_str(), 0444);
+    ListSaveResult result = test::runWithoutOverride([&] { return 保存文件夹列表到文件(lv2, listFile); });
+    EXPECT_FALSE(result.saved);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(TestDir::read(listFile), old);
+
+    // A read-only data folder.
+    ::chmod(listFile.c_str(), 0644);
+    ::chmod(data.c_str(), 0555);
+    result = test::runWithoutOverride([&] { return 保存文件夹列表到文件(lv2, listFile); });
+    ::chmod(data.c_str(), 0755);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(TestDir::read(listFile), old);
+    EXPECT_EQ(entries(data).size(), 1u);
+
+    // A data folder that is not there, or is a file.
+    EXPECT_FALSE(保存文件夹列表到文件(lv2, dir / "none/list.txt").saved);
+    dir.write("plain");
+    EXPECT_FALSE(保存文件夹列表到文件(lv2, dir / "plain/list.txt").saved);
+
+    EXPECT_EQ(saveFailedMessage(listFile), "无法保存文件夹列表：" + listFile);
+}
+
+TEST_F(ListFileTest, AReadOnlyDataFolderStillLoads) {
+    dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
+    ::chmod(data.c_str(), 0555);
+    Catalogue lv2;
+    const ListLoadResult result = test::runWithoutOverride([&] { return load(lv2); });
+    ::chmod(data.c_str(), 0755);
+    EXPECT_TRUE(result.read);
+    EXPECT_EQ(lv2.count(), 1u);
+
+    // Without a list file and unable to create one: an empty catalogue, nothing to protect.
+    const std::string bare = dir.mkdir("bare");
+    ::chmod(bare.c_str(), 0555);
+    Catalogue none;
+    const ListLoadResult created =
+        test::runWithoutOverride([&] { return 从文件载入文件夹列表(none, bare + "/list.txt", folders({})); });
+    EXPECT_TRUE(created.read);
+    EXPECT_EQ(none.count(), 0u);
+}
+
+TEST_F(ListFileTest, AListFileThatIsNoFileIsReportedAndLeftAlone) {
+    ::mkdir(listFile.c_str(), 0755);
+    dir.write("data/文件夹列表文件.txt/inside", "x");
+    Catalogue lv2;
+    ListLoadResult result = load(lv2);
+    EXPECT_FALSE(result.read);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(lv2.count(), 0u);
+    lv2.appendFolder("a", "/x/", true);
+    EXPECT_FALSE(保存文件夹列表到文件(lv2, listFile).saved);
+    EXPECT_EQ(TestDir::read(listFile + "/inside"), "x");
+
+    // A FIFO in its place does not hang the load.
+    const std::string fifo = data + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    Catalogue other;
+    result = 从文件载入文件夹列表(other, fifo, folders({}));
+    EXPECT_FALSE(result.read);
+
+    // Nor does a list file the user may not read get replaced by an empty catalogue.
+    const std::string secret = dir.write("data/secret.txt", "1|a|/x/\r\n");
+    ::chmod(secret.c_str(), 0);
+    Catalogue blind;
+    result = test::runWithoutOverride([&] { return 从文件载入文件夹列表(blind, secret, folders({})); });
+    EXPECT_FALSE(result.read);
+    EXPECT_FALSE(test::runWithoutOverride([&] { return 保存文件夹列表到文件(blind, secret); }).saved);
+    ::chmod(secret.c_str(), 0644);
+    EXPECT_EQ(TestDir::read(secret), "1|a|/x/\r\n");
+}
+
+TEST_F(ListFileTest, ExistenceIsAskedOfTheFileSystemByDefault) {
+    const std::string real = dir.mkdir("real");
+    dir.write("data/文件夹列表文件.txt",
+              "1|a|" + real + "\r\n1|b|" + dir / "gone" + "\r\n1|c|" + dir.write("file") + "\r\n");
+    Catalogue lv2;
+    从文件载入文件夹列表(lv2, listFile);
+    ASSERT_EQ(lv2.count(), 1u);
+    EXPECT_EQ(lv2.path(1), real);
+}
+
+}  // namespace
+}  // namespace foldrune
