@@ -1,9 +1,9 @@
 #include "app/CatalogueCommands.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QKeyEvent>
 
+#include "app/MainWindow.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
@@ -11,6 +11,8 @@
 #include "util/Prompter.h"
 #include "util/StopFlag.h"
 #include "util/fs/FileSystem.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/ReportView.h"
 
 namespace foldrune {
 
@@ -32,12 +34,34 @@ CatalogueCommands::CatalogueCommands(Catalogue& lv2, QAbstractItemView* view, Pr
     }
 }
 
-void CatalogueCommands::connectTo(QObject* window) {
+CatalogueCommands::~CatalogueCommands() = default;
+
+// Shows every message with the prompter the window holds at that moment.
+class CatalogueCommands::WindowPrompter : public Prompter {
+  public:
+    explicit WindowPrompter(MainWindow& window) : window_(window) {}
+    void error(const std::string& text) override { window_.prompter().error(text); }
+    bool question(const std::string& text) override { return window_.prompter().question(text); }
+    void information(const std::string& text) override { window_.prompter().information(text); }
+
+  private:
+    MainWindow& window_;
+};
+
+CatalogueCommands* CatalogueCommands::attachTo(MainWindow& window, FolderPicker& picker,
+                                               DesktopOpener& desktop, Callback scanChecked) {
+    auto prompter = std::make_unique<WindowPrompter>(window);
+    auto* commands = new CatalogueCommands(
+        window.catalogue(), window.lv2(), *prompter, picker, desktop, std::move(scanChecked),
+        [&window] { AutoSizeColumns(window.lv2()); }, &window, &window);
+    commands->ownPrompter_ = std::move(prompter);
+    commands->setBusyTest([&window] { return window.jobs().busy(); });
+
     using Slot = void (CatalogueCommands::*)();
     static const struct {
         const char* name;
         Slot slot;
-    } kActions[] = {
+    } kItems[] = {
         {"menu添加文件夹", &CatalogueCommands::addFolder},
         {"menu编辑文件夹", &CatalogueCommands::editFolder},
         {"menu_移走文件夹", &CatalogueCommands::removeFolder},
@@ -46,11 +70,10 @@ void CatalogueCommands::connectTo(QObject* window) {
         {"menu全部不选", &CatalogueCommands::checkNone},
         {"menu扫描勾选的文件夹", &CatalogueCommands::scanChecked},
     };
-    for (const auto& action : kActions) {
-        if (auto* a = window->findChild<QAction*>(QString::fromUtf8(action.name))) {
-            connect(a, &QAction::triggered, this, action.slot);
-        }
+    for (const auto& item : kItems) {
+        window.wire(QString::fromUtf8(item.name), [commands, slot = item.slot] { (commands->*slot)(); });
     }
+    return commands;
 }
 
 void CatalogueCommands::addFolder() {
@@ -99,13 +122,11 @@ void CatalogueCommands::openFolder() {
 }
 
 void CatalogueCommands::checkAll() {
-    if (!busy())
-        CheckAllFolders(lv2_, true);
+    CheckAllFolders(lv2_, true);
 }
 
 void CatalogueCommands::checkNone() {
-    if (!busy())
-        CheckAllFolders(lv2_, false);
+    CheckAllFolders(lv2_, false);
 }
 
 void CatalogueCommands::scanChecked() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QWidget;
@@ -11,6 +12,7 @@ namespace foldrune {
 class Catalogue;
 class DesktopOpener;
 class FolderPicker;
+class MainWindow;
 class Prompter;
 
 // The catalogue commands of the main window: add, edit and remove folders, open one in the file
@@ -18,7 +20,8 @@ class Prompter;
 // selected row of LV2 where it needs one and does nothing when none is selected.
 //
 // The constructor hooks LV2 itself: the Delete key removes the selected row and a double-click
-// checks only that row and scans it. Menu actions are connected with connectTo() or by hand.
+// checks only that row and scans it. attachTo() builds the commands for the main window and wires
+// its menu items.
 class CatalogueCommands : public QObject {
     Q_OBJECT
   public:
@@ -29,13 +32,17 @@ class CatalogueCommands : public QObject {
     CatalogueCommands(Catalogue& lv2, QAbstractItemView* view, Prompter& prompter, FolderPicker& picker,
                       DesktopOpener& desktop, Callback scanChecked, Callback autoSizeColumns,
                       QWidget* dialogParent, QObject* parent = nullptr);
+    ~CatalogueCommands() override;
 
-    // While this answers true (a long operation runs), every command but opening a folder is
-    // quietly refused, the LV2 key and double-click included.
+    // Builds the commands over the window's catalogue, LV2, message boxes (whichever prompter the
+    // window holds when a message is shown) and job runner, wires the window's menu items to them and
+    // returns them, owned by the window. scanChecked runs the file scan over the checked rows.
+    static CatalogueCommands* attachTo(MainWindow& window, FolderPicker& picker, DesktopOpener& desktop,
+                                       Callback scanChecked);
+
+    // While this answers true (a long operation runs), the commands that change rows or start a
+    // scan are quietly refused, the LV2 key and double-click included.
     void setBusyTest(std::function<bool()> busy) { busy_ = std::move(busy); }
-
-    // Connects the menu actions below window, found by their object names, to the commands.
-    void connectTo(QObject* window);
 
   public Q_SLOTS:
     void addFolder();         // menu添加文件夹
@@ -52,6 +59,9 @@ class CatalogueCommands : public QObject {
 
   private:
     bool busy() const { return busy_ && busy_(); }
+
+    class WindowPrompter;
+    std::unique_ptr<Prompter> ownPrompter_;
 
     Catalogue& lv2_;
     QAbstractItemView* view_;

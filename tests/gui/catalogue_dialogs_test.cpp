@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -13,9 +12,11 @@
 #include <functional>
 #include <optional>
 
+#include "FakePrompter.h"
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/CatalogueCommands.h"
+#include "app/MainWindow.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
@@ -24,26 +25,22 @@
 #include "util/ListTableModel.h"
 #include "util/Prompter.h"
 #include "util/StopFlag.h"
+#include "util/ui/ReportView.h"
 
 using namespace foldrune;
 using foldrune::test::TestDir;
 
 namespace {
 
-class FakePrompter : public Prompter {
-  public:
-    void error(const std::string& text) override { errors.push_back(text); }
-    bool question(const std::string& text) override {
-        questions.push_back(text);
-        const bool yes = !answers.empty() && answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        return yes;
+// The texts shown in one form ('E' error, 'Q' question).
+std::vector<std::string> shownAs(const test::FakePrompter& prompter, char form) {
+    std::vector<std::string> texts;
+    for (const auto& m : prompter.shown) {
+        if (m.form == form)
+            texts.push_back(m.text);
     }
-    void information(const std::string& text) override { notices.push_back(text); }
-    std::vector<std::string> errors, questions, notices;
-    std::deque<bool> answers;
-};
+    return texts;
+}
 
 class FakePicker : public FolderPicker {
   public:
@@ -101,7 +98,7 @@ class CatalogueDialogsTest : public QObject {
   private:
     std::unique_ptr<TestDir> dir_;
     std::unique_ptr<Catalogue> lv2_;
-    FakePrompter prompter_;
+    test::FakePrompter prompter_;
     FakePicker picker_;
     FakeDesktop desktop_;
 
@@ -180,7 +177,7 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(lv2_->description(3), std::string("abc"));
         QCOMPARE(lv2_->path(3), path("z/"));
         QVERIFY(!lv2_->checked(3));
-        QVERIFY(prompter_.errors.empty());
+        QVERIFY(shownAs(prompter_, 'E').empty());
     }
 
     void refusalsKeepTheDialogOpen_data() {
@@ -214,9 +211,9 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(dialog.Text1->text(), typed);
         QCOMPARE(lv2_->count(), 2u);
         if (message.isEmpty()) {
-            QVERIFY(prompter_.errors.empty());
+            QVERIFY(shownAs(prompter_, 'E').empty());
         } else {
-            QCOMPARE(prompter_.errors, std::vector<std::string>{message.toStdString()});
+            QCOMPARE(shownAs(prompter_, 'E'), std::vector<std::string>{message.toStdString()});
         }
         QTest::mouseClick(dialog.Command3, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
@@ -271,7 +268,7 @@ class CatalogueDialogsTest : public QObject {
         dialog.Text1->setText(q(path("y")));
         QTest::mouseClick(dialog.Command2, Qt::LeftButton);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(prompter_.errors, std::vector<std::string>{kAddFolderDuplicate});
+        QCOMPARE(shownAs(prompter_, 'E'), std::vector<std::string>{kAddFolderDuplicate});
 
         dialog.Text2->setText(QStringLiteral(" 新|说明 "));
         dialog.Text1->setText(q(path("z")));
@@ -314,7 +311,7 @@ class CatalogueDialogsTest : public QObject {
         QTest::keyClick(&view, Qt::Key_Delete);
         commands.editFolder();
         commands.openFolder();
-        QVERIFY(prompter_.questions.empty());
+        QVERIFY(shownAs(prompter_, 'Q').empty());
         QCOMPARE(autoSizes, 0);
         QVERIFY(desktop_.opened.empty());
 
@@ -325,7 +322,7 @@ class CatalogueDialogsTest : public QObject {
         select(1);
         prompter_.answers = {false, true};
         QTest::keyClick(&view, Qt::Key_Delete);
-        QCOMPARE(prompter_.questions.back(), "确定要移走选中的目录：\r\ny\r\n" + path("y/") + "？");
+        QCOMPARE(shownAs(prompter_, 'Q').back(), "确定要移走选中的目录：\r\ny\r\n" + path("y/") + "？");
         QCOMPARE(lv2_->count(), 2u);
         gStop = true;
         commands.removeFolder();
@@ -340,7 +337,7 @@ class CatalogueDialogsTest : public QObject {
         lv2_->appendFolder("gone", path("gone/"), false);
         select(1);
         commands.openFolder();
-        QCOMPARE(prompter_.errors, std::vector<std::string>{kOpenFolderMissing});
+        QCOMPARE(shownAs(prompter_, 'E'), std::vector<std::string>{kOpenFolderMissing});
         QCOMPARE(desktop_.opened.size(), 1u);
 
         commands.checkAll();
@@ -379,7 +376,7 @@ class CatalogueDialogsTest : public QObject {
         QVERIFY(!lv2_->checked(1) && lv2_->checked(2) && !lv2_->checked(3));
     }
 
-    void busyRefusesEverythingButOpening() {
+    void busyRefusesRowChangesAndScans() {
         QTableView view;
         ListTableModel model(*lv2_, true);
         view.setModel(&model);
@@ -392,77 +389,97 @@ class CatalogueDialogsTest : public QObject {
             model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         prompter_.answers = {true};
         QTest::keyClick(&view, Qt::Key_Delete);
+        commands.removeFolder();
         commands.scanOnlySelected();
         commands.scanChecked();
-        commands.checkNone();
-        commands.addFolder();
+        commands.addFolder();  // would block in its modal loop if it opened
         commands.editFolder();
         QCOMPARE(lv2_->count(), 2u);
-        QVERIFY(lv2_->checked(1));
         QCOMPARE(scans, 0);
-        QVERIFY(prompter_.questions.empty());
+        QVERIFY(prompter_.shown.empty());
+        // Looking and check marks stay available.
         commands.openFolder();
         QCOMPARE(desktop_.opened.size(), 1u);
+        commands.checkNone();
+        QVERIFY(!lv2_->checked(1));
     }
 
-    // The menu commands open the dialogs modally and size the columns when they close.
-    void menuActionsOpenTheDialogs() {
-        QMainWindow window;
-        QTableView* view = new QTableView(&window);
-        window.setCentralWidget(view);
-        ListTableModel model(*lv2_, true);
-        view->setModel(&model);
-        model.attach(view->selectionModel());
-        for (const char* name : {"menu添加文件夹", "menu编辑文件夹", "menu_移走文件夹", "menu_打开目录",
-                                 "menu选择全部", "menu全部不选", "menu扫描勾选的文件夹"}) {
-            auto* action = new QAction(&window);
-            action->setObjectName(QString::fromUtf8(name));
-        }
-        int autoSizes = 0, scans = 0;
-        CatalogueCommands commands(
-            *lv2_, view, prompter_, picker_, desktop_, [&] { ++scans; }, [&] { ++autoSizes; }, &window);
-        commands.connectTo(&window);
+    // The main window's menu items reach the commands, which open the dialogs modally over the window,
+    // show messages with the window's current prompter and size the columns when a dialog closes.
+    void mainWindowMenuItems() {
+        MainWindow window;
+        window.setEndProcess([] {});
+        int scans = 0;
+        CatalogueCommands::attachTo(window, picker_, desktop_, [&] { ++scans; });
+        window.setPrompter(&prompter_);
+        Catalogue& lv2 = window.catalogue();
+        lv2.appendFolder("x", path("x/"), true);
+        lv2.appendFolder("y", path("y/"), false);
         window.show();
-        const auto trigger = [&](const char* name) { child<QAction>(&window, name)->trigger(); };
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto trigger = [&](const char* name) {
+            QAction* item = window.action(QString::fromUtf8(name));
+            QVERIFY2(item && item->isEnabled(), name);
+            item->trigger();
+        };
 
+        const int narrow = window.lv2()->columnWidth(Catalogue::kDescription);
         onNextModal([&](QDialog* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("fDirAdd"));
             QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(&window));
             QVERIFY(child<QLineEdit>(dialog, "Text1")->text().isEmpty());
-            child<QLineEdit>(dialog, "Text2")->setText(QStringLiteral("zed"));
+            child<QLineEdit>(dialog, "Text2")->setText(QString(60, QChar(u'长')));
             child<QLineEdit>(dialog, "Text1")->setText(q(path("z")));
             QTest::mouseClick(child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
         });
         trigger("menu添加文件夹");
-        QCOMPARE(lv2_->count(), 3u);
-        QCOMPARE(lv2_->path(3), path("z/"));
-        QCOMPARE(autoSizes, 1);
+        QCOMPARE(lv2.count(), 3u);
+        QCOMPARE(lv2.path(3), path("z/"));
+        QVERIFY(window.lv2()->columnWidth(Catalogue::kDescription) > narrow);  // sized to the new row
 
-        trigger("menu编辑文件夹");  // nothing selected
-        QCOMPARE(autoSizes, 1);
-        view->selectionModel()->setCurrentIndex(
-            model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        trigger("menu编辑文件夹");  // nothing selected: no dialog
+        QVERIFY(!QApplication::activeModalWidget());
+        window.lv2()->selectionModel()->setCurrentIndex(
+            window.lv2()->model()->index(1, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         onNextModal([&](QDialog* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("fDirEdit"));
             QCOMPARE(child<QLineEdit>(dialog, "Text2")->text(), QStringLiteral("y"));
+            child<QLineEdit>(dialog, "Text1")->setText(q(path("x")));
+            QTest::mouseClick(child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
+            QCOMPARE(shownAs(prompter_, 'E'), std::vector<std::string>{kAddFolderDuplicate});
             QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
         });
         trigger("menu编辑文件夹");
-        QCOMPARE(autoSizes, 2);
-        QCOMPARE(lv2_->description(2), std::string("y"));
+        QCOMPARE(lv2.path(2), path("y/"));
 
         trigger("menu全部不选");
-        QVERIFY(!lv2_->checked(1));
+        QVERIFY(!lv2.checked(1));
         trigger("menu选择全部");
-        QVERIFY(lv2_->checked(1) && lv2_->checked(2) && lv2_->checked(3));
+        QVERIFY(lv2.checked(1) && lv2.checked(2) && lv2.checked(3));
         trigger("menu扫描勾选的文件夹");
         QCOMPARE(scans, 1);
         trigger("menu_打开目录");
         QCOMPARE(desktop_.opened, std::vector<std::string>{path("y/")});
         prompter_.answers = {true};
         trigger("menu_移走文件夹");
-        QCOMPARE(lv2_->count(), 2u);
-        QCOMPARE(lv2_->path(2), path("z/"));
+        QCOMPARE(lv2.count(), 2u);
+        QCOMPARE(lv2.path(2), path("z/"));
+
+        // Delete and double-click on LV2 itself.
+        window.lv2()->setFocus();
+        window.lv2()->selectionModel()->setCurrentIndex(
+            window.lv2()->model()->index(0, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QPoint row1 = window.lv2()->visualRect(window.lv2()->model()->index(1, 1)).center();
+        QTest::mouseClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::mouseDClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
+        QCOMPARE(scans, 2);
+        QVERIFY(!lv2.checked(1) && lv2.checked(2));
+        prompter_.answers = {true};
+        QTest::keyClick(window.lv2(), Qt::Key_Delete);
+        QCOMPARE(lv2.count(), 1u);
+        QCOMPARE(lv2.path(1), path("x/"));
     }
 };
 
