@@ -1,19 +1,28 @@
 #include "filelist/IconCache.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace foldrune {
 
 namespace {
 
 // Without a desktop session Qt names no theme (or only the hicolor base, which holds no type
-// icons); then Adwaita is used when it is installed.
+// icons) and may not even look in the system's icon folders; then those folders are added and
+// Adwaita is used when it is installed.
 void chooseIconTheme() {
     const QString current = QIcon::themeName();
     if (!current.isEmpty() && current != QLatin1String("hicolor"))
         return;
-    for (const QString& dir : QIcon::themeSearchPaths()) {
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons",
+                                                         QStandardPaths::LocateDirectory);
+    for (const QString& dir : system) {
+        if (!paths.contains(dir))
+            paths.append(dir);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    for (const QString& dir : paths) {
         if (QFileInfo::exists(dir + QLatin1String("/Adwaita/index.theme"))) {
             QIcon::setThemeName(QStringLiteral("Adwaita"));
             return;

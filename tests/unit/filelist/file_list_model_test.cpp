@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "filelist/FileListModel.h"
+#include "filelist/FileTimes.h"
+
+namespace foldrune {
+namespace {
+
+struct Spec {
+    std::string folder, name;
+    std::uint64_t size;
+    std::int64_t created;
+    std::uint32_t kind;
+};
+
+// A scan result made by hand, in the given order, with kinds 0 "txt"/"纯文本文档", 1 ""/"未知",
+// 2 "TXT"-lowered "txt"/"Text", 3 "c"/"C 源代码".
+ScanResult resultOf(const std::vector<Spec>& specs) {
+    ScanResult r;
+    r.kinds = {{"txt", "纯文本文档", "text-plain", "text-x-generic"},
+               {"", "未知", "application-octet-stream", "application-x-generic"},
+               {"txt", "Text", "text-plain", "text-x-generic"},
+               {"c", "C 源代码", "text-x-csrc", "text-x-generic"}};
+    std::string lastFolder;
+    std::uint32_t folderAt = 0;
+    for (const Spec& s : specs) {
+        if (r.records.empty() || s.folder != lastFolder)
+            folderAt = r.folders.add(s.folder);
+        lastFolder = s.folder;
+        FileRecord rec;
+        rec.folder = folderAt;
+        rec.name = r.names.add(s.name);
+        rec.size = s.size;
+        rec.created = s.created;
+        rec.kind = s.kind;
+        r.records.push_back(rec);
+        r.mScanTotalBytes += static_cast<double>(s.size);
+    }
+    return r;
+}
+
+std::vector<std::uint32_t> kindsOf(FileListModel& m, const ScanResult& r) {
+    std::vector<std::uint32_t> map;
+    for (const FileKind& k : r.kinds)
+        map.push_back(m.internKind(k.ext, k.type));
+    return map;
+}
+
+std::size_t append(FileListModel& m, const std::vector<Spec>& specs, std::int64_t now) {
+    ScanResult r = resultOf(specs);
+    return m.appendScan(r, kindsOf(m, r), now);
+}
+
+constexpr std::int64_t kNow = 1404547259;  // 2014-07-05 10:00:59 CEST
+
+TEST(FileListModel, ColumnsShowTheDesignedTexts) {
+    FileListModel m;
+    ASSERT_EQ(m.columnCount(), 7);
+    const char* captions[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
+    const Align aligns[] = {Align::Left, Align::Right, Align::Right, Align::Right,
+                            Align::Left, Align::Left,  Align::Left};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(m.column(c).caption, captions[c]);
+        EXPECT_EQ(m.column(c).align, aligns[c]);
+    }
+    EXPECT_EQ(append(m,
+                     {{"/d/", "a.txt", 1536, kNow - 59 * 60, 0},
+                      {"/d/", "mega", 1048576, kNow - 1500 * 60, 1},
+                      {"/d/e/", "empty.c", 0, kNow + 30 * 60, 3}},
+                     kNow),
+              3u);
+    const std::vector<std::vector<std::string>> rows = {
+        {"a.txt", "1.50", "2014-07-05 09:01:59", "0.98", "txt", "/d/", "纯文本文档"},
+        {"mega", "1,024.00", "2014-07-04 09:00:59", "25", "", "/d/", "未知"},
+        {"empty.c", "0.00", "2014-07-05 10:30:59", "-0.50", "c", "/d/e/", "C 源代码"},
+    };
+    for (std::size_t pos = 1; pos <= 3; ++pos) {
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(m.text(pos, c), rows[pos - 1][c]) << pos << " " << c;
+    }
+    EXPECT_EQ(m.key(1), "/d/a.txt");
+    EXPECT_EQ(m.path(3), "/d/e/empty.c");
+    EXPECT_EQ(m.positionOfKey("/d/e/empty.c"), 3u);
+}
+
+TEST(FileListModel, AFileIsListedOnce) {
+    FileListModel m;
+    append(m, {{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "b.txt", 2, kNow, 0}}, kNow);
+    // The same files again, a new one between them, and a name that only looks alike.
+    EXPECT_EQ(append(m,
+                     {{"/d/", "a.txt", 1, kNow, 0},
+                      {"/d/", "c.txt", 3, kNow, 0},
+                      {"/d/", "b.txt", 2, kNow, 0},
+                      {"/d/", "A.txt", 4, kNow, 0},
+                      {"/x/", "a.txt", 5, kNow, 0}},
+                     kNow),
+              3u);
+    ASSERT_EQ(m.count(), 5u);
+    const char* keys[] = {"/d/a.txt", "/d/b.txt", "/d/c.txt", "/d/A.txt", "/x/a.txt"};
+    for (std::size_t pos = 1; pos <= 5; ++pos)
+        EXPECT_EQ(m.key(pos), keys[pos - 1]);
+    // Removed rows free their key; cleared lists start over.
+    m.remove(1);
+    EXPECT_EQ(append(m, {{"/d/", "a.txt", 1, kNow, 0}}, kNow), 1u);
+    m.clear();
+    EXPECT_EQ(append(m, {{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "a.txt", 1, kNow, 0}}, kNow), 1u);
+    EXPECT_EQ(m.text(1, FileListModel::kFolder), "/d/");
+}
+
+TEST(FileListModel, RowsGetTheirKindsImage) {
+    FileListModel m;
+    ScanResult r = resultOf({{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "b", 1, kNow, 1}});
+    auto map = kindsOf(m, r);
+    m.setKindImage(map[0], 7);
+    m.appendScan(r, map, kNow);
+    EXPECT_EQ(m.icon(1), 7);
+    EXPECT_EQ(m.icon(2), 0);
+    // Kinds are one per extension and description, whatever the result calls them.
+    EXPECT_EQ(m.internKind("txt", "纯文本文档"), map[0]);
+    EXPECT_NE(m.internKind("txt", "Text"), map[0]);
+}
+
+// Sorting without texts gives the order the texts give: a stable sort of the column's texts.
+TEST(FileListModel, SortsTextColumnsInTextOrder) {
+    std::vector<Spec> specs;
+    const char* names[] = {"b.txt", "B.txt", "a", "照片.jpg", "b.txt", "z.c", "a"};
+    const char* folders[] = {"/x/", "/x/", "/a b/", "/a b/", "/z/", "/x/y/", "/x/y/"};
+    for (int i = 0; i < 7; ++i) {
+        specs.push_back({folders[i], names[i], static_cast<std::uint64_t>(i * 100),
+                         kNow - (i % 3) * 86400 * 200 + i, static_cast<std::uint32_t>(i % 4)});
+    }
+    for (int col : {0, 2, 4, 5, 6}) {
+        for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
+            FileListModel m;
+            append(m, specs, kNow);
+            std::vector<std::size_t> expected(m.count());
+            std::iota(expected.begin(), expected.end(), 1);
+            std::vector<std::string> texts;
+            for (std::size_t pos = 1; pos <= m.count(); ++pos)
+                texts.push_back(m.text(pos, col));
+            std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                return order == SortOrder::Ascending ? texts[a - 1] < texts[b - 1]
+                                                     : texts[b - 1] < texts[a - 1];
+            });
+            std::vector<std::string> keys;
+            for (std::size_t pos : expected)
+                keys.push_back(m.key(pos) + "|" + std::to_string(m.size(pos)));
+            m.sortByColumn(col, order);
+            for (std::size_t pos = 1; pos <= m.count(); ++pos) {
+                EXPECT_EQ(m.key(pos) + "|" + std::to_string(m.size(pos)), keys[pos - 1]) << col << " " << pos;
+            }
+        }
+    }
+}
+
+// Size and age order by the number they show; negative ages first, by their absolute value.
+TEST(FileListModel, SortsSizesAndAgesByTheirNumbers) {
+    FileListModel m;
+    append(m,
+           {{"/d/", "a", 1264199, kNow, 0},  // 1,234.57
+            {"/d/", "b", 512, kNow, 0},      // 0.50
+            {"/d/", "c", 12288, kNow, 0}},   // 12.00
+           kNow);
+    m.sortByColumn(FileListModel::kSize, SortOrder::Descending);
+    EXPECT_EQ(m.text(1, 1) + " " + m.text(2, 1) + " " + m.text(3, 1), "1,234.57 12.00 0.50");
+
+    FileListModel ages;
+    const int minutes[] = {120, 15, -6, -30, 0, 59};
+    std::vector<Spec> specs;
+    for (int i = 0; i < 6; ++i)
+        specs.push_back({"/d/", std::to_string(i), 0, kNow - minutes[i] * 60, 0});
+    append(ages, specs, kNow);
+    ages.sortByColumn(FileListModel::kAge, SortOrder::Ascending);
+    std::string order;
+    for (std::size_t pos = 1; pos <= 6; ++pos)
+        order += ages.text(pos, FileListModel::kAge) + " ";
+    EXPECT_EQ(order, "-0.10 -0.50 0.00 0.25 0.98 2 ");
+    ages.showAgesAsWholeHours();
+    order.clear();
+    for (std::size_t pos = 1; pos <= 6; ++pos)
+        order += ages.text(pos, FileListModel::kAge) + " ";
+    EXPECT_EQ(order, "0 -1 0 0 1 2 ");
+}
+
+}  // namespace
+}  // namespace foldrune

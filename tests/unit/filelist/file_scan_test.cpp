@@ -1,0 +1,304 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QIcon>
+#include <atomic>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FileListTestEnv.h"
+#include "TestDir.h"
+#include "filelist/ApplyScan.h"
+#include "filelist/FileScan.h"
+#include "filelist/FileTimes.h"
+#include "util/ListModel.h"
+
+namespace foldrune {
+namespace {
+
+using test::RecordingSink;
+using test::TestDir;
+
+// A scan as the main window runs it: the walk, then the rows.
+struct Scan {
+    std::atomic<bool> stop{false};
+    RecordingSink sink{stop};
+    ScanContext ctx{stop, sink};
+    FileListModel lv1;
+    IconCache images{QIcon()};
+
+    ScanResult walk(const std::vector<std::string>& folders) {
+        stop = false;
+        return 扫描文件2文件列表(folders, ctx);
+    }
+    ScanTotals run(const std::vector<std::string>& folders, bool check1, std::int64_t now = kNowUnset) {
+        if (check1)
+            lv1.clear();
+        return applyScan(lv1, walk(folders), images, now == kNowUnset ? std::time(nullptr) : now);
+    }
+    std::map<std::string, std::size_t> rowsByKey() const {
+        std::map<std::string, std::size_t> rows;
+        for (std::size_t pos = 1; pos <= lv1.count(); ++pos)
+            rows[lv1.key(pos)] = pos;
+        return rows;
+    }
+    static constexpr std::int64_t kNowUnset = INT64_MIN;
+};
+
+// The creation time the scan should show: birth time where the file system keeps it.
+std::int64_t createdOf(const std::string& path) {
+    struct statx sx {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &sx) != 0)
+        return -1;
+    return (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+}
+
+TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
+    TestDir t;
+    t.writeSized("top/empty.bin", 0);
+    t.writeSized("top/half.TXT", 1536);
+    t.writeSized("top/mega", 1048576);
+    t.write("top/sub/deep.txt", "x");
+    t.write("top/sub/more/deeper.c", "int x;");
+    t.mkdir("top/hollow");
+    Scan s;
+    const ScanTotals totals = s.run({t / "top"}, true);
+
+    EXPECT_EQ(totals.mScanDirCount, 4);
+    EXPECT_EQ(totals.mScanTotalBytes, 0 + 1536 + 1048576 + 1 + 6);
+    ASSERT_EQ(s.lv1.count(), 5u);
+    const auto rows = s.rowsByKey();
+    const std::string top = t / "top/";
+    const std::vector<std::vector<std::string>> expected = {
+        {"empty.bin", "0.00", "bin", top},
+        {"half.TXT", "1.50", "txt", top},
+        {"mega", "1,024.00", "", top},
+        {"deep.txt", "0.00", "txt", top + "sub/"},
+        {"deeper.c", "0.01", "c", top + "sub/more/"},
+    };
+    for (const auto& e : expected) {
+        const std::string path = e[3] + e[0];
+        ASSERT_TRUE(rows.count(path)) << path;
+        const std::size_t pos = rows.at(path);
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kName), e[0]);
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kSize), e[1]);
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kExt), e[2]);
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kFolder), e[3]);
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kCreated), formatDateTime(createdOf(path))) << path;
+    }
+    EXPECT_EQ(s.lv1.text(rows.at(top + "half.TXT"), FileListModel::kType), "纯文本文档");
+    EXPECT_EQ(s.lv1.text(rows.at(top + "sub/more/deeper.c"), FileListModel::kType), "C 源代码");
+    // Pre-order: a folder's files come before any file of its subfolders.
+    EXPECT_LT(rows.at(top + "mega"), rows.at(top + "sub/deep.txt"));
+    EXPECT_LT(rows.at(top + "sub/deep.txt"), rows.at(top + "sub/more/deeper.c"));
+    // Status texts: the start, then one per folder.
+    ASSERT_FALSE(s.sink.texts.empty());
+    EXPECT_EQ(s.sink.texts.front(), "开始扫描目录...");
+    EXPECT_EQ(s.sink.texts[1], "搜索目录：" + t / "top");
+    EXPECT_EQ(s.sink.texts.size(), 5u);
+}
+
+TEST(FileScan, NoCheckedRowGivesAnEmptyListAndZeroTotals) {
+    TextListModel catalogue({{"文件夹说明"}, {"文件夹路径"}});
+    catalogue.append("docs");
+    catalogue.setText(1, 1, "/nonexistent");
+    Scan s;
+    const ScanTotals totals = s.run(checkedFolders(catalogue, "LV2"), true);
+    EXPECT_EQ(s.lv1.count(), 0u);
+    const HeaderLabels labels = scanEndLabels(totals, s.lv1.count(), s.images.kindCount(), 0.04);
+    EXPECT_EQ(labels.label8, "文件总数：0");
+    EXPECT_EQ(labels.label9, "目录总数：0");
+    EXPECT_EQ(labels.label10, "目录大小：0 Byte");
+    EXPECT_EQ(labels.label3, "文件种类：0");
+    EXPECT_EQ(labels.label11, "扫描文件所用时间：0.0秒");
+}
+
+TEST(FileScan, SourceRowsNameTheirFolderByListKind) {
+    TextListModel lv({{"a"}, {"b"}});
+    lv.append("one", "/key/one");
+    lv.setText(1, 1, "/path/one");
+    lv.append("two", "/key/two");
+    lv.setText(2, 1, "/path/two");
+    lv.append("three", "/key/three");
+    lv.setText(3, 1, "/path/three");
+    lv.setChecked(1, true);
+    lv.setChecked(3, true);
+    EXPECT_EQ(checkedFolders(lv, "LV2"), (std::vector<std::string>{"/path/one", "/path/three"}));
+    EXPECT_EQ(checkedFolders(lv, "lv2"), (std::vector<std::string>{"/path/one", "/path/three"}));
+    EXPECT_EQ(checkedFolders(lv, "Lv1"), (std::vector<std::string>{"/key/one", "/key/three"}));
+}
+
+TEST(FileScan, ScanningAgainKeepsEachFileOnceAndCountsTheWalk) {
+    TestDir t;
+    t.writeSized("f/a.txt", 100);
+    t.writeSized("f/sub/b.txt", 50);
+    Scan s;
+    s.run({t / "f"}, true);
+    ASSERT_EQ(s.lv1.count(), 2u);
+    // Check1 unchecked: the rows stay, nothing is doubled, the totals are the second walk's.
+    t.writeSized("f/new.txt", 1);
+    ScanTotals totals = s.run({t / "f"}, false);
+    EXPECT_EQ(s.lv1.count(), 3u);
+    EXPECT_EQ(totals.mScanDirCount, 2);
+    EXPECT_EQ(totals.mScanTotalBytes, 151);
+    // Check1 checked: the list is emptied first.
+    totals = s.run({t / "f"}, true);
+    EXPECT_EQ(s.lv1.count(), 3u);
+    EXPECT_EQ(totals.mScanTotalBytes, 151);
+    // A folder inside another checked one is walked twice and counted twice, listed once.
+    totals = s.run({t / "f", t / "f/sub"}, true);
+    EXPECT_EQ(s.lv1.count(), 3u);
+    EXPECT_EQ(totals.mScanDirCount, 3);
+    EXPECT_EQ(totals.mScanTotalBytes, 201);
+    EXPECT_EQ(scanEndLabels(totals, s.lv1.count(), 1, 12).label10, "目录大小：201 Byte");
+}
+
+TEST(FileScan, ARootWithItsSeparatorGetsNoSecondOne) {
+    TestDir t;
+    t.write("r/a.txt");
+    t.write("r/s/b.txt");
+    Scan s;
+    s.run({t / "r/"}, true);
+    const auto rows = s.rowsByKey();
+    EXPECT_TRUE(rows.count(t / "r/a.txt"));
+    EXPECT_TRUE(rows.count(t / "r/s/b.txt"));
+    for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos) {
+        EXPECT_EQ(s.lv1.text(pos, FileListModel::kFolder).find("//"), std::string::npos);
+    }
+}
+
+TEST(FileScan, LinksAreListedButNeverEntered) {
+    TestDir t;
+    t.write("outside/secret.txt", "s");
+    t.write("tree/target.txt", "0123456789");
+    t.symlink(t / "outside", "tree/to-folder");
+    t.symlink("target.txt", "tree/to-file");
+    t.symlink("missing", "tree/dangling");
+    Scan s;
+    const ScanTotals totals = s.run({t / "tree"}, true);
+    const auto rows = s.rowsByKey();
+    EXPECT_EQ(totals.mScanDirCount, 1);  // the link to a folder is not a folder visited
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(rows.count(t / "tree/to-folder/secret.txt"));
+    // A link is a file of its own size (the length of its target text).
+    ASSERT_TRUE(rows.count(t / "tree/to-file"));
+    EXPECT_EQ(s.lv1.size(rows.at(t / "tree/to-file")), 10u);
+    ASSERT_TRUE(rows.count(t / "tree/dangling"));
+    EXPECT_EQ(s.lv1.size(rows.at(t / "tree/dangling")), 7u);
+    EXPECT_EQ(totals.mScanTotalBytes, 10 + 10 + 7);
+    // A catalogue path that is itself a link is followed.
+    s.run({t / "tree/to-folder"}, true);
+    EXPECT_EQ(s.lv1.count(), 1u);
+}
+
+TEST(FileScan, AgesCountFromTheInjectedClock) {
+    TestDir t;
+    const std::string file = t.write("f/a.txt");
+    const std::int64_t created = createdOf(file);
+    const struct {
+        std::int64_t now;
+        const char* text;
+    } cases[] = {
+        {created, "0.00"},         {created + 59 * 60, "0.98"},  {created + 60 * 60, "1"},
+        {created + 119 * 60, "1"}, {created - 30 * 60, "-0.50"},
+    };
+    for (const auto& c : cases) {
+        Scan s;
+        s.run({t / "f"}, true, c.now);
+        ASSERT_EQ(s.lv1.count(), 1u);
+        EXPECT_EQ(s.lv1.text(1, FileListModel::kAge), c.text);
+    }
+}
+
+TEST(FileScan, StopEndsTheWalkAtItsNextTestAndTotalsMatchTheRows) {
+    TestDir t;
+    // Three levels of folders, each with 25 files and three subfolders.
+    std::vector<std::string> level = {"s"};
+    for (int depth = 0; depth < 3; ++depth) {
+        std::vector<std::string> next;
+        for (const std::string& f : level) {
+            for (int i = 0; i < 25; ++i)
+                t.writeSized(f + "/f" + std::to_string(i), 10);
+            for (int k = 0; k < 3; ++k)
+                next.push_back(f + "/d" + std::to_string(k));
+        }
+        level = next;
+    }
+    for (const std::string& f : level)
+        t.mkdir(f);
+    const std::string second = t / "other";
+    t.write("other/x.txt");
+
+    Scan full;
+    full.run({t / "s"}, true);
+    Scan s;
+    // Stop as the walk reaches the first folder of level 1 it lists.
+    const std::string firstChild = full.sink.texts.at(2);
+    s.sink.stopAt = firstChild;
+    const ScanTotals totals = s.run({t / "s", second}, true);
+
+    // Only the chain of first subfolders below the stop point is still entered; the second
+    // catalogue folder is never reached.
+    std::vector<std::string> after;
+    bool seen = false;
+    for (const std::string& text : s.sink.texts) {
+        if (seen)
+            after.push_back(text);
+        seen = seen || text == firstChild;
+    }
+    // From the stopped level-1 folder down to level 3, one folder per level.
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].rfind(firstChild + "/", 0), 0u);
+    EXPECT_EQ(after[1].rfind(after[0] + "/", 0), 0u);
+    EXPECT_EQ(totals.mScanDirCount, static_cast<int>(s.sink.texts.size()) - 1);
+
+    // Folders reached after the stop list files only up to the next test of the flag.
+    double bytes = 0;
+    std::map<std::string, int> perFolder;
+    for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos) {
+        bytes += static_cast<double>(s.lv1.size(pos));
+        ++perFolder[s.lv1.text(pos, FileListModel::kFolder)];
+    }
+    EXPECT_EQ(bytes, totals.mScanTotalBytes);
+    EXPECT_EQ(perFolder[t / "s/"], 25);
+    EXPECT_LE(perFolder[firstChild.substr(std::string("搜索目录：").size()) + "/"], 11);
+    EXPECT_LT(s.lv1.count(), full.lv1.count());
+}
+
+TEST(FileScan, OneIconPerKindForTheLifeOfTheCache) {
+    TestDir t;
+    for (int i = 0; i < 1000; ++i)
+        t.write("f/n" + std::to_string(i) + ".txt");
+    t.write("f/UPPER.TXT");
+    Scan s;
+    s.run({t / "f"}, true);
+    ASSERT_EQ(s.lv1.count(), 1001u);
+    EXPECT_EQ(s.images.kindCount(), 1);
+    for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos)
+        ASSERT_EQ(s.lv1.icon(pos), 2) << pos;
+    EXPECT_FALSE(s.images.icon(2).isNull());
+    // Cleared and scanned again: no image is added.
+    s.run({t / "f"}, true);
+    EXPECT_EQ(s.images.count(), 2);
+    EXPECT_EQ(s.lv1.icon(1), 2);
+}
+
+TEST(IconCache, KeysIgnoreCaseAndFailuresAreNotKept) {
+    IconCache images{QIcon()};
+    EXPECT_EQ(IconCache::kindKey("txt", "纯文本文档"), "Ktxt.纯文本文档");
+    EXPECT_EQ(IconCache::kindKey("", "未知"), "K.未知");
+    EXPECT_EQ(images.查找ImageList1("Ktxt.Plain"), 0);
+    EXPECT_EQ(images.添加ICON到ImageList1("Ktxt.Plain", "no-such-icon-here", "nor-this-one"), 0);
+    EXPECT_EQ(images.kindCount(), 0);
+    EXPECT_EQ(images.查找ImageList1("Ktxt.Plain"), 0);
+    EXPECT_EQ(images.添加ICON到ImageList1("Ktxt.Plain", "no-such-icon-here", "text-x-generic"), 2);
+    EXPECT_EQ(images.查找ImageList1("KTXT.PLAIN"), 2);
+    EXPECT_EQ(images.查找ImageList1(""), 0);  // image 1, the folder, has no key
+    EXPECT_EQ(images.kindCount(), 1);
+}
+
+}  // namespace
+}  // namespace foldrune

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "filelist/FileSize.h"
+#include "filelist/FileTimes.h"
+
+namespace foldrune {
+namespace {
+
+TEST(FormatFileSize, ThresholdsAndExamples) {
+    const struct {
+        double bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 Byte"},
+        {512, "512 Byte"},
+        {3.5, "3.5 Byte"},
+        {999, "999 Byte"},
+        {1000, "0.98 KB"},
+        {1536, "1.50 KB"},
+        {1023999, "1,000.00 KB"},
+        {1024000, "0.98 MB"},
+        {123456789, "117.74 MB"},
+        {1048575999, "1,000.00 MB"},
+        {1048576000, "0.98 GB"},
+        {5368709120.0, "5.00 GB"},
+        {-512, "-512 Byte"},  // totals lowered below zero stay readable
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(格式化文件大小(c.bytes), c.text) << c.bytes;
+}
+
+// Times in these tests are on the test zone's clock (CET with summer time).
+constexpr std::int64_t k20140705_080501 = 1404540301;  // 2014-07-05 08:05:01 CEST
+constexpr std::int64_t k20140705_100059 = 1404547259;  // 2014-07-05 10:00:59 CEST
+constexpr std::int64_t k20140330_013000 = 1396139400;  // 2014-03-30 01:30:00 CET, before the change
+
+TEST(FileTimes, CreationTextOnTheLocalClock) {
+    EXPECT_EQ(formatDateTime(k20140705_080501), "2014-07-05 08:05:01");
+    EXPECT_EQ(formatDateTime(-3630), "1969-12-31 23:59:30");
+    EXPECT_EQ(formatGeneralDateTime(k20140705_080501), "2014/7/5 8:05:01");
+}
+
+TEST(FileTimes, AgesCountWholeMinutesOfTheLocalClock) {
+    const struct {
+        std::int64_t created, now;
+        std::int64_t minutes;
+        const char* text;
+    } cases[] = {
+        {k20140705_100059, k20140705_100059, 0, "0.00"},
+        {k20140705_100059, k20140705_100059 + 1, 1, "0.02"},  // 10:00:59 -> 10:01:00
+        {k20140705_100059, k20140705_100059 + 30 * 60, 30, "0.50"},
+        {k20140705_100059, k20140705_100059 + 59 * 60, 59, "0.98"},
+        {k20140705_100059, k20140705_100059 + 60 * 60, 60, "1"},
+        {k20140705_100059, k20140705_100059 + 119 * 60, 119, "1"},
+        {k20140705_100059, k20140705_100059 + 1500 * 60, 1500, "25"},
+        {k20140705_100059 + 30 * 60, k20140705_100059, -30, "-0.50"},
+        {k20140705_100059 + 1, k20140705_100059, -1, "-0.02"},
+        // Summer time starts at 02:00: one real hour later the clock reads 03:30.
+        {k20140330_013000, k20140330_013000 + 3600, 120, "2"},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t m = minutesBetween(c.created, c.now);
+        EXPECT_EQ(m, c.minutes) << c.created << " " << c.now;
+        EXPECT_EQ(formatAgeHours(m), c.text) << m;
+    }
+}
+
+}  // namespace
+}  // namespace foldrune
