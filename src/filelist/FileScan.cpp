@@ -12,20 +12,19 @@ namespace {
 
 constexpr std::string_view kSearching = "搜索目录：";
 
-// The kinds met by one scan, each found once: names that only their extension decides are cached
-// per extension as written (letter case may matter to the type database); the rest per kind.
+// The kinds met by one scan, each found once per type key (the extension as written, since letter
+// case may matter to the type database, and any special name patterns the name matches).
 class ScanKinds {
   public:
     ScanKinds(FileTypes& types, std::vector<FileKind>& kinds) : types_(types), kinds_(kinds) {}
 
     std::uint32_t kindOf(std::string_view name) {
         const std::string ext = fs::GetExtensionName(name);
-        if (types_.needsWholeName(name))
-            return kindFor(ext, types_.typeOf(name, ext));
-        if (auto it = byExt_.find(ext); it != byExt_.end())
+        std::string key = types_.typeKey(name, ext);
+        if (auto it = byTypeKey_.find(key); it != byTypeKey_.end())
             return it->second;
-        const std::uint32_t kind = kindFor(ext, types_.typeOf(name, ext));
-        byExt_.emplace(ext, kind);
+        const std::uint32_t kind = kindFor(ext, types_.typeFor(key, name));
+        byTypeKey_.emplace(std::move(key), kind);
         return kind;
     }
 
@@ -46,7 +45,7 @@ class ScanKinds {
 
     FileTypes& types_;
     std::vector<FileKind>& kinds_;
-    std::unordered_map<std::string, std::uint32_t> byExt_;
+    std::unordered_map<std::string, std::uint32_t> byTypeKey_;
     std::unordered_map<std::string, std::uint32_t> byKind_;
 };
 

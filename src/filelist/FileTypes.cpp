@@ -4,16 +4,15 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <vector>
 
 namespace foldrune {
 
 namespace {
 
-constexpr std::size_t kMaxCachedNames = 65536;
-
 // The glob patterns of the type database. The database's own files (mime/globs2 in the data
-// folders) hold them in a form read in a millisecond; when there are none, the database answers
-// (slower: it loads every type).
+// folders) hold them with their case flags in a form read in a millisecond; when there are none,
+// the database answers (slower: it loads every type).
 void loadPatterns(NamePatterns& patterns) {
     const QStringList files = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "mime/globs2");
     bool any = false;
@@ -26,11 +25,13 @@ void loadPatterns(NamePatterns& patterns) {
         for (const QByteArray& line : all.split('\n')) {
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
-            // weight:type:pattern[:flags]
+            // weight:type:pattern[:flags[:...]]
             const QList<QByteArray> parts = line.split(':');
             if (parts.size() < 3)
                 continue;
-            patterns.add(std::string_view(parts[2].constData(), static_cast<std::size_t>(parts[2].size())));
+            const bool caseSensitive = parts.size() > 3 && parts[3].split(',').contains("cs");
+            patterns.add(std::string_view(parts[2].constData(), static_cast<std::size_t>(parts[2].size())),
+                         caseSensitive);
         }
     }
     if (any)
@@ -61,21 +62,32 @@ FileTypes& FileTypes::shared() {
     return instance;
 }
 
+std::string FileTypes::typeKey(std::string_view name, std::string_view ext) const {
+    std::string key(ext);
+    thread_local std::vector<std::uint16_t> found;
+    found.clear();
+    patterns_.matching(name, found);
+    if (found.empty())
+        return key;
+    key.push_back('\0');
+    for (std::uint16_t p : found) {
+        key.push_back(static_cast<char>(p >> 8));
+        key.push_back(static_cast<char>(p & 0xFF));
+    }
+    return key;
+}
+
 const FileType& FileTypes::type(TypeId id) const {
     std::lock_guard lock(mutex_);
     return types_[id];
 }
 
-FileTypes::TypeId FileTypes::typeOf(std::string_view name, std::string_view ext) {
-    const bool whole = patterns_.mayMatch(name);
+FileTypes::TypeId FileTypes::typeFor(const std::string& key, std::string_view name) {
     std::lock_guard lock(mutex_);
-    auto& cache = whole ? byName_ : byExt_;
-    const std::string cacheKey(whole ? name : ext);
-    if (auto it = cache.find(cacheKey); it != cache.end())
+    if (auto it = byKey_.find(key); it != byKey_.end())
         return it->second;
     const TypeId id = lookUp(name);
-    if (!whole || cache.size() < kMaxCachedNames)
-        cache.emplace(cacheKey, id);
+    byKey_.emplace(key, id);
     return id;
 }
 

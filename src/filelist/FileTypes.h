@@ -20,9 +20,9 @@ struct FileType {
 };
 
 // Type descriptions by file name alone (the type database's glob patterns; no content is read).
-// Asking the database costs microseconds, so answers are cached: per extension for names that
-// only their extension decides, per whole name (a bounded number) for the few names that special
-// patterns such as "Makefile" or "*.tar.gz" may match. Safe to call from any thread.
+// Asking the database costs microseconds, so answers are cached by type key: the extension, and
+// for the few names that special patterns such as "Makefile" or "*.tar.gz" match, which of those
+// they match. Names with equal type keys have equal types. Safe to use from any thread.
 class FileTypes {
   public:
     using TypeId = std::uint32_t;
@@ -34,23 +34,22 @@ class FileTypes {
     // The one instance of the process.
     static FileTypes& shared();
 
-    // The type of a file named name, whose extension (the text after its last ".") is ext.
-    TypeId typeOf(std::string_view name, std::string_view ext);
-    // True when the name is decided by more than its extension (it is then never cached per
-    // extension, so callers keeping their own per-extension cache must ask again for it).
-    bool needsWholeName(std::string_view name) const { return patterns_.mayMatch(name); }
+    // The type key of a file named name, whose extension (the text after its last ".") is ext.
+    std::string typeKey(std::string_view name, std::string_view ext) const;
+    // The type of a file named name whose type key is key.
+    TypeId typeFor(const std::string& key, std::string_view name);
+    TypeId typeOf(std::string_view name, std::string_view ext) { return typeFor(typeKey(name, ext), name); }
     // The entry of a type; entries never move or change.
     const FileType& type(TypeId id) const;
 
   private:
     TypeId lookUp(std::string_view name);
 
-    NamePatterns patterns_;
+    NamePatterns patterns_;  // filled by the constructor, read-only afterwards
     mutable std::mutex mutex_;
     std::deque<FileType> types_;
     std::unordered_map<std::string, TypeId> byMime_;
-    std::unordered_map<std::string, TypeId> byExt_;
-    std::unordered_map<std::string, TypeId> byName_;
+    std::unordered_map<std::string, TypeId> byKey_;
 };
 
 // Type descriptions are read in the default locale; this makes it Simplified Chinese. Call it on

@@ -1,5 +1,7 @@
 #include "filelist/NamePatterns.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 
 namespace foldrune {
@@ -87,28 +89,32 @@ bool endsWith(std::string_view s, std::string_view p) {
 
 }  // namespace
 
-void NamePatterns::add(std::string_view pattern) {
-    if (pattern.empty())
+void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
+    if (pattern.empty() || patterns_.size() >= 0xFFFF)
         return;
     const std::string p = lowered(pattern);
     const std::vector<Token> tokens = tokenize(p);
-    if (tokens.size() == 1 && tokens[0].literal) {
-        exact_[firstByte(p)].push_back(p);
-        return;
-    }
-    // "*.ext": the extension cache answers it.
+    // "*.ext": the extension answers it.
     if (tokens.size() == 2 && !tokens[0].literal && tokens[0].wild == '*' && tokens[1].literal &&
         tokens[1].text.size() > 1 && tokens[1].text[0] == '.' &&
         tokens[1].text.find('.', 1) == std::string::npos) {
         return;
     }
+    const auto index = static_cast<std::uint16_t>(patterns_.size());
+    patterns_.push_back({std::string(pattern), caseSensitive});
+
+    if (tokens.size() == 1 && tokens[0].literal) {
+        exact_[firstByte(p)].push_back({p, index});
+        return;
+    }
     const Token& last = tokens.back();
     if (last.literal) {
-        tails_[lastByte(last.text)].push_back(last.text);
+        tails_[lastByte(last.text)].push_back({last.text, index});
         return;
     }
     if (last.wild == '[') {
         ClassEnd end;
+        end.pattern = index;
         if (tokens.size() >= 2 && tokens[tokens.size() - 2].literal)
             end.before = tokens[tokens.size() - 2].text;
         if (classChars(last.text, end.lastChar)) {
@@ -116,7 +122,7 @@ void NamePatterns::add(std::string_view pattern) {
             return;
         }
     } else if (tokens.front().literal) {
-        heads_[firstByte(tokens.front().text)].push_back(tokens.front().text);
+        heads_[firstByte(tokens.front().text)].push_back({tokens.front().text, index});
         return;
     }
     std::string longest;
@@ -125,46 +131,73 @@ void NamePatterns::add(std::string_view pattern) {
             longest = t.text;
     }
     if (longest.empty()) {
-        always_ = true;
+        always_.push_back(index);
     } else {
-        contains_.push_back(std::move(longest));
+        contains_.push_back({std::move(longest), index});
     }
 }
 
-bool NamePatterns::mayMatch(std::string_view name) const {
-    if (always_)
-        return true;
-    if (name.empty())
-        return false;
+bool NamePatterns::matches(std::uint16_t pattern, const char* name) const {
+    const Pattern& p = patterns_[pattern];
+    return ::fnmatch(p.glob.c_str(), name, p.caseSensitive ? 0 : FNM_CASEFOLD) == 0;
+}
+
+void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& out) const {
+    if (name.empty() || patterns_.empty())
+        return;
+    // The name in lower case for the literal tests, on the stack for names of usual length, and
+    // as it is, terminated for fnmatch, only when some pattern is to be tried.
     char buffer[256];
     std::string heap;
-    char* low = buffer;
+    char* lowText = buffer;
     if (name.size() > sizeof buffer) {
         heap.resize(name.size());
-        low = heap.data();
+        lowText = heap.data();
     }
     for (std::size_t i = 0; i < name.size(); ++i)
-        low[i] = lower(name[i]);
-    const std::string_view n(low, name.size());
-
-    for (const std::string& e : exact_[firstByte(n)]) {
-        if (n == e)
-            return true;
+        lowText[i] = lower(name[i]);
+    const std::string_view low(lowText, name.size());
+    std::string exact;
+    const std::size_t first = out.size();
+    auto tryPattern = [&](std::uint16_t pattern) {
+        if (exact.empty())
+            exact.assign(name);
+        if (matches(pattern, exact.c_str()))
+            out.push_back(pattern);
+    };
+    for (const Filed& e : exact_[firstByte(low)]) {
+        if (low == e.literal)
+            tryPattern(e.pattern);
     }
-    for (const std::string& h : heads_[firstByte(n)]) {
-        if (startsWith(n, h))
-            return true;
+    for (const Filed& h : heads_[firstByte(low)]) {
+        if (startsWith(low, h.literal))
+            tryPattern(h.pattern);
     }
-    for (const std::string& t : tails_[lastByte(n)]) {
-        if (endsWith(n, t))
-            return true;
+    for (const Filed& t : tails_[lastByte(low)]) {
+        if (endsWith(low, t.literal))
+            tryPattern(t.pattern);
     }
     for (const ClassEnd& c : classEnds_) {
-        if (c.lastChar.test(lastByte(n)) && endsWith(n.substr(0, n.size() - 1), c.before))
-            return true;
+        if (c.lastChar.test(lastByte(low)) && endsWith(low.substr(0, low.size() - 1), c.before)) {
+            tryPattern(c.pattern);
+        }
     }
-    return std::any_of(contains_.begin(), contains_.end(),
-                       [&](const std::string& c) { return n.find(c) != std::string_view::npos; });
+    for (const Filed& c : contains_) {
+        if (low.find(c.literal) != std::string_view::npos)
+            tryPattern(c.pattern);
+    }
+    for (std::uint16_t pattern : always_)
+        tryPattern(pattern);
+    if (out.size() - first > 1) {
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
+    }
+}
+
+bool NamePatterns::anyMatch(std::string_view name) const {
+    std::vector<std::uint16_t> found;
+    matching(name, found);
+    return !found.empty();
 }
 
 }  // namespace foldrune

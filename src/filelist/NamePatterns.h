@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,33 +10,48 @@
 namespace foldrune {
 
 // The file-name patterns of the type database that look at more than a name's last extension:
-// whole names ("makefile"), prefixes ("readme*"), multi-part suffixes ("*.tar.gz", "*~") and the
-// like. A name that none of them can match has the type of its last extension, so its type can be
-// cached per extension; a name that one of them may match is looked up by its whole name.
+// whole names ("Makefile"), prefixes ("README*"), multi-part suffixes ("*.tar.gz", "*~") and the
+// like. The type the database gives a name depends only on its extension and on which of these
+// patterns it matches, so names alike in both have the same type and one answer serves them all.
 //
-// The test is conservative: it may answer true for a name no pattern matches (for example
-// "*.so.[0-9]*" is reduced to "contains .so."), never false for one that some pattern matches.
-// Letter case is ignored on both sides.
+// Each pattern is filed under a cheap test on a literal part of it (its whole text, its head, its
+// tail, or a character class at its end); only a name that passes a test is matched against the
+// pattern itself, so most names cost a couple of table look-ups.
 class NamePatterns {
   public:
-    // Adds one glob pattern. Plain "*.ext" patterns (ext without wildcards or dots) are ignored,
-    // since the per-extension cache already answers them.
-    void add(std::string_view pattern);
-    // True when some added pattern may match this file name.
-    bool mayMatch(std::string_view name) const;
+    // Adds one glob pattern (*, ? and [...] as in file-name globs). Plain "*.ext" patterns (ext
+    // without wildcards or dots) are ignored: the extension answers them.
+    void add(std::string_view pattern, bool caseSensitive = false);
+    // Appends to out the numbers of the added patterns the name matches, in ascending order.
+    void matching(std::string_view name, std::vector<std::uint16_t>& out) const;
+    bool anyMatch(std::string_view name) const;
+    std::size_t size() const { return patterns_.size(); }
 
   private:
+    struct Pattern {
+        std::string glob;
+        bool caseSensitive = false;
+    };
+    // A literal a name must show (lower case) before its pattern is tried.
+    struct Filed {
+        std::string literal;
+        std::uint16_t pattern;
+    };
     struct ClassEnd {
         std::string before;         // literal text just before the final [...] class
-        std::bitset<256> lastChar;  // characters the class accepts
+        std::bitset<256> lastChar;  // characters the class accepts, lower case
+        std::uint16_t pattern;
     };
 
-    bool always_ = false;
-    std::array<std::vector<std::string>, 256> exact_;  // whole names, by first character
-    std::array<std::vector<std::string>, 256> heads_;  // prefixes, by first character
-    std::array<std::vector<std::string>, 256> tails_;  // suffixes, by last character
+    bool matches(std::uint16_t pattern, const char* name) const;
+
+    std::vector<Pattern> patterns_;
+    std::array<std::vector<Filed>, 256> exact_;  // whole names, by first character
+    std::array<std::vector<Filed>, 256> heads_;  // prefixes, by first character
+    std::array<std::vector<Filed>, 256> tails_;  // suffixes, by last character
     std::vector<ClassEnd> classEnds_;
-    std::vector<std::string> contains_;
+    std::vector<Filed> contains_;        // some literal inside
+    std::vector<std::uint16_t> always_;  // no literal at all: tried on every name
 };
 
 }  // namespace foldrune

@@ -10,40 +10,30 @@
 namespace foldrune {
 namespace {
 
-TEST(NamePatterns, OnlyPatternsBeyondTheExtensionMatch) {
+TEST(NamePatterns, OnlyPatternsBeyondTheExtensionCount) {
     NamePatterns p;
     for (const char* g : {"*.txt", "*.C", "Makefile", "README*", "*.tar.gz", "*~", "*.[1-9]", "*.anim[1-9j]",
                           "*.so.[0-9]*", "[0-9][0-9][0-9].vdr"}) {
         p.add(g);
     }
+    p.add("CASE.ONLY", true);
+    EXPECT_EQ(p.size(), 9u);  // "*.txt" and "*.C" are left to the extension
     const struct {
         const char* name;
-        bool may;
+        bool matches;
     } cases[] = {
-        {"notes.txt", false},
-        {"a.c", false},
-        {"makefile", true},
-        {"MAKEFILE", true},
-        {"Makefile.am", false},
-        {"readme.md", true},
-        {"x.tar.gz", true},
-        {"x.gz", false},
-        {"draft~", true},
-        {"ls.1", true},
-        {"file1", false},
-        {"x.animj", true},
-        {"x.anim", false},
-        {"libz.so.1.2", true},
-        {"123.vdr", true},
-        {"x.vdr", true},
-        {"", false},
+        {"notes.txt", false},   {"a.C", false},        {"makefile", true}, {"MAKEFILE", true},
+        {"Makefile.am", false}, {"readme.md", true},   {"x.tar.gz", true}, {"x.gz", false},
+        {"draft~", true},       {"ls.1", true},        {"file1", false},   {"x.animj", true},
+        {"x.anim", false},      {"libz.so.1.2", true}, {"123.vdr", true},  {"12a.vdr", false},
+        {"CASE.ONLY", true},    {"case.only", false},  {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(p.mayMatch(c.name), c.may) << c.name;
+        EXPECT_EQ(p.anyMatch(c.name), c.matches) << c.name;
 
     NamePatterns any;
     any.add("*");
-    EXPECT_TRUE(any.mayMatch("anything.txt"));
+    EXPECT_TRUE(any.anyMatch("anything.txt"));
 }
 
 // The cached answers are the type database's own, for names its special patterns decide too.
@@ -62,6 +52,10 @@ TEST(FileTypes, CachedAnswersAgreeWithTheDatabase) {
             EXPECT_EQ(types.type(id).iconName, mime.iconName().toStdString()) << name;
         }
     }
+    // Names alike in extension and special patterns share one answer.
+    EXPECT_EQ(types.typeKey("readme1.txt", "txt"), types.typeKey("readme2.txt", "txt"));
+    EXPECT_NE(types.typeKey("readme1.txt", "txt"), types.typeKey("notes.txt", "txt"));
+    EXPECT_EQ(types.typeKey("notes.txt", "txt"), "txt");
     // Descriptions are the Chinese ones.
     EXPECT_EQ(types.type(types.typeOf("a.txt", "txt")).comment, "纯文本文档");
 }
