@@ -2,6 +2,7 @@
 // folder picker and desktop.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "catalogue/ui/fDirEdit.h"
 #include "shell/Desktop.h"
 #include "shell/FolderPicker.h"
+#include "shell/qt/QtFolderPicker.h"
 #include "util/ListTableModel.h"
 #include "util/Prompter.h"
 #include "util/StopFlag.h"
@@ -290,6 +292,29 @@ class CatalogueDialogsTest : public QObject {
         dialog.close();
         QCOMPARE(dialog.li, std::size_t{0});
         QCOMPARE(lv2_->description(2), std::string("y"));
+    }
+
+    // The Qt picker: a folders-only dialog over its owner, titled as asked, opened at the start.
+    void qtFolderPickerAsksForAFolder() {
+        QWidget owner;
+        owner.show();
+        QtFolderPicker picker;
+        onNextModal([&](QDialog* shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(shown);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->parentWidget(), &owner);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("请选择要搜索的目录:"));
+            QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+            QVERIFY(dialog->testOption(QFileDialog::ShowDirsOnly));
+            QCOMPARE(dialog->directory().absolutePath(), q(path("data")));
+            dialog->setDirectory(q(path("data/photos")));
+            shown->accept();  // QFileDialog::accept, through the public QDialog one
+        });
+        QCOMPARE(picker.pickFolder(&owner, path("data/"), kBrowsePrompt),
+                 std::optional<std::string>(path("data/photos")));
+
+        onNextModal([](QDialog* shown) { shown->reject(); });
+        QCOMPARE(picker.pickFolder(&owner, path("data/"), kBrowsePrompt), std::optional<std::string>(""));
     }
 
     // The commands, over a real view of the catalogue.
