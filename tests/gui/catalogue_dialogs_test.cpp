@@ -76,6 +76,13 @@ T* child(QWidget* w, const char* name) {
     return w->findChild<T*>(QString::fromUtf8(name));
 }
 
+// A point on a row's text, inside the viewport however wide the columns are (the check box is at
+// the left edge of column 0).
+QPoint inRow(QAbstractItemView* view, int row) {
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    return {std::min(cell.right(), view->viewport()->rect().right()) - 10, cell.center().y()};
+}
+
 // Runs act on the next modal dialog once its event loop runs, and closes it if act left it open.
 void onNextModal(std::function<void(QDialog*)> act) {
     QTimer::singleShot(0, qApp, [act] {
@@ -394,7 +401,7 @@ class CatalogueDialogsTest : public QObject {
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-        const QPoint middle = view.visualRect(model.index(1, 1)).center();
+        const QPoint middle = inRow(&view, 1);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, middle);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, middle);
         QCOMPARE(scanned, (std::vector<std::vector<bool>>{{false, true, false}}));
@@ -496,7 +503,7 @@ class CatalogueDialogsTest : public QObject {
         window.lv2()->selectionModel()->setCurrentIndex(
             window.lv2()->model()->index(0, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        const QPoint row1 = window.lv2()->visualRect(window.lv2()->model()->index(1, 1)).center();
+        const QPoint row1 = inRow(window.lv2(), 1);
         QTest::mouseClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QTest::mouseDClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QCOMPARE(scans, 2);
