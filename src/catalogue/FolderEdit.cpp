@@ -30,8 +30,10 @@ FolderEditVerdict check(const Catalogue& lv2, std::size_t skip, std::string_view
 }  // namespace
 
 std::string CleanDescription(std::string_view text) {
+    // "|" separates the list file's fields and CR LF its lines; a pasted line break would split the
+    // row in two and lose it at the next start.
     std::string out(text);
-    std::erase(out, '|');
+    std::erase_if(out, [](char c) { return c == '|' || c == '\r' || c == '\n'; });
     return out;
 }
 

@@ -18,7 +18,8 @@ inline constexpr char kAddFolderMissing[] = "该文件夹不存在！不能添�
 inline constexpr char kAddFolderDuplicate[] = "列表中文件夹已经存在！不能重复添加.";
 inline constexpr char kOpenFolderMissing[] = "文件夹不存在！";
 
-// The description with every "|" removed (the list file separates its fields with it).
+// The description with every "|" removed (the list file separates its fields with it), and every
+// line break, which would split the row's line in the list file.
 std::string CleanDescription(std::string_view text);
 // The path to store: the text without leading and trailing spaces, with "/" appended when it is not
 // empty and lacks one.

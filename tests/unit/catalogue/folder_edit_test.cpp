@@ -12,6 +12,7 @@ using test::TestDir;
 TEST(FolderEditText, CleansDescriptionsAndNormalisesPaths) {
     EXPECT_EQ(CleanDescription("a|b|c"), "abc");
     EXPECT_EQ(CleanDescription("||"), "");
+    EXPECT_EQ(CleanDescription("a\r\nb|c\n"), "abc");  // pasted line breaks
     EXPECT_EQ(CleanDescription(" 照片 | 2024 "), " 照片  2024 ");
 
     const struct {
