@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "catalogue/ListFileFormat.h"
 #include "util/Gb18030.h"
@@ -125,27 +129,67 @@ std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
     return rows;
 }
 
+// Whether a folder exists at each candidate's path. The tests are independent system calls, so a
+// long list spreads them over a few threads; the answers do not depend on that.
+std::vector<unsigned char> testFolders(const std::vector<ListFileFields>& candidates,
+                                       const FolderExistsFn& folderExists) {
+    constexpr std::size_t kChunk = 512;
+    constexpr std::size_t kMinPerThread = 4096;
+    const std::size_t n = candidates.size();
+    std::vector<unsigned char> exists(n, 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t begin; (begin = next.fetch_add(kChunk)) < n;) {
+            for (std::size_t i = begin; i < std::min(n, begin + kChunk); ++i) {
+                const std::string path(candidates[i].path);
+                // No folder has a NUL in its path; the system would see only the part before it.
+                exists[i] = path.find('\0') == std::string::npos && folderExists(path);
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>({n / kMinPerThread, std::thread::hardware_concurrency(), 8});
+    std::vector<std::jthread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers only make it slower.
+    }
+    work();
+    return exists;
+}
+
 }  // namespace
 
 std::size_t appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists) {
-    std::unordered_set<std::string> accepted;
-    accepted.reserve(lv2.count());
+    // Rows already in the catalogue count as earlier occurrences.
+    std::vector<std::string> held;
+    held.reserve(lv2.count());
     for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
-        accepted.insert(lv2.path(pos));
+        held.push_back(lv2.path(pos));
+    std::unordered_set<std::string_view> seen(held.begin(), held.end());
 
+    // Well-formed lines whose path is not a duplicate. A path that is dropped because no folder
+    // exists there would be dropped again on every later line, so testing existence after
+    // the duplicate test, on the first occurrences only, keeps the rules' result.
+    std::vector<ListFileFields> candidates;
+    ListFileFields fields;
+    forEachListLine(text, [&](std::string_view line) {
+        if (parseListLine(line, fields) && seen.insert(fields.path).second)
+            candidates.push_back(fields);
+    });
+
+    const std::vector<unsigned char> exists = testFolders(candidates, folderExists);
     std::size_t appended = 0;
     lv2.beginBatch();
-    ListFileRow row;
-    forEachListLine(text, [&](std::string_view line) {
-        if (!parseListLine(line, row) || accepted.contains(row.path))
-            return;
-        // No folder has a NUL in its path; the system would see only the part before it.
-        if (row.path.find('\0') != std::string::npos || !folderExists(row.path))
-            return;
-        accepted.insert(row.path);
-        lv2.appendFolder(std::move(row.description), row.path, row.checked);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!exists[i])
+            continue;
+        lv2.appendFolder(std::string(candidates[i].description), std::string(candidates[i].path),
+                         candidates[i].checked);
         ++appended;
-    });
+    }
     lv2.endBatch();
     return appended;
 }

@@ -10,6 +10,7 @@
 
 namespace foldrune {
 
+// Answers whether a folder exists at a path. A long list calls it from several threads at once.
 using FolderExistsFn = std::function<bool(const std::string& path)>;
 
 struct ListLoadResult {

@@ -15,7 +15,7 @@ std::string_view trimSpaces(std::string_view s) {
 
 }  // namespace
 
-bool parseListLine(std::string_view line, ListFileRow& row) {
+bool parseListLine(std::string_view line, ListFileFields& fields) {
     line = trimSpaces(line);
     const std::size_t bar1 = line.find('|');
     if (bar1 == std::string_view::npos)
@@ -27,9 +27,19 @@ bool parseListLine(std::string_view line, ListFileRow& row) {
     const std::string_view path = trimSpaces(line.substr(bar2 + 1));
     if ((flag != "0" && flag != "1") || path.empty())
         return false;
-    row.checked = flag == "1";
-    row.description = trimSpaces(line.substr(bar1 + 1, bar2 - bar1 - 1));
-    row.path = path;
+    fields.checked = flag == "1";
+    fields.description = trimSpaces(line.substr(bar1 + 1, bar2 - bar1 - 1));
+    fields.path = path;
+    return true;
+}
+
+bool parseListLine(std::string_view line, ListFileRow& row) {
+    ListFileFields fields;
+    if (!parseListLine(line, fields))
+        return false;
+    row.checked = fields.checked;
+    row.description = fields.description;
+    row.path = fields.path;
     return true;
 }
 

@@ -16,9 +16,17 @@ struct ListFileRow {
     bool operator==(const ListFileRow&) const = default;
 };
 
+// The fields of one well-formed line, as views into the line.
+struct ListFileFields {
+    bool checked = false;
+    std::string_view description;
+    std::string_view path;
+};
+
 // One line (without its CR LF) read as a row: trims spaces around the line, splits it at every "|"
 // into exactly three fields, trims spaces around each, and accepts a flag of exactly "0" or "1"
 // with a path that is not empty. False for any other line; row is then unspecified.
+bool parseListLine(std::string_view line, ListFileFields& fields);
 bool parseListLine(std::string_view line, ListFileRow& row);
 
 // Calls onLine with every line of the text: pieces between CR LF pairs, a lone CR or LF kept inside

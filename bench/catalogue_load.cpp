@@ -1,0 +1,117 @@
+// Loading and saving the folder list file. Each run of BM_LoadListFile reads a list file of N lines
+// naming N real folders, decodes it, applies the loader's rules (one existence test per line) and
+// fills a catalogue that a table model shows, then reads the rows a view would paint first. The
+// complexity fit over N shows that loading is linear. BM_LoadListText leaves out the file and the
+// existence tests; BM_SaveListFile writes N rows with an atomic replace.
+#include <benchmark/benchmark.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalogue/ListFile.h"
+#include "catalogue/ListFileFormat.h"
+#include "util/Gb18030.h"
+#include "util/ListTableModel.h"
+
+namespace foldrune {
+namespace {
+
+constexpr int kMaxLines = 100000;
+
+// A scratch folder with kMaxLines subfolders and a list file for each size, removed at exit.
+class Fixture {
+public:
+    static Fixture& get() {
+        static Fixture fixture;
+        return fixture;
+    }
+    ~Fixture() {
+        ::nftw(root_.c_str(),
+               [](const char* p, const struct stat*, int type, struct FTW*) {
+                   return (type == FTW_DP ? ::rmdir(p) : ::unlink(p)), 0;
+               },
+               64, FTW_PHYS | FTW_DEPTH);
+    }
+
+    // The list file of the first n folders (written on first use) and its rows.
+    const std::string& listFile(int n) {
+        std::string& path = files_[n];
+        if (path.empty()) {
+            path = root_ + "/list-" + std::to_string(n) + ".txt";
+            std::ofstream(path, std::ios::binary) << serializeListFile({rows_.begin(), rows_.begin() + n});
+        }
+        return path;
+    }
+    std::string text(int n) const { return decodeGb18030(serializeListFile({rows_.begin(), rows_.begin() + n})); }
+    const std::string& root() const { return root_; }
+
+private:
+    Fixture() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-bench-XXXXXX";
+        root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        ::mkdir((root_ + "/folders").c_str(), 0755);
+        rows_.reserve(kMaxLines);
+        for (int i = 0; i < kMaxLines; ++i) {
+            const std::string folder = root_ + "/folders/项目 " + std::to_string(i);
+            ::mkdir(folder.c_str(), 0755);
+            rows_.push_back({i % 3 == 0, "照片和文档 " + std::to_string(i), folder + "/"});
+        }
+    }
+    std::string root_;
+    std::vector<ListFileRow> rows_;
+    std::map<int, std::string> files_;
+};
+
+void BM_LoadListFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string& file = Fixture::get().listFile(n);
+    for (auto _ : state) {
+        Catalogue lv2;
+        ListTableModel model(lv2, true);
+        const ListLoadResult result = 从文件载入文件夹列表(lv2, file);
+        for (int row = 0; row < 50 && row < model.rowCount(); ++row) {
+            benchmark::DoNotOptimize(model.data(model.index(row, Catalogue::kPath), Qt::DisplayRole));
+        }
+        if (result.rows != static_cast<std::size_t>(n)) state.SkipWithError("rows missing");
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadListFile)->Arg(10000)->Arg(30000)->Arg(kMaxLines)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_LoadListText(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string text = Fixture::get().text(n);
+    const FolderExistsFn always = [](const std::string&) { return true; };
+    for (auto _ : state) {
+        Catalogue lv2;
+        benchmark::DoNotOptimize(appendListText(lv2, text, always));
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadListText)->Arg(10000)->Arg(30000)->Arg(kMaxLines)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_SaveListFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Catalogue lv2;
+    从文件载入文件夹列表(lv2, Fixture::get().listFile(n));
+    const std::string target = Fixture::get().root() + "/saved.txt";
+    for (auto _ : state) {
+        if (!保存文件夹列表到文件(lv2, target).saved) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SaveListFile)->Arg(kMaxLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace foldrune
+
+BENCHMARK_MAIN();
