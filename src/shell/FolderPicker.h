@@ -7,7 +7,7 @@ class QObject;
 
 namespace foldrune {
 
-// The platform's folder-browse dialog. Windows call it through this interface, so tests can
+// The platform's folder-browse dialog. The program's dialogs call it through this interface, so tests can
 // answer it without a modal dialog.
 class FolderPicker {
   public:

@@ -131,7 +131,7 @@ class CatalogueDialogsTest : public QObject {
 
     void cleanup() { QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
-    void dialogsLookAsDesigned_data() {
+    void captionsLabelsAndFrame_data() {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("confirm");
@@ -140,7 +140,7 @@ class CatalogueDialogsTest : public QObject {
         QTest::newRow("edit") << true << "编辑文件夹"
                               << "确定修改";
     }
-    void dialogsLookAsDesigned() {
+    void captionsLabelsAndFrame() {
         QFETCH(bool, edit);
         QFETCH(QString, caption);
         QFETCH(QString, confirm);
