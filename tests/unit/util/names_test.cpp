@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TestDir.h"
@@ -84,7 +85,7 @@ TEST(MakeFolderPath, CleansAndCreatesEveryLevelAfterTheFirst) {
 TEST(MakeFolderPath, LeavesTheFirstLevelAlone) {
     TestDir dir;
     dir.mkdir("x:y");
-    const std::string cwd = ::get_current_dir_name();
+    const std::string cwd = std::filesystem::current_path();
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
     const std::string made = MakeFolderPath("x:y/a*b");
     const std::string missingFirst = MakeFolderPath("nowhere/a");
