@@ -26,17 +26,18 @@ constexpr int kMaxLines = 100000;
 
 // A scratch folder with kMaxLines subfolders and a list file for each size, removed at exit.
 class Fixture {
-public:
+  public:
     static Fixture& get() {
         static Fixture fixture;
         return fixture;
     }
     ~Fixture() {
-        ::nftw(root_.c_str(),
-               [](const char* p, const struct stat*, int type, struct FTW*) {
-                   return (type == FTW_DP ? ::rmdir(p) : ::unlink(p)), 0;
-               },
-               64, FTW_PHYS | FTW_DEPTH);
+        ::nftw(
+            root_.c_str(),
+            [](const char* p, const struct stat*, int type, struct FTW*) {
+                return (type == FTW_DP ? ::rmdir(p) : ::unlink(p)), 0;
+            },
+            64, FTW_PHYS | FTW_DEPTH);
     }
 
     // The list file of the first n folders (written on first use) and its rows.
@@ -48,10 +49,12 @@ public:
         }
         return path;
     }
-    std::string text(int n) const { return decodeGb18030(serializeListFile({rows_.begin(), rows_.begin() + n})); }
+    std::string text(int n) const {
+        return decodeGb18030(serializeListFile({rows_.begin(), rows_.begin() + n}));
+    }
     const std::string& root() const { return root_; }
 
-private:
+  private:
     Fixture() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-bench-XXXXXX";
@@ -79,12 +82,18 @@ void BM_LoadListFile(benchmark::State& state) {
         for (int row = 0; row < 50 && row < model.rowCount(); ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, Catalogue::kPath), Qt::DisplayRole));
         }
-        if (result.rows != static_cast<std::size_t>(n)) state.SkipWithError("rows missing");
+        if (result.rows != static_cast<std::size_t>(n))
+            state.SkipWithError("rows missing");
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadListFile)->Arg(10000)->Arg(30000)->Arg(kMaxLines)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadListFile)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(kMaxLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_LoadListText(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -97,7 +106,12 @@ void BM_LoadListText(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadListText)->Arg(10000)->Arg(30000)->Arg(kMaxLines)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadListText)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(kMaxLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 void BM_SaveListFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -105,7 +119,8 @@ void BM_SaveListFile(benchmark::State& state) {
     从文件载入文件夹列表(lv2, Fixture::get().listFile(n));
     const std::string target = Fixture::get().root() + "/saved.txt";
     for (auto _ : state) {
-        if (!保存文件夹列表到文件(lv2, target).saved) state.SkipWithError("save failed");
+        if (!保存文件夹列表到文件(lv2, target).saved)
+            state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -16,10 +16,13 @@
 namespace {
 
 void require(bool ok) {
-    if (!ok) std::abort();
+    if (!ok)
+        std::abort();
 }
 
-bool trimmed(std::string_view s) { return s.empty() || (s.front() != ' ' && s.back() != ' '); }
+bool trimmed(std::string_view s) {
+    return s.empty() || (s.front() != ' ' && s.back() != ' ');
+}
 
 }  // namespace
 
@@ -36,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string* field : {&row.description, &row.path}) {
             require(field->find('|') == std::string::npos && field->find("\r\n") == std::string::npos);
         }
-        if (distinct.insert(row.path).second) firsts.push_back(row);
+        if (distinct.insert(row.path).second)
+            firsts.push_back(row);
     }
 
     // Saved and read again, the rows come back as they were.
