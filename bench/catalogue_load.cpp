@@ -2,7 +2,8 @@
 // naming N real folders, decodes it, applies the loader's rules (one existence test per line) and
 // fills a catalogue that a table model shows, then reads the rows a view would paint first. The
 // complexity fit over N shows that loading is linear. BM_LoadListText leaves out the file and the
-// existence tests; BM_SaveListFile writes N rows with an atomic replace.
+// existence tests, and BM_QuadraticDuplicateScan does the same work with a scan of all rows per
+// line for the duplicate rule; BM_SaveListFile writes N rows with an atomic replace.
 #include <benchmark/benchmark.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -93,6 +94,8 @@ BENCHMARK(BM_LoadListFile)
     ->Arg(30000)
     ->Arg(kMaxLines)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Complexity();
 
 void BM_LoadListText(benchmark::State& state) {
@@ -111,7 +114,28 @@ BENCHMARK(BM_LoadListText)
     ->Arg(30000)
     ->Arg(kMaxLines)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Complexity();
+
+// For comparison: the same rows with the duplicate rule applied as a scan of all rows per line.
+void BM_QuadraticDuplicateScan(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string text = Fixture::get().text(n);
+    for (auto _ : state) {
+        Catalogue lv2;
+        lv2.beginBatch();
+        ListFileRow row;
+        forEachListLine(text, [&](std::string_view line) {
+            if (parseListLine(line, row) && !在LV2中查找重复(lv2, row.path))
+                lv2.appendFolder(row.description, row.path, row.checked);
+        });
+        lv2.endBatch();
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_QuadraticDuplicateScan)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_SaveListFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -5,6 +5,7 @@
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,6 +223,9 @@ class OtherFileSystem {
                     break;
                 top_ = up;
             }
+            // Test programs may run side by side: one at a time uses the trash folders up there.
+            lock_ = ::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::flock(lock_, LOCK_EX);
             const std::string uid = std::to_string(::getuid());
             for (const std::string& trash :
                  {top_ + "/.Trash-" + uid, top_ + "/.Trash/" + uid, top_ + "/.Trash"}) {
@@ -240,6 +244,7 @@ class OtherFileSystem {
             ::rmdir((trash + "/info").c_str());
             ::rmdir(trash.c_str());
         }
+        ::close(lock_);
     }
     OtherFileSystem(const OtherFileSystem&) = delete;
     OtherFileSystem& operator=(const OtherFileSystem&) = delete;
@@ -257,6 +262,7 @@ class OtherFileSystem {
         return slash == 0 ? "/" : p.substr(0, slash);
     }
     std::string path_, top_;
+    int lock_ = -1;
     std::vector<std::string> created_;
 };
 
