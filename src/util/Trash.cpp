@@ -127,7 +127,9 @@ std::optional<TrashFolder> homeTrash(dev_t device) {
     Fd dataFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dataFd.valid())
         return std::nullopt;
-    return openTrash(openSubfolder(dataFd.get(), "Trash"), device, {});
+    // The user's own Trash may be a link to a folder elsewhere; its device is checked below.
+    ::mkdirat(dataFd.get(), "Trash", 0700);
+    return openTrash(Fd(::openat(dataFd.get(), "Trash", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), device, {});
 }
 
 // The highest folder above (and including) folder that is still on the same device.

@@ -177,6 +177,15 @@ TEST_F(TrashTest, ATakenNameGetsANumberedOne) {
     EXPECT_EQ(TestDir::read(dir / "b/same.txt"), "second");
 }
 
+TEST_F(TrashTest, AHomeTrashThatIsALinkIsFollowed) {
+    const std::string real = dir.mkdir("real-trash");
+    dir.symlink(real, "data/Trash");
+    dir.write("c/item.txt", "x");
+    ASSERT_TRUE(DeleteToRecycleBin(dir / "c/item.txt"));
+    EXPECT_EQ(TestDir::read(real + "/files/item.txt"), "x");
+    EXPECT_NE(trashList().find(" " + dir / "c/item.txt\n"), std::string::npos);
+}
+
 TEST_F(TrashTest, FailuresAnswerFalseAndLeaveNoInfoFile) {
     for (const std::string& path :
          {std::string(), std::string("/"), dir / "missing", dir / "x/.", dir / "x/.."}) {
@@ -274,11 +283,6 @@ TEST_F(TrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {
         GTEST_SKIP() << "no other writable file system";
     }
     const std::string trashRoot = other.top() + "/.Trash-" + std::to_string(::getuid());
-    // A .Trash folder at the top without the sticky bit does not count; one that is ours is left alone.
-    const bool makeShared = other.created(other.top() + "/.Trash");
-    if (makeShared) {
-        ASSERT_EQ(::mkdir((other.top() + "/.Trash").c_str(), 0777), 0);
-    }
 
     const std::string file = other.path() + "/a/file.txt";
     const std::string dangling = other.path() + "/b/dangling";
@@ -289,8 +293,6 @@ TEST_F(TrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {
 
     EXPECT_TRUE(DeleteToRecycleBin(file));
     EXPECT_TRUE(DeleteToRecycleBin(dangling));
-    if (makeShared)
-        ::rmdir((other.top() + "/.Trash").c_str());
     EXPECT_FALSE(exists(file));
     EXPECT_TRUE(isLink(trashRoot + "/files/dangling"));
     EXPECT_FALSE(exists(homeTrash + "/files/file.txt"));
@@ -311,7 +313,7 @@ TEST_F(TrashTest, AnItemOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     EXPECT_EQ(linkTarget(dangling), "nowhere");
 }
 
-TEST_F(TrashTest, AStickyTrashFolderAtTheTopGetsAFolderPerUser) {
+TEST_F(TrashTest, ASharedTrashFolderAtTheTopCountsOnlyWhenStickyAndReal) {
     struct stat home {};
     ASSERT_EQ(::stat(data.c_str(), &home), 0);
     OtherFileSystem other(home.st_dev);
@@ -322,18 +324,44 @@ TEST_F(TrashTest, AStickyTrashFolderAtTheTopGetsAFolderPerUser) {
     if (!other.created(shared)) {
         GTEST_SKIP() << shared << " exists already and is not ours to change";
     }
-    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
-    ::chmod(shared.c_str(), 01777);
-
-    const std::string file = other.path() + "/s/file.txt";
-    ::mkdir((other.path() + "/s").c_str(), 0755);
-    ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
-    EXPECT_TRUE(DeleteToRecycleBin(file));
-    const std::string perUser = shared + "/" + std::to_string(::getuid());
-    EXPECT_TRUE(exists(perUser + "/files/file.txt"));
-    EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos);
-    trashRestore(other.path() + "/s/");
-    EXPECT_TRUE(exists(file));
+    const std::string uid = std::to_string(::getuid());
+    const std::string stickyElsewhere = other.path() + "/sticky";
+    ASSERT_EQ(::mkdir(stickyElsewhere.c_str(), 0777), 0);
+    ::chmod(stickyElsewhere.c_str(), 01777);
+    const struct {
+        const char* kind;
+        mode_t mode;  // 0: a link to a sticky folder
+        std::string trash;
+    } cases[] = {
+        {"sticky", 01777, shared + "/" + uid},
+        {"not sticky", 0777, other.top() + "/.Trash-" + uid},
+        {"link", 0, other.top() + "/.Trash-" + uid},
+    };
+    for (const auto& c : cases) {
+        if (c.mode != 0) {
+            ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+            ::chmod(shared.c_str(), c.mode);
+        } else {
+            ASSERT_EQ(::symlink(stickyElsewhere.c_str(), shared.c_str()), 0);
+        }
+        const std::string folder = other.path() + "/" + c.kind;
+        const std::string file = folder + "/file.txt";
+        ::mkdir(folder.c_str(), 0755);
+        ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
+        EXPECT_TRUE(DeleteToRecycleBin(file)) << c.kind;
+        EXPECT_TRUE(exists(c.trash + "/files/file.txt")) << c.kind;
+        if (c.mode != 0) {
+            EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos) << c.kind;
+        }
+        trashRestore(folder + "/");
+        EXPECT_TRUE(exists(file)) << c.kind;
+        for (const std::string& sub :
+             {shared + "/" + uid + "/files", shared + "/" + uid + "/info", shared + "/" + uid}) {
+            ::rmdir(sub.c_str());
+        }
+        ::rmdir(shared.c_str());
+        ::unlink(shared.c_str());
+    }
 }
 
 }  // namespace
