@@ -163,6 +163,36 @@ std::size_t ListModel::commitRow(RowId id, bool hasKey) {
     return pos;
 }
 
+std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
+    const std::size_t first = state_.size();
+    if (n == 0 || first + n >= kTombstone) return 0;
+    reserveRows(n);
+    const std::size_t pos = order_.size() + 1;
+    if (observer_ && batchDepth_ == 0) observer_->beginInsert(pos, pos + n - 1);
+    state_.resize(first + n);
+    for (std::size_t i = 0; i < n; ++i) order_.push_back(static_cast<RowId>(first + i));
+    if (positionsValid_) {
+        positionOf_.resize(first + n, 0);
+        for (std::size_t i = 0; i < n; ++i) positionOf_[first + i] = static_cast<std::uint32_t>(pos + i);
+    }
+    // Slots are far apart in a large index; the hashes of a block are made first and its slots
+    // fetched ahead, so the inserts do not wait on memory one after another.
+    constexpr std::size_t kBlock = 32;
+    std::size_t hashes[kBlock];
+    std::string scratch;
+    const std::size_t mask = keyIndex_.size() - 1;
+    for (std::size_t start = 0; start < n; start += kBlock) {
+        const std::size_t count = std::min(kBlock, n - start);
+        for (std::size_t i = 0; i < count; ++i) {
+            hashes[i] = hashKey(keyView(static_cast<RowId>(first + start + i), scratch));
+            __builtin_prefetch(&keyIndex_[hashes[i] & mask]);
+        }
+        for (std::size_t i = 0; i < count; ++i) indexKey(static_cast<RowId>(first + start + i), hashes[i]);
+    }
+    if (observer_ && batchDepth_ == 0) observer_->endInsert();
+    return pos;
+}
+
 void ListModel::notifyChanged(std::size_t first, std::size_t last) {
     if (observer_ && batchDepth_ == 0) observer_->rowsChanged(first, last);
 }

@@ -108,6 +108,11 @@ protected:
     // refused: commitRow answers 0 and the subclass drops the data it stored.
     RowId reserveRow() const { return static_cast<RowId>(state_.size()); }
     std::size_t commitRow(RowId id, bool hasKey);
+    // Commits the next n rows (ids reserveRow() on) at once, each with a key that the caller knows
+    // no row of the list holds and that differ from each other (for example the files of folders
+    // listed once, added to an empty list): keys are indexed without being looked up. Returns the
+    // position of the first.
+    std::size_t commitRowsWithNewKeys(std::size_t n);
 
     // Told that a row left the list, so the subclass may free what it holds for it.
     virtual void releaseRow(RowId) {}
