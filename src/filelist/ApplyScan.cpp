@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "filelist/FileSize.h"
 #include "filelist/FileTimes.h"
 #include "util/Format.h"
@@ -25,6 +29,10 @@ ScanTotals applyScan(FileListModel& lv1, ScanResult&& result, IconCache& imageLi
     lv1.appendScan(result, kindOf, now);
     ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
     result.release();
+#ifdef __GLIBC__
+    // The walk's records and listings were freed in large numbers; hand the pages back.
+    ::malloc_trim(0);
+#endif
     return totals;
 }
 

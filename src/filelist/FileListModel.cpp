@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "filelist/FileTimes.h"
 #include "util/Format.h"
@@ -112,19 +113,45 @@ std::uint32_t FileListModel::internKind(std::string_view ext, std::string_view t
     return id;
 }
 
-std::size_t FileListModel::appendScan(const ScanResult& result, std::span<const std::uint32_t> kindOf,
+std::size_t FileListModel::appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf,
                                       std::int64_t now) {
     const std::size_t n = result.records.size();
     if (n == 0)
         return 0;
+    const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
+    auto finish = [&](FileRecord& row, std::uint32_t kind) {
+        row.kind = kind;
+        row.flags = 0;
+        row.age = clampMinutes(nowMinute - floorDiv60(localWallSeconds(row.created)));
+    };
     beginBatch();
+    std::size_t added = 0;
+    if (reserveRow() == 0 && eachFolderOnce(result)) {
+        // A fresh list and no folder twice: every key is new (a folder's files have distinct
+        // names), and the result's storage becomes the list's.
+        rows_ = std::move(result.records);
+        names_ = std::move(result.names);
+        folders_ = std::move(result.folders);
+        for (std::size_t i = 0; i < n; ++i)
+            finish(rows_[i], kindOf[rows_[i].kind]);
+        const std::size_t first = commitRowsWithNewKeys(n);
+        if (first == 0) {
+            releaseAll();
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (const int image = kinds_[rows_[i].kind].image; image > 0)
+                    setIcon(first + i, image);
+            }
+            added = n;
+        }
+        endBatch();
+        return added;
+    }
+
     reserveRows(n);
     rows_.reserve(rows_.size() + n);
     names_.reserve(result.names.bytes());
     folders_.reserve(result.folders.bytes());
-    const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
-
-    std::size_t added = 0;
     std::uint32_t sourceFolder = StringPool::kFull;  // the result's folder being copied
     std::uint32_t folderAt = StringPool::kFull;      // its copy here
     bool folderUsed = true;
@@ -151,9 +178,7 @@ std::size_t FileListModel::appendScan(const ScanResult& result, std::span<const 
         FileRecord row = rec;
         row.name = nameAt;
         row.folder = folderAt;
-        row.kind = kindOf[rec.kind];
-        row.flags = 0;
-        row.age = clampMinutes(nowMinute - floorDiv60(localWallSeconds(rec.created)));
+        finish(row, kindOf[rec.kind]);
         rows_.push_back(row);
         const std::size_t pos = commitRow(id, true);
         if (pos == 0) {  // the list already holds this file
@@ -169,6 +194,17 @@ std::size_t FileListModel::appendScan(const ScanResult& result, std::span<const 
     dropUnusedFolder();
     endBatch();
     return added;
+}
+
+bool FileListModel::eachFolderOnce(const ScanResult& result) {
+    std::unordered_set<std::string_view> seen;
+    std::uint32_t last = StringPool::kFull;
+    for (const FileRecord& rec : result.records) {
+        if (rec.folder != last && !seen.insert(result.folders.at(rec.folder)).second)
+            return false;
+        last = rec.folder;
+    }
+    return true;
 }
 
 void FileListModel::showAgesAsWholeHours() {
@@ -282,7 +318,7 @@ void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) c
 }
 
 void FileListModel::releaseAll() {
-    std::vector<FileRecord>().swap(rows_);
+    rows_.clear();
     names_.clear();
     folders_.clear();
 }

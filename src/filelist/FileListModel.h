@@ -44,8 +44,10 @@ class FileListModel : public ListModel {
     // Appends one row per record of a scan, in record order, in one batch. kindOf maps the result's
     // kind indexes to this list's kinds; each row gets its kind's image as its icon. A record whose
     // key the list already holds gives no row. Ages are counted in minutes up to now (seconds since
-    // the epoch). Returns the number of rows added. The result is left as it was.
-    std::size_t appendScan(const ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
+    // the epoch). Records of one run of a folder must have distinct names, as a listing gives them.
+    // Returns the number of rows added. The list may take over the result's records
+    // and pools (it does when it was empty), so the result is spent afterwards.
+    std::size_t appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
 
     // Row fields by position (from 1).
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
@@ -82,8 +84,10 @@ class FileListModel : public ListModel {
     };
 
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
+    // True when no folder text of the result begins two runs of records (walked twice).
+    static bool eachFolderOnce(const ScanResult& result);
 
-    std::vector<FileRecord> rows_;  // by id
+    PodBuffer<FileRecord> rows_;  // by id
     StringPool names_;
     StringPool folders_;
     std::vector<Kind> kinds_;

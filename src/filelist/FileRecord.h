@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
 
 namespace foldrune {
@@ -36,7 +37,7 @@ struct FileKind {
 struct ScanResult {
     StringPool folders;
     StringPool names;
-    std::vector<FileRecord> records;
+    PodBuffer<FileRecord> records;
     std::vector<FileKind> kinds;
     std::int32_t mScanDirCount = 0;  // folders visited ("目录总数")
     double mScanTotalBytes = 0;      // bytes of the files recorded ("目录大小")
@@ -46,7 +47,7 @@ struct ScanResult {
     void release() {
         folders.clear();
         names.clear();
-        std::vector<FileRecord>().swap(records);
+        records.clear();
         std::vector<FileKind>().swap(kinds);
     }
 };

@@ -6,22 +6,42 @@
 #include "filelist/FileTypes.h"
 #include "util/fs/TreeWalk.h"
 
+#include <functional>
+
 namespace foldrune {
 
 namespace {
 
 constexpr std::string_view kSearching = "搜索目录：";
 
+// The text after the last "." of a name (GetExtensionName of a single level); empty without one.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // The kinds met by one scan, each found once per type key (the extension as written, since letter
-// case may matter to the type database, and any special name patterns the name matches).
+// case may matter to the type database, and any special name patterns the name matches). Usual
+// names, which match none, are looked up by their extension without building a key.
 class ScanKinds {
   public:
     ScanKinds(FileTypes& types, std::vector<FileKind>& kinds) : types_(types), kinds_(kinds) {}
 
     std::uint32_t kindOf(std::string_view name) {
-        const std::string ext = fs::GetExtensionName(name);
-        std::string key = types_.typeKey(name, ext);
-        if (auto it = byTypeKey_.find(key); it != byTypeKey_.end())
+        const std::string_view ext = extensionOf(name);
+        found_.clear();
+        types_.specialPatterns(name, found_);
+        if (found_.empty()) {
+            if (auto it = byTypeKey_.find(ext); it != byTypeKey_.end())
+                return it->second;
+        }
+        std::string key = FileTypes::typeKeyOf(ext, found_);
+        if (auto it = byTypeKey_.find(std::string_view(key)); it != byTypeKey_.end())
             return it->second;
         const std::uint32_t kind = kindFor(ext, types_.typeFor(key, name));
         byTypeKey_.emplace(std::move(key), kind);
@@ -29,12 +49,12 @@ class ScanKinds {
     }
 
   private:
-    std::uint32_t kindFor(const std::string& ext, std::uint32_t type) {
+    std::uint32_t kindFor(std::string_view ext, std::uint32_t type) {
         std::string lower = lowerExtension(ext);
         std::string key = lower;
         key.push_back('\0');
         key.append(std::to_string(type));
-        if (auto it = byKind_.find(key); it != byKind_.end())
+        if (auto it = byKind_.find(std::string_view(key)); it != byKind_.end())
             return it->second;
         const FileType& t = types_.type(type);
         const auto kind = static_cast<std::uint32_t>(kinds_.size());
@@ -45,8 +65,9 @@ class ScanKinds {
 
     FileTypes& types_;
     std::vector<FileKind>& kinds_;
-    std::unordered_map<std::string, std::uint32_t> byTypeKey_;
-    std::unordered_map<std::string, std::uint32_t> byKind_;
+    std::vector<std::uint16_t> found_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> byTypeKey_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> byKind_;
 };
 
 class ScanWalk {

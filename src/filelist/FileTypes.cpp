@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <algorithm>
 #include <vector>
 
 namespace foldrune {
@@ -62,11 +63,8 @@ FileTypes& FileTypes::shared() {
     return instance;
 }
 
-std::string FileTypes::typeKey(std::string_view name, std::string_view ext) const {
+std::string FileTypes::typeKeyOf(std::string_view ext, const std::vector<std::uint16_t>& found) {
     std::string key(ext);
-    thread_local std::vector<std::uint16_t> found;
-    found.clear();
-    patterns_.matching(name, found);
     if (found.empty())
         return key;
     key.push_back('\0');
@@ -75,6 +73,12 @@ std::string FileTypes::typeKey(std::string_view name, std::string_view ext) cons
         key.push_back(static_cast<char>(p & 0xFF));
     }
     return key;
+}
+
+std::string FileTypes::typeKey(std::string_view name, std::string_view ext) const {
+    std::vector<std::uint16_t> found;
+    patterns_.matching(name, found);
+    return typeKeyOf(ext, found);
 }
 
 const FileType& FileTypes::type(TypeId id) const {

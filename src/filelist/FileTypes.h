@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "filelist/NamePatterns.h"
 
@@ -34,8 +35,15 @@ class FileTypes {
     // The one instance of the process.
     static FileTypes& shared();
 
-    // The type key of a file named name, whose extension (the text after its last ".") is ext.
+    // The type key of a file named name, whose extension (the text after its last ".") is ext:
+    // the extension as written, then, when the name matches special patterns, a NUL and their
+    // numbers. Asking in two steps (specialPatterns, then typeKeyOf) lets a caller keep its own
+    // cache by extension for the usual names that match none.
     std::string typeKey(std::string_view name, std::string_view ext) const;
+    void specialPatterns(std::string_view name, std::vector<std::uint16_t>& found) const {
+        patterns_.matching(name, found);
+    }
+    static std::string typeKeyOf(std::string_view ext, const std::vector<std::uint16_t>& found);
     // The type of a file named name whose type key is key.
     TypeId typeFor(const std::string& key, std::string_view name);
     TypeId typeOf(std::string_view name, std::string_view ext) { return typeFor(typeKey(name, ext), name); }

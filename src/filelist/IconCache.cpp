@@ -30,17 +30,20 @@ void chooseIconTheme() {
     }
 }
 
-QIcon themeIcon(const std::string& name) {
-    if (name.empty())
-        return {};
-    return QIcon::fromTheme(QString::fromStdString(name));
-}
-
 }  // namespace
 
 IconCache::IconCache(QIcon folderIcon) {
     chooseIconTheme();
     images_.push_back(std::move(folderIcon));
+}
+
+QIcon IconCache::themeIcon(const std::string& name) {
+    if (name.empty())
+        return {};
+    auto it = theme_.find(name);
+    if (it == theme_.end())
+        it = theme_.emplace(name, QIcon::fromTheme(QString::fromStdString(name))).first;
+    return it->second;
 }
 
 std::string IconCache::kindKey(std::string_view ext, std::string_view type) {

@@ -11,6 +11,7 @@ namespace foldrune {
 // ImageList1: the small icons of both lists of the main window. Image 1 is the folder icon; images
 // 2 and up are file-kind icons, each under its kind key, one per kind for the life of the process.
 // Images are numbered from 1 and never removed, so the number of file kinds is count() - 1.
+// Kinds that show the same theme icon share it: the theme is searched once per icon name.
 // Use it on the interface thread.
 class IconCache {
   public:
@@ -39,8 +40,11 @@ class IconCache {
   private:
     static std::string lowered(std::string_view key);
 
-    std::vector<QIcon> images_;                  // image n at n - 1
-    std::unordered_map<std::string, int> keys_;  // lower-case key -> image
+    QIcon themeIcon(const std::string& name);
+
+    std::vector<QIcon> images_;                     // image n at n - 1
+    std::unordered_map<std::string, int> keys_;     // lower-case key -> image
+    std::unordered_map<std::string, QIcon> theme_;  // icon name -> icon (null: not in the theme)
 };
 
 }  // namespace foldrune

@@ -1,7 +1,5 @@
 #include "filelist/NamePatterns.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 
 namespace foldrune {
@@ -80,6 +78,69 @@ bool classChars(const std::string& body, std::bitset<256>& set) {
     return true;
 }
 
+// One pattern token against one character: '?', a [...] class (ranges, '!' or '^' negates) or a
+// literal. Returns where the token ends, or nullptr when it does not match.
+const char* matchToken(const char* p, const char* pe, char c, bool fold) {
+    auto same = [fold](char a, char b) { return fold ? lower(a) == lower(b) : a == b; };
+    if (*p == '?')
+        return p + 1;
+    if (*p == '[') {
+        const char* q = p + 1;
+        const bool negate = q < pe && (*q == '!' || *q == '^');
+        if (negate)
+            ++q;
+        const char* close = q + 1;
+        while (close < pe && *close != ']')
+            ++close;
+        if (close >= pe)
+            return same(*p, c) ? p + 1 : nullptr;  // an unclosed bracket is a literal
+        bool in = false;
+        for (; q < close; ++q) {
+            if (q + 2 < close && q[1] == '-') {
+                const char lo = fold ? lower(q[0]) : q[0], hi = fold ? lower(q[2]) : q[2],
+                           x = fold ? lower(c) : c;
+                in = in || (lo <= x && x <= hi);
+                q += 2;
+            } else {
+                in = in || same(*q, c);
+            }
+        }
+        return in != negate ? close + 1 : nullptr;
+    }
+    return same(*p, c) ? p + 1 : nullptr;
+}
+
+// File-name glob matching of ASCII patterns (*, ?, [...]), letter case ignored when fold is set.
+bool globMatch(std::string_view pattern, std::string_view name, bool fold) {
+    const char* p = pattern.data();
+    const char* const pe = p + pattern.size();
+    const char* s = name.data();
+    const char* const se = s + name.size();
+    const char* starP = nullptr;
+    const char* starS = nullptr;
+    while (s < se) {
+        if (p < pe && *p == '*') {
+            starP = ++p;
+            starS = s;
+            continue;
+        }
+        if (p < pe) {
+            if (const char* next = matchToken(p, pe, *s, fold)) {
+                p = next;
+                ++s;
+                continue;
+            }
+        }
+        if (!starP)
+            return false;
+        p = starP;
+        s = ++starS;
+    }
+    while (p < pe && *p == '*')
+        ++p;
+    return p == pe;
+}
+
 bool startsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(0, p.size()) == p;
 }
@@ -137,16 +198,15 @@ void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
     }
 }
 
-bool NamePatterns::matches(std::uint16_t pattern, const char* name) const {
+bool NamePatterns::matches(std::uint16_t pattern, std::string_view name) const {
     const Pattern& p = patterns_[pattern];
-    return ::fnmatch(p.glob.c_str(), name, p.caseSensitive ? 0 : FNM_CASEFOLD) == 0;
+    return globMatch(p.glob, name, !p.caseSensitive);
 }
 
 void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& out) const {
     if (name.empty() || patterns_.empty())
         return;
-    // The name in lower case for the literal tests, on the stack for names of usual length, and
-    // as it is, terminated for fnmatch, only when some pattern is to be tried.
+    // The name in lower case for the literal tests, on the stack for names of usual length.
     char buffer[256];
     std::string heap;
     char* lowText = buffer;
@@ -192,6 +252,12 @@ void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& o
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
         out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
     }
+}
+
+bool NamePatterns::knownExtension(std::string_view ext) const {
+    if (ext.empty())
+        return false;
+    return extensions_.count(lowered(ext)) > 0 || extensionsCase_.count(std::string(ext)) > 0;
 }
 
 bool NamePatterns::anyMatch(std::string_view name) const {

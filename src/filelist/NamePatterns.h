@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace foldrune {
@@ -20,12 +21,14 @@ namespace foldrune {
 class NamePatterns {
   public:
     // Adds one glob pattern (*, ? and [...] as in file-name globs). Plain "*.ext" patterns (ext
-    // without wildcards or dots) are ignored: the extension answers them.
+    // without wildcards or dots) are only noted: the extension answers them.
     void add(std::string_view pattern, bool caseSensitive = false);
     // Appends to out the numbers of the added patterns the name matches, in ascending order.
     void matching(std::string_view name, std::vector<std::uint16_t>& out) const;
     bool anyMatch(std::string_view name) const;
     std::size_t size() const { return patterns_.size(); }
+    // True when some plain "*.ext" pattern names this extension.
+    bool knownExtension(std::string_view ext) const;
 
   private:
     struct Pattern {
@@ -43,12 +46,14 @@ class NamePatterns {
         std::uint16_t pattern;
     };
 
-    bool matches(std::uint16_t pattern, const char* name) const;
+    bool matches(std::uint16_t pattern, std::string_view name) const;
 
     std::vector<Pattern> patterns_;
-    std::array<std::vector<Filed>, 256> exact_;  // whole names, by first character
-    std::array<std::vector<Filed>, 256> heads_;  // prefixes, by first character
-    std::array<std::vector<Filed>, 256> tails_;  // suffixes, by last character
+    std::unordered_set<std::string> extensions_;      // of plain patterns, lower case
+    std::unordered_set<std::string> extensionsCase_;  // of plain case-sensitive patterns, as written
+    std::array<std::vector<Filed>, 256> exact_;       // whole names, by first character
+    std::array<std::vector<Filed>, 256> heads_;       // prefixes, by first character
+    std::array<std::vector<Filed>, 256> tails_;       // suffixes, by last character
     std::vector<ClassEnd> classEnds_;
     std::vector<Filed> contains_;        // some literal inside
     std::vector<std::uint16_t> always_;  // no literal at all: tried on every name

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
-#include <vector>
+
+#include "filelist/PodBuffer.h"
 
 namespace foldrune {
 
@@ -19,7 +19,7 @@ class StringPool {
         const std::size_t at = data_.size();
         if (at + s.size() + 1 >= kFull)
             return kFull;
-        data_.insert(data_.end(), s.begin(), s.end());
+        data_.append(s.data(), s.size());
         data_.push_back('\0');
         return static_cast<std::uint32_t>(at);
     }
@@ -28,12 +28,13 @@ class StringPool {
     void truncate(std::uint32_t offset) { data_.resize(offset); }
 
     std::size_t bytes() const { return data_.size(); }
+    std::size_t capacity() const { return data_.capacity(); }
     void reserve(std::size_t more) { data_.reserve(data_.size() + more); }
-    void clear() { std::vector<char>().swap(data_); }
-    void shrink() { data_.shrink_to_fit(); }
+    void clear() { data_.clear(); }
+    void shrink() { data_.shrinkToFit(); }
 
   private:
-    std::vector<char> data_;
+    PodBuffer<char> data_;
 };
 
 }  // namespace foldrune

@@ -109,8 +109,13 @@ TEST(FileListModel, AFileIsListedOnce) {
     m.remove(1);
     EXPECT_EQ(append(m, {{"/d/", "a.txt", 1, kNow, 0}}, kNow), 1u);
     m.clear();
-    EXPECT_EQ(append(m, {{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "a.txt", 1, kNow, 0}}, kNow), 1u);
-    EXPECT_EQ(m.text(1, FileListModel::kFolder), "/d/");
+    // A folder walked twice by one scan (nested source folders) into an empty list.
+    EXPECT_EQ(
+        append(m, {{"/d/", "a.txt", 1, kNow, 0}, {"/e/", "b", 1, kNow, 0}, {"/d/", "a.txt", 1, kNow, 0}},
+               kNow),
+        2u);
+    EXPECT_EQ(m.key(1), "/d/a.txt");
+    EXPECT_EQ(m.key(2), "/e/b");
 }
 
 TEST(FileListModel, RowsGetTheirKindsImage) {

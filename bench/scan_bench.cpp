@@ -1,0 +1,270 @@
+// The file scan on a large tree, from the command to the filled, sized, visible list, against
+// `find TREE -printf '%s %T@ %p\n' > /dev/null` on the same tree in the same run (warm cache).
+//
+//   scan_bench [--tree DIR] [--files N] [--seed S] [--runs R]
+//
+// The tree is made by the seeded generator when DIR does not exist yet (default: a folder in
+// TMPDIR named after N and S; kept for the next run). Reported: the time of find and of the scan
+// (best of R runs each, after one warm-up find), its phases, the ratio, the interface thread's
+// longest busy stretch during the walk, the resident memory added per listed row once the records
+// are released, and the times to scroll to the end and to sort by several columns.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TreeGenerator.h"
+#include "filelist/ApplyScan.h"
+#include "filelist/FileScan.h"
+#include "filelist/FileSize.h"
+#include "filelist/FileTypes.h"
+#include "util/ListTableModel.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/ReportView.h"
+
+extern char** environ;
+
+namespace foldrune::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Runs find with its output thrown away; returns the seconds it took, or -1.
+double timeFind(const std::string& tree) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string t = tree;
+    char find[] = "find", printf[] = "-printf", format[] = "%s %T@ %p\n";
+    char* argv[] = {find, t.data(), printf, format, nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return secondsSince(start);
+}
+
+// Keeps the latest status text, as the main window's status panel does.
+class LatestText final : public ProgressSink {
+public:
+    void status(std::string_view text) override {
+        std::lock_guard lock(mutex_);
+        text_.assign(text);
+    }
+    std::string take() {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+struct Window {
+    FileListModel lv1;
+    ListTableModel table{lv1, false};
+    IconCache images{QIcon::fromTheme("folder")};
+    ReportView view;
+    QLabel status;
+
+    Window() {
+        table.setIconProvider([this](int image) { return QVariant(images.icon(image)); });
+        view.setModel(&table);
+        view.resize(1200, 700);
+        view.show();
+        status.show();
+    }
+};
+
+struct ScanTimes {
+    double total = 0, walk = 0, build = 0, size = 0, show = 0, longestBusy = 0;
+    std::size_t rows = 0;
+    ScanTotals totals;
+};
+
+// One scan command as the main window runs it: walk on a worker while the interface thread keeps
+// its event loop and a status timer, then rows, column sizes and the list shown again.
+ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
+    ScanTimes t;
+    const auto start = Clock::now();
+    w.lv1.clear();
+    std::atomic<bool> stop{false};
+    LatestText sink;
+    ScanContext ctx{stop, sink};
+    ScanResult result;
+    std::atomic<bool> done{false};
+
+    QTimer statusTimer;
+    QObject::connect(&statusTimer, &QTimer::timeout,
+                     [&] { w.status.setText(QString::fromStdString(sink.take())); });
+    statusTimer.start(40);
+    QTimer ticker;
+    auto lastTick = Clock::now();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        t.longestBusy = std::max(t.longestBusy, std::chrono::duration<double>(now - lastTick).count());
+        lastTick = now;
+        if (done) app.quit();
+    });
+    ticker.start(5);
+    std::thread worker([&] {
+        result = 扫描文件2文件列表({tree}, ctx);
+        done = true;
+    });
+    app.exec();
+    worker.join();
+    ticker.stop();
+    statusTimer.stop();
+    t.walk = secondsSince(start);
+
+    auto phase = Clock::now();
+    w.view.hide();
+    t.totals = applyScan(w.lv1, std::move(result), w.images, std::time(nullptr));
+    t.build = secondsSince(phase);
+    phase = Clock::now();
+    AutoSizeColumns(&w.view);
+    t.size = secondsSince(phase);
+    phase = Clock::now();
+    w.view.show();
+    w.view.repaint();
+    app.processEvents();
+    t.show = secondsSince(phase);
+    t.total = secondsSince(start);
+    t.rows = w.lv1.count();
+    return t;
+}
+
+double timeRepaint(QApplication& app, Window& w, const std::function<void()>& change) {
+    const auto start = Clock::now();
+    change();
+    w.view.repaint();
+    app.processEvents();
+    return secondsSince(start);
+}
+
+}  // namespace
+}  // namespace foldrune::bench
+
+int main(int argc, char** argv) {
+    using namespace foldrune;
+    using namespace foldrune::bench;
+    std::uint64_t files = 1000000, seed = 1;
+    int runs = 1;
+    std::string tree;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (opt == "--tree") tree = argv[i + 1];
+        if (opt == "--files") files = std::strtoull(argv[i + 1], nullptr, 10);
+        if (opt == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    if (tree.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        tree = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-tree-" + std::to_string(files) + "-" +
+               std::to_string(seed);
+    }
+    struct stat st{};
+    if (::stat(tree.c_str(), &st) != 0) {
+        std::printf("making the tree %s (%llu files, seed %llu)...\n", tree.c_str(),
+                    static_cast<unsigned long long>(files), static_cast<unsigned long long>(seed));
+        TreeStats stats;
+        std::string error;
+        const auto start = Clock::now();
+        if (!TreeGenerator(files, seed).make(tree, stats, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::printf("  %llu files, %llu folders, %llu links in %.1f s\n", static_cast<unsigned long long>(stats.files),
+                    static_cast<unsigned long long>(stats.folders), static_cast<unsigned long long>(stats.links),
+                    secondsSince(start));
+    }
+
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    useChineseTypeNames();
+    Window w;
+    app.processEvents();
+
+    timeFind(tree);  // warm the caches
+    double find = 1e9;
+    for (int r = 0; r < runs; ++r) find = std::min(find, timeFind(tree));
+
+    const long before = residentBytes();
+    ScanTimes best;
+    best.total = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        ScanTimes t = scan(app, w, tree);
+        if (r == 0 || t.total < best.total) best = t;
+    }
+    const long after = residentBytes();
+
+    std::printf("tree %s\n", tree.c_str());
+    std::printf("find -printf          %8.3f s\n", find);
+    std::printf("scan, command to list %8.3f s  (ratio to find %.2f)\n", best.total, best.total / find);
+    std::printf("  walk                %8.3f s\n", best.walk);
+    std::printf("  rows                %8.3f s\n", best.build);
+    std::printf("  column sizes        %8.3f s\n", best.size);
+    std::printf("  show                %8.3f s\n", best.show);
+    std::printf("rows %zu, folders %d, %s, kinds %d\n", best.rows, best.totals.mScanDirCount,
+                格式化文件大小(best.totals.mScanTotalBytes).c_str(), w.images.kindCount());
+    std::printf("interface thread, longest busy stretch during the walk: %.1f ms\n", best.longestBusy * 1000);
+    std::printf("resident memory added: %.1f MB, %.1f bytes per row (model's own rows %.1f bytes per row)\n",
+                static_cast<double>(after - before) / 1e6,
+                static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(1, best.rows)),
+                static_cast<double>(w.lv1.rowBytes()) / static_cast<double>(std::max<std::size_t>(1, best.rows)));
+
+    const int rows = static_cast<int>(w.lv1.count());
+    std::printf("scroll to the last row   %6.1f ms\n",
+                1000 * timeRepaint(app, w, [&] { w.view.scrollTo(w.table.index(rows - 1, 0)); }));
+    std::printf("scroll to the middle     %6.1f ms\n",
+                1000 * timeRepaint(app, w, [&] { w.view.scrollTo(w.table.index(rows / 2, 0)); }));
+    const char* names[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
+    for (int col = 0; col < 7; ++col) {
+        // The list alone, then the list with the view told and repainted.
+        ListObserver* const observer = w.lv1.observer();
+        w.lv1.setObserver(nullptr);
+        const auto start = Clock::now();
+        w.lv1.sortByColumn(col, SortOrder::Ascending);
+        const double alone = secondsSince(start);
+        w.lv1.setObserver(observer);
+        w.lv1.beginBatch();
+        w.lv1.endBatch();
+        app.processEvents();
+        const double shown =
+            timeRepaint(app, w, [&] { w.lv1.sortByColumn(col, SortOrder::Descending); });
+        std::printf("sort by %s: list %6.1f ms, with the view %6.1f ms\n", names[col], 1000 * alone, 1000 * shown);
+    }
+    return 0;
+}
