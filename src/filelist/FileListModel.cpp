@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "filelist/FileTimes.h"
+#include "filelist/RadixSort.h"
 #include "util/Format.h"
 
 namespace foldrune {
@@ -46,29 +47,64 @@ double sizeDisplayCenti(std::uint64_t bytes) {
     return std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
 }
 
-// Sorts ids by a key per row, keeping rows with equal keys in their order.
+// Sorts ids by a 64-bit key per row, keeping rows with equal keys in their order.
 template <class KeyOf>
 void sortByKey(std::vector<ListModel::RowId>& ids, SortOrder order, KeyOf keyOf) {
-    using Key = decltype(keyOf(ListModel::RowId{}));
-    struct Item {
-        Key key;
-        std::uint32_t pos;
-        ListModel::RowId id;
-    };
-    std::vector<Item> items;
-    items.reserve(ids.size());
+    const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
+    std::vector<KeyedRow> rows(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
-        items.push_back({keyOf(ids[i]), static_cast<std::uint32_t>(i), ids[i]});
-    const bool ascending = order == SortOrder::Ascending;
-    std::sort(items.begin(), items.end(), [ascending](const Item& a, const Item& b) {
-        if (a.key < b.key)
-            return ascending;
-        if (b.key < a.key)
-            return !ascending;
-        return a.pos < b.pos;
-    });
-    for (std::size_t i = 0; i < items.size(); ++i)
-        ids[i] = items[i].id;
+        rows[i] = {static_cast<std::uint64_t>(keyOf(ids[i])) ^ flip, ids[i]};
+    std::vector<KeyedRow> scratch;
+    stableSortByKey(rows.data(), rows.data() + rows.size(), scratch);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ids[i] = rows[i].id;
+}
+
+// Eight bytes of a NUL-terminated text from depth on, big-endian, zero after its end: keys of
+// successive depths order texts as their bytes do.
+std::uint64_t chunkAt(const char* text, std::size_t depth) {
+    std::uint64_t key = 0;
+    bool ended = false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char c = ended ? 0 : static_cast<unsigned char>(text[depth + i]);
+        ended = ended || c == 0;
+        key = (key << 8) | c;
+    }
+    return key;
+}
+
+// Sorts ids by a text per row (byte order, stable): rows are ordered by eight bytes at a time, and
+// only runs that agree so far are ordered by the next eight, so each text is read a few times
+// instead of once per comparison.
+template <class TextOf>
+void sortByText(std::vector<ListModel::RowId>& ids, SortOrder order, TextOf textOf) {
+    const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
+    std::vector<KeyedRow> rows(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        rows[i] = {0, ids[i]};
+    std::vector<KeyedRow> scratch;
+    struct Range {
+        std::size_t begin, end, depth;
+    };
+    std::vector<Range> pending{{0, rows.size(), 0}};
+    while (!pending.empty()) {
+        const Range r = pending.back();
+        pending.pop_back();
+        for (std::size_t i = r.begin; i < r.end; ++i)
+            rows[i].key = chunkAt(textOf(rows[i].id), r.depth) ^ flip;
+        stableSortByKey(rows.data() + r.begin, rows.data() + r.end, scratch);
+        for (std::size_t i = r.begin; i < r.end;) {
+            std::size_t j = i + 1;
+            while (j < r.end && rows[j].key == rows[i].key)
+                ++j;
+            // Texts that agree in all eight bytes, the last not their end, may differ further on.
+            if (j - i > 1 && ((rows[i].key ^ flip) & 0xFF) != 0)
+                pending.push_back({i, j, r.depth + 8});
+            i = j;
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ids[i] = rows[i].id;
 }
 
 // Ranks of a set of texts named by small numbers, in text order (equal texts, equal ranks).
@@ -264,19 +300,24 @@ std::string_view FileListModel::keyView(RowId id, std::string& scratch) const {
 void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     switch (col) {
         case kName:
-            sortByKey(ids, order, [this](RowId id) { return names_.at(rows_[id].name); });
+            sortByText(ids, order, [this](RowId id) { return names_.c_str(rows_[id].name); });
             return;
         case kSize:
-            sortByKey(ids, order, [this](RowId id) { return sizeDisplayCenti(rows_[id].size); });
+            sortByKey(ids, order, [this](RowId id) {
+                return static_cast<std::uint64_t>(sizeDisplayCenti(rows_[id].size));
+            });
             return;
         case kCreated:
-            sortByKey(ids, order, [this](RowId id) { return localWallSeconds(rows_[id].created); });
+            sortByKey(ids, order,
+                      [this](RowId id) { return orderedKey(localWallSeconds(rows_[id].created)); });
             return;
         case kAge:
             sortByKey(ids, order, [this](RowId id) {
                 const FileRecord& r = rows_[id];
                 const std::int64_t c = ageDisplayCenti(r.age, r.flags & kAgeWhole);
-                return c < 0 ? std::pair<int, std::int64_t>{0, -c} : std::pair<int, std::int64_t>{1, c};
+                // Negative ages first, by their absolute value; then the others.
+                return c < 0 ? static_cast<std::uint64_t>(-c)
+                             : (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(c);
             });
             return;
         case kExt:
@@ -294,10 +335,13 @@ void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) c
             return;
         }
         case kFolder: {
-            // Folder texts are shared by many rows: rank each once.
+            // Folder texts are shared by many rows, mostly neighbours: rank each text once.
             std::vector<std::uint32_t> offsets;
-            for (RowId id : ids)
-                offsets.push_back(rows_[id].folder);
+            std::uint32_t last = StringPool::kFull;
+            for (RowId id : ids) {
+                if (rows_[id].folder != last)
+                    offsets.push_back(last = rows_[id].folder);
+            }
             std::sort(offsets.begin(), offsets.end());
             offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
             std::vector<std::uint32_t> slots(offsets.size());
@@ -306,9 +350,15 @@ void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) c
             const auto rank = ranks(
                 std::move(slots), [&](std::uint32_t i) { return folders_.at(offsets[i]); },
                 static_cast<std::uint32_t>(offsets.size()));
+            std::uint32_t lastOffset = StringPool::kFull, lastRank = 0;
             sortByKey(ids, order, [&](RowId id) {
-                const auto at = std::lower_bound(offsets.begin(), offsets.end(), rows_[id].folder);
-                return rank[static_cast<std::size_t>(at - offsets.begin())];
+                const std::uint32_t offset = rows_[id].folder;
+                if (offset != lastOffset) {
+                    lastOffset = offset;
+                    const auto at = std::lower_bound(offsets.begin(), offsets.end(), offset);
+                    lastRank = rank[static_cast<std::size_t>(at - offsets.begin())];
+                }
+                return lastRank;
             });
             return;
         }

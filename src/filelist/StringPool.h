@@ -24,6 +24,7 @@ class StringPool {
         return static_cast<std::uint32_t>(at);
     }
     std::string_view at(std::uint32_t offset) const { return std::string_view(data_.data() + offset); }
+    const char* c_str(std::uint32_t offset) const { return data_.data() + offset; }
     // Drops everything stored from this offset on (the strings added last).
     void truncate(std::uint32_t offset) { data_.resize(offset); }
 

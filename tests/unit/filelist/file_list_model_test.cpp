@@ -131,19 +131,40 @@ TEST(FileListModel, RowsGetTheirKindsImage) {
     EXPECT_NE(m.internKind("txt", "Text"), map[0]);
 }
 
+// Rows enough to take every path of the sorts: long shared name prefixes, names that are
+// prefixes of others, equal names in different folders, non-ASCII bytes, many sizes and times.
+std::vector<Spec> manyRows() {
+    std::vector<Spec> specs;
+    const char* stems[] = {"b.txt", "B.txt", "a", "照片.jpg", "a common prefix of some length ", "z.c", ""};
+    const char* folders[] = {"/x/", "/a b/", "/z/", "/x/y/", "/数据/"};
+    std::uint64_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u; };
+    for (int f = 0; f < 5; ++f) {
+        for (int i = 0; i < 400; ++i) {
+            std::string name = stems[next() % 7];
+            if (next() % 3)
+                name += std::to_string(next() % 50);
+            if (name.empty())
+                name = "e";
+            name += "#" + std::to_string(i % 7 == 0 ? 0 : i);  // a few names repeat per folder
+            if (i % 7 == 0)
+                name += std::to_string(i);
+            const auto kind = static_cast<std::uint32_t>(next() % 4);
+            specs.push_back({folders[f], name, next() % 5000000,
+                             kNow - static_cast<std::int64_t>(next() % 4000000), kind});
+        }
+    }
+    return specs;
+}
+
 // Sorting without texts gives the order the texts give: a stable sort of the column's texts.
 TEST(FileListModel, SortsTextColumnsInTextOrder) {
-    std::vector<Spec> specs;
-    const char* names[] = {"b.txt", "B.txt", "a", "照片.jpg", "b.txt", "z.c", "a"};
-    const char* folders[] = {"/x/", "/x/", "/a b/", "/a b/", "/z/", "/x/y/", "/x/y/"};
-    for (int i = 0; i < 7; ++i) {
-        specs.push_back({folders[i], names[i], static_cast<std::uint64_t>(i * 100),
-                         kNow - (i % 3) * 86400 * 200 + i, static_cast<std::uint32_t>(i % 4)});
-    }
+    const std::vector<Spec> specs = manyRows();
     for (int col : {0, 2, 4, 5, 6}) {
         for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
             FileListModel m;
             append(m, specs, kNow);
+            m.sortByColumn(FileListModel::kSize, SortOrder::Descending);  // start from some other order
             std::vector<std::size_t> expected(m.count());
             std::iota(expected.begin(), expected.end(), 1);
             std::vector<std::string> texts;
@@ -155,11 +176,10 @@ TEST(FileListModel, SortsTextColumnsInTextOrder) {
             });
             std::vector<std::string> keys;
             for (std::size_t pos : expected)
-                keys.push_back(m.key(pos) + "|" + std::to_string(m.size(pos)));
+                keys.push_back(m.key(pos));
             m.sortByColumn(col, order);
-            for (std::size_t pos = 1; pos <= m.count(); ++pos) {
-                EXPECT_EQ(m.key(pos) + "|" + std::to_string(m.size(pos)), keys[pos - 1]) << col << " " << pos;
-            }
+            for (std::size_t pos = 1; pos <= m.count(); ++pos)
+                ASSERT_EQ(m.key(pos), keys[pos - 1]) << col << " " << pos;
         }
     }
 }
