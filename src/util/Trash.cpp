@@ -106,11 +106,11 @@ Fd openOwnTrashRoot(int parent, const char* name) {
     return root;
 }
 
-std::optional<TrashFolder> homeTrash(dev_t device) {
+// The device the home trash is (or would be) on: that of its nearest existing folder.
+std::optional<dev_t> homeTrashDevice() {
     const std::string home = dataHome();
     if (home.empty())
         return std::nullopt;
-    // The device the home trash is (or would be) on: that of its nearest existing folder.
     std::string probe = home + "/Trash";
     struct stat st {};
     while (::stat(probe.c_str(), &st) != 0) {
@@ -118,8 +118,11 @@ std::optional<TrashFolder> homeTrash(dev_t device) {
             return std::nullopt;
         probe = folderOf(probe);
     }
-    if (st.st_dev != device)
-        return std::nullopt;
+    return st.st_dev;
+}
+
+std::optional<TrashFolder> homeTrash(dev_t device) {
+    const std::string home = dataHome();
     for (std::size_t i = 1; i <= home.size(); ++i) {
         if (i == home.size() || home[i] == '/')
             ::mkdir(home.substr(0, i).c_str(), 0700);
@@ -289,9 +292,9 @@ bool DeleteToRecycleBin(const std::string& path) {
     if (::stat(realParent.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
         return false;
 
-    std::optional<TrashFolder> trash = homeTrash(st.st_dev);
-    if (!trash)
-        trash = topTrash(realParent, st.st_dev);
+    // An item on the home trash's file system goes there or nowhere; others to their own top.
+    const std::optional<TrashFolder> trash =
+        homeTrashDevice() == st.st_dev ? homeTrash(st.st_dev) : topTrash(realParent, st.st_dev);
     return trash && moveIntoTrash(*trash, item, join(realParent, name));
 }
 
