@@ -19,6 +19,14 @@
 #include "app/Fonts.h"
 #include "app/StartupSteps.h"
 #include "catalogue/ListFile.h"
+#include "app/CatalogueCommands.h"
+#include "app/ScanRunner.h"
+#include "app/ShellSwitch.h"
+#include "app/StatsRunner.h"
+#include "filelist/FileListModel.h"
+#include "filelist/IconCache.h"
+#include "shell/qt/QtDesktop.h"
+#include "shell/qt/QtFolderPicker.h"
 #include "app/StatusText.h"
 #include "app/Twips.h"
 #include "shell/AppInfo.h"
@@ -47,17 +55,12 @@ void makeTitleLabel(QLabel* label) {
     label->setPalette(pal);
 }
 
-std::vector<ColumnSpec> fileListColumns() {
-    return {{"文件名"},   {"大小(KB)", Align::Right}, {"创建时间", Align::Right}, {"已存在(小时)", Align::Right},
-            {"扩展名"}, {"所在目录"},                {"类型"}};
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       catalogue_(std::make_unique<Catalogue>()),
-      fileList_(std::make_unique<TextListModel>(fileListColumns())),
+      fileList_(std::make_unique<FileListModel>()),
       lv3List_(std::make_unique<TextListModel>(std::vector<ColumnSpec>{{"扩展名"}})),
       endProcess_([] { ::_exit(0); }) {
     setObjectName(QStringLiteral("fMain"));
@@ -66,6 +69,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
     setWindowIcon(folderIcon_);
+    imageList1_ = std::make_unique<IconCache>(folderIcon_);
+    folderPicker_ = std::make_unique<PickerSwitch>(std::make_unique<QtFolderPicker>());
+    desktop_ = std::make_unique<DesktopSwitch>(std::make_unique<QtDesktopOpener>());
 
     ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
     prompter_ = ownPrompter_.get();
@@ -76,6 +82,10 @@ MainWindow::MainWindow(QWidget* parent)
     connectLists();
 
     wire(QStringLiteral("menu退出软件"), [this] { close(); });
+    stats_ = new StatsRunner(*this);
+    scan_ = new ScanRunner(*this);
+    CatalogueCommands::attachTo(*this, *folderPicker_, *desktop_,
+                                [this] { scan_->run(*catalogue_, QStringLiteral("LV2")); });
     connect(&jobs_, &JobRunner::busyChanged, this, [this] { updateCommandStates(); });
 }
 
@@ -204,12 +214,15 @@ void MainWindow::connectLists() {
 
 QLabel* MainWindow::label(const char* name) const { return findChild<QLabel*>(QString::fromUtf8(name)); }
 
+void MainWindow::setFolderPicker(FolderPicker* picker) { folderPicker_->use(picker); }
+
+void MainWindow::setDesktopOpener(DesktopOpener* desktop) { desktop_->use(desktop); }
+
 void MainWindow::setPrompter(Prompter* prompter) { prompter_ = prompter ? prompter : ownPrompter_.get(); }
 
 QVariant MainWindow::imageListIcon(int image) const {
-    if (image == 1) return folderIcon_;
-    if (image > 1 && fileKindIcons) return fileKindIcons(image);
-    return {};
+    QIcon icon = imageList1_->icon(image);
+    return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
 void MainWindow::beginBusy(BusyPanel* panel, const QString& text) {

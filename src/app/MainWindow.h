@@ -21,6 +21,14 @@ class ListTableModel;
 class Prompter;
 class ReportView;
 class StatusText;
+class StatsRunner;
+class ScanRunner;
+class FileListModel;
+class IconCache;
+class PickerSwitch;
+class DesktopSwitch;
+class FolderPicker;
+class DesktopOpener;
 class TextListModel;
 class ListModel;
 
@@ -38,7 +46,8 @@ public:
     void load();
 
     Catalogue& catalogue() { return *catalogue_; }
-    ListModel& fileList() { return *fileList_; }
+    FileListModel& fileList() { return *fileList_; }
+    IconCache& imageList1() { return *imageList1_; }
     ReportView* lv2() const { return lv2_; }
     ReportView* lv1() const { return lv1_; }
     BusyPanel* picture3() const { return picture3_; }
@@ -47,6 +56,8 @@ public:
     QLabel* label(const char* name) const;
     StatusText& status() const { return *status_; }
     JobRunner& jobs() { return jobs_; }
+    StatsRunner& stats() const { return *stats_; }
+    ScanRunner& scan() const { return *scan_; }
     Prompter& prompter() const { return *prompter_; }
     const std::string& listFilePath() const { return listFilePath_; }
 
@@ -60,6 +71,9 @@ public:
     // Replaces the message boxes (tests answer them) and the process end (tests keep running).
     void setPrompter(Prompter* prompter);
     void setEndProcess(std::function<void()> endProcess) { endProcess_ = std::move(endProcess); }
+    // Replaces the folder picker and the desktop opener (nullptr: the real ones again).
+    void setFolderPicker(FolderPicker* picker);
+    void setDesktopOpener(DesktopOpener* desktop);
 
     // Busy-panel protocol: lower the stop flag and show the panel with the command's text; hide it
     // and write the completion text (if any) to the status panel.
@@ -68,8 +82,6 @@ public:
 
     // The icon of an image-list number (1 is the folder icon).
     QVariant imageListIcon(int image) const;
-    // The icons of images 2 and up, answered by the file-kind icon cache.
-    std::function<QVariant(int)> fileKindIcons;
 
     // 调整界面: places the lists, the strip and the panels from the window size and the splitter.
     void 调整界面();
@@ -89,7 +101,8 @@ private:
     void startupCounts();
 
     std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<TextListModel> fileList_;
+    std::unique_ptr<FileListModel> fileList_;
+    std::unique_ptr<IconCache> imageList1_;
     std::unique_ptr<TextListModel> lv3List_;
     ListTableModel* lv2Model_ = nullptr;
     ListTableModel* lv1Model_ = nullptr;
@@ -112,6 +125,10 @@ private:
     std::unique_ptr<Prompter> ownPrompter_;
     Prompter* prompter_ = nullptr;
     JobRunner jobs_;
+    StatsRunner* stats_ = nullptr;
+    ScanRunner* scan_ = nullptr;
+    std::unique_ptr<PickerSwitch> folderPicker_;
+    std::unique_ptr<DesktopSwitch> desktop_;
     std::set<QString> wired_;
     std::string listFilePath_;
     std::function<void()> endProcess_;

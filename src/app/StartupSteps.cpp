@@ -1,6 +1,8 @@
 #include "app/StartupSteps.h"
 
 #include "app/MainWindow.h"
+#include "app/StatsRunner.h"
+#include "stats/StatsCommands.h"
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
 
@@ -19,8 +21,11 @@ void computeSystemName() {
     // read it are built.
 }
 
-void runLowerLevelCounts(MainWindow&) {
-    // The two lower-level counts for every folder run here, once the statistics commands exist.
+void runLowerLevelCounts(MainWindow& window) {
+    // Exactly as if the user had chosen the two commands: subfolders first, then files.
+    const StatsCommand* folders = findStatsCommand("menu全部目录统计下层子目录数");
+    const StatsCommand* files = findStatsCommand("menu全部目录统计下层文件数");
+    window.stats().run(*folders, [&window, files] { window.stats().run(*files); });
 }
 
 }  // namespace foldrune::startup

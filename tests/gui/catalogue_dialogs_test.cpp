@@ -18,6 +18,7 @@
 #include "TestEnv.h"
 #include "app/CatalogueCommands.h"
 #include "app/MainWindow.h"
+#include "app/StatusText.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
@@ -441,9 +442,14 @@ class CatalogueDialogsTest : public QObject {
     void mainWindowMenuItems() {
         MainWindow window;
         window.setEndProcess([] {});
-        int scans = 0;
-        CatalogueCommands::attachTo(window, picker_, desktop_, [&] { ++scans; });
+        window.setFolderPicker(&picker_);
+        window.setDesktopOpener(&desktop_);
         window.setPrompter(&prompter_);
+        // A scan of the checked rows ran to its end.
+        const auto scanned = [&window] {
+            QTest::qWaitFor([&window] { return !window.jobs().busy(); }, 10000);
+            return window.status().text().startsWith(QStringLiteral("扫描目录完成."));
+        };
         Catalogue& lv2 = window.catalogue();
         lv2.appendFolder("x", path("x/"), true);
         lv2.appendFolder("y", path("y/"), false);
@@ -489,8 +495,9 @@ class CatalogueDialogsTest : public QObject {
         QVERIFY(!lv2.checked(1));
         trigger("menu选择全部");
         QVERIFY(lv2.checked(1) && lv2.checked(2) && lv2.checked(3));
+        window.status().setNow({});
         trigger("menu扫描勾选的文件夹");
-        QCOMPARE(scans, 1);
+        QVERIFY(scanned());
         trigger("menu_打开目录");
         QCOMPARE(desktop_.opened, std::vector<std::string>{path("y/")});
         prompter_.answers = {true};
@@ -504,9 +511,10 @@ class CatalogueDialogsTest : public QObject {
             window.lv2()->model()->index(0, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const QPoint row1 = inRow(window.lv2(), 1);
+        window.status().setNow({});
         QTest::mouseClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QTest::mouseDClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
-        QCOMPARE(scans, 2);
+        QVERIFY(scanned());
         QVERIFY(!lv2.checked(1) && lv2.checked(2));
         prompter_.answers = {true};
         QTest::keyClick(window.lv2(), Qt::Key_Delete);

@@ -1,0 +1,82 @@
+#include "stats/StatsCommands.h"
+
+#include <array>
+
+#include "stats/FolderSize.h"
+#include "stats/FolderWalks.h"
+#include "util/Format.h"
+
+namespace foldrune {
+
+namespace {
+
+// clang-format off
+constexpr std::array<StatsCommand, 10> kCommands = {{
+    {"menu刷新勾选目录大小", true, StatKind::Size, 0, 2,
+     "正在计算所有目录大小，请稍候......", "", false},
+    {"menu统计勾选目录的子目录数", true, StatKind::Folders, 100, 3,
+     "正在统计勾选目录的子目录总数，请稍候......", "统计勾选目录的子目录总数完成！", false},
+    {"menu勾选目录统计文件总数", true, StatKind::Files, 100, 4,
+     "正在统计勾选目录的文件总数，请稍候......", "统计勾选目录下文件总数完成！", false},
+    {"menu勾选目录统计下层子目录数", true, StatKind::Folders, 0, 5,
+     "正在统计勾选目录的下层目录数，请稍候......", "统计勾选目录的下层目录数完成！", false},
+    {"menu勾选目录统计下层文件数", true, StatKind::Files, 0, 6,
+     "正在统计勾选目录下层文件数，请稍候......", "统计勾选目录下层文件数完成！", false},
+    {"menu刷新全部目录大小", false, StatKind::Size, 0, 2,
+     "正在计算所有目录大小，请稍候......", "", true},
+    {"menu刷新全部目录的子目录数", false, StatKind::Folders, 100, 3,
+     "正在统计所有目录的子目录数，请稍候......", "统计目录数完成！", true},
+    {"menu全部目录统计文件总数", false, StatKind::Files, 100, 4,
+     "正在统计全部目录的文件总数，请稍候......", "统计全部目录下文件总数完成！", false},
+    {"menu全部目录统计下层子目录数", false, StatKind::Folders, 0, 5,
+     "正在统计全部目录的下层目录数，请稍候......", "统计全部目录的下层目录数完成！", false},
+    {"menu全部目录统计下层文件数", false, StatKind::Files, 0, 6,
+     "正在统计全部目录下层文件数，请稍候......", "统计全部目录下层文件数完成！", false},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const StatsCommand> statsCommands() { return kCommands; }
+
+const StatsCommand* findStatsCommand(const std::string& menuName) {
+    for (const StatsCommand& command : kCommands) {
+        if (menuName == command.menuName) return &command;
+    }
+    return nullptr;
+}
+
+const char* placeholderText(StatKind kind) { return kind == StatKind::Size ? "正在计算......" : "正在统计......"; }
+
+std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx) {
+    switch (command.kind) {
+        case StatKind::Size:
+            return formatKB(stats::GetFolderSize(path, ctx));
+        case StatKind::Folders: {
+            std::int32_t total = 0;
+            stats::统计全部子文件夹数目(path, command.depth, ctx, total);
+            return std::to_string(total);
+        }
+        case StatKind::Files: {
+            std::int32_t total = 0;
+            stats::统计全部子文件夹文件数目(path, command.depth, ctx, total);
+            return std::to_string(total);
+        }
+    }
+    return {};
+}
+
+void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows, const std::atomic<bool>& stop,
+                     ProgressSink& progress, const StatsHooks& hooks) {
+    stats::WalkContext ctx{stop, progress};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t pos = i + 1;
+        if (!command.checkedOnly || rows[i].checked) {
+            hooks.placeholder(pos, placeholderText(command.kind), command.followRow);
+            hooks.value(pos, statValueText(command, rows[i].path, ctx));
+        }
+        if (stop) break;
+    }
+}
+
+}  // namespace foldrune

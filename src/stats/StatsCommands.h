@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "stats/WalkContext.h"
+
+namespace foldrune {
+
+// What one statistics command computes per row.
+enum class StatKind {
+    Size,     // GetFolderSize, shown in KB
+    Folders,  // 统计全部子文件夹数目
+    Files,    // 统计全部子文件夹文件数目
+};
+
+// One of the ten catalogue statistics commands: a row of the table below.
+struct StatsCommand {
+    const char* menuName;        // the menu item's design name
+    bool checkedOnly;            // the checked rows, or every row
+    StatKind kind;
+    int depth;                   // 下几层 for the counts
+    int column;                  // the catalogue column written
+    const char* busyText;        // the busy panel's label
+    const char* completionText;  // written to the status panel at the end; "" for none
+    bool followRow;              // auto-size the columns and scroll the row into view per row
+};
+
+// The ten commands, checked-folder ones first, in menu order.
+std::span<const StatsCommand> statsCommands();
+const StatsCommand* findStatsCommand(const std::string& menuName);
+
+// The placeholder a row shows while it is worked on: "正在计算......" or "正在统计......".
+const char* placeholderText(StatKind kind);
+
+// One catalogue row as the command found it when it started.
+struct StatsRow {
+    std::string path;
+    bool checked = false;
+};
+
+// How the command loop talks to the window. Positions are from 1.
+struct StatsHooks {
+    std::function<void(std::size_t pos, const std::string& text, bool followRow)> placeholder;
+    std::function<void(std::size_t pos, const std::string& text)> value;
+};
+
+// The per-row work: the statistic of one folder as the text its column shows. Counts of a missing
+// folder are 0; the size of a missing folder is -1/1024 KB in the size pattern.
+std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx);
+
+// The command's loop over the rows taken when it started: for every row it works on (all, or the
+// checked ones) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
+// A stopped walk leaves its partial value in the row. Runs on the worker.
+void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows, const std::atomic<bool>& stop,
+                     ProgressSink& progress, const StatsHooks& hooks);
+
+}  // namespace foldrune
