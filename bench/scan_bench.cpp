@@ -1,8 +1,9 @@
 // The file scan on a large tree, from the command to the filled, sized, visible list, against
 // `find TREE -printf '%s %T@ %p\n' > /dev/null` on the same tree in the same run (warm cache).
 //
-//   scan_bench [--tree DIR] [--files N] [--seed S] [--runs R]
+//   scan_bench [--tree DIR] [--files N] [--seed S] [--runs R] [--no-view]
 //
+// With --no-view the list has no view, to tell the list's own memory from the view's.
 // The tree is made by the seeded generator when DIR does not exist yet (default: a folder in
 // TMPDIR named after N and S; kept for the next run). Reported: the time of find and of the scan
 // (best of R runs each, after one warm-up find), its phases, the ratio, the interface thread's
@@ -48,7 +49,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -69,7 +72,8 @@ double timeFind(const std::string& tree) {
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0)
+        return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
     return secondsSince(start);
@@ -77,7 +81,7 @@ double timeFind(const std::string& tree) {
 
 // Keeps the latest status text, as the main window's status panel does.
 class LatestText final : public ProgressSink {
-public:
+  public:
     void status(std::string_view text) override {
         std::lock_guard lock(mutex_);
         text_.assign(text);
@@ -87,7 +91,7 @@ public:
         return text_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::string text_;
 };
@@ -99,8 +103,10 @@ struct Window {
     ReportView view;
     QLabel status;
 
-    Window() {
+    explicit Window(bool withView) {
         table.setIconProvider([this](int image) { return QVariant(images.icon(image)); });
+        if (!withView)
+            return;
         view.setModel(&table);
         view.resize(1200, 700);
         view.show();
@@ -136,7 +142,8 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
         const auto now = Clock::now();
         t.longestBusy = std::max(t.longestBusy, std::chrono::duration<double>(now - lastTick).count());
         lastTick = now;
-        if (done) app.quit();
+        if (done)
+            app.quit();
     });
     ticker.start(5);
     std::thread worker([&] {
@@ -182,20 +189,29 @@ int main(int argc, char** argv) {
     using namespace foldrune::bench;
     std::uint64_t files = 1000000, seed = 1;
     int runs = 1;
+    bool withView = true;
     std::string tree;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--no-view")
+            withView = false;
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
         const std::string opt = argv[i];
-        if (opt == "--tree") tree = argv[i + 1];
-        if (opt == "--files") files = std::strtoull(argv[i + 1], nullptr, 10);
-        if (opt == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
-        if (opt == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (opt == "--tree")
+            tree = argv[i + 1];
+        if (opt == "--files")
+            files = std::strtoull(argv[i + 1], nullptr, 10);
+        if (opt == "--seed")
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (opt == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
     }
     if (tree.empty()) {
         const char* tmp = std::getenv("TMPDIR");
         tree = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-tree-" + std::to_string(files) + "-" +
                std::to_string(seed);
     }
-    struct stat st{};
+    struct stat st {};
     if (::stat(tree.c_str(), &st) != 0) {
         std::printf("making the tree %s (%llu files, seed %llu)...\n", tree.c_str(),
                     static_cast<unsigned long long>(files), static_cast<unsigned long long>(seed));
@@ -206,27 +222,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        std::printf("  %llu files, %llu folders, %llu links in %.1f s\n", static_cast<unsigned long long>(stats.files),
-                    static_cast<unsigned long long>(stats.folders), static_cast<unsigned long long>(stats.links),
-                    secondsSince(start));
+        std::printf("  %llu files, %llu folders, %llu links in %.1f s\n",
+                    static_cast<unsigned long long>(stats.files),
+                    static_cast<unsigned long long>(stats.folders),
+                    static_cast<unsigned long long>(stats.links), secondsSince(start));
     }
 
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     useChineseTypeNames();
-    Window w;
+    Window w(withView);
     app.processEvents();
 
     timeFind(tree);  // warm the caches
     double find = 1e9;
-    for (int r = 0; r < runs; ++r) find = std::min(find, timeFind(tree));
+    for (int r = 0; r < runs; ++r)
+        find = std::min(find, timeFind(tree));
 
     const long before = residentBytes();
     ScanTimes best;
     best.total = 1e9;
     for (int r = 0; r < runs; ++r) {
         ScanTimes t = scan(app, w, tree);
-        if (r == 0 || t.total < best.total) best = t;
+        if (r == 0 || t.total < best.total)
+            best = t;
     }
     const long after = residentBytes();
 
@@ -240,10 +260,11 @@ int main(int argc, char** argv) {
     std::printf("rows %zu, folders %d, %s, kinds %d\n", best.rows, best.totals.mScanDirCount,
                 格式化文件大小(best.totals.mScanTotalBytes).c_str(), w.images.kindCount());
     std::printf("interface thread, longest busy stretch during the walk: %.1f ms\n", best.longestBusy * 1000);
-    std::printf("resident memory added: %.1f MB, %.1f bytes per row (model's own rows %.1f bytes per row)\n",
-                static_cast<double>(after - before) / 1e6,
-                static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(1, best.rows)),
-                static_cast<double>(w.lv1.rowBytes()) / static_cast<double>(std::max<std::size_t>(1, best.rows)));
+    std::printf(
+        "resident memory added: %.1f MB, %.1f bytes per row (model's own rows %.1f bytes per row)\n",
+        static_cast<double>(after - before) / 1e6,
+        static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(1, best.rows)),
+        static_cast<double>(w.lv1.rowBytes()) / static_cast<double>(std::max<std::size_t>(1, best.rows)));
 
     const int rows = static_cast<int>(w.lv1.count());
     std::printf("scroll to the last row   %6.1f ms\n",
@@ -262,9 +283,9 @@ int main(int argc, char** argv) {
         w.lv1.beginBatch();
         w.lv1.endBatch();
         app.processEvents();
-        const double shown =
-            timeRepaint(app, w, [&] { w.lv1.sortByColumn(col, SortOrder::Descending); });
-        std::printf("sort by %s: list %6.1f ms, with the view %6.1f ms\n", names[col], 1000 * alone, 1000 * shown);
+        const double shown = timeRepaint(app, w, [&] { w.lv1.sortByColumn(col, SortOrder::Descending); });
+        std::printf("sort by %s: list %6.1f ms, with the view %6.1f ms\n", names[col], 1000 * alone,
+                    1000 * shown);
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -152,6 +154,7 @@ class TreeWalker {
         Node* node;
         std::int64_t next;  // index of the next subfolder to read, counting down
         int level;
+        bool walked;  // the walk claimed this folder itself
     };
 
     bool visitNode(Node& node, int level);
@@ -162,6 +165,9 @@ class TreeWalker {
     void childReturned(Frame& parent);
     void maybeStartReadAhead();
     void readAhead(int rootFd, FolderId rootId);
+    bool quitting() const;
+    // Waits until the walk has read node; false when the walk ends or stops first.
+    bool awaitWalk(Node& node) const;
 
     const std::string& root_;
     const WalkOptions& options_;
@@ -322,44 +328,72 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
     FdChain chain(root_);
     chain.push(nullptr, rootFd, rootId);
     DirReader reader;
-    std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0}};
-    while (!frames.empty() && !quit_.load(std::memory_order_relaxed) &&
-           !stop_.load(std::memory_order_relaxed)) {
+    std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0, true}};
+    // Frames below this index have nothing left to read: the walk has been there.
+    std::size_t floor = 0;
+    while (frames.size() > floor && !quitting()) {
         AheadFrame& frame = frames.back();
         if (frame.next < 0) {
             frames.pop_back();
             chain.pop();
             continue;
         }
+        const bool firstOfWalked = frame.walked && frame.next == 0;
         Node& child = frame.node->children[frame.next--];
         const int level = frame.level + 1;
         if (child.link || level > options_.listLevels)
             continue;
         int fd = -1;
-        int seen = child.state.load(std::memory_order_acquire);
-        if (seen == kUnclaimed) {
-            int parentFd = chain.top();
-            if (parentFd < 0)
-                break;
-            if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                fd = readChild(parentFd, child, options_, reader);
-                markReady(child);
+        bool walked = true;
+        if (!firstOfWalked) {
+            // The first subfolder of a folder the walk has reached is the walk's next step: it is
+            // left to the walk. Any other is read here unless the walk has claimed it already.
+            int seen = child.state.load(std::memory_order_acquire);
+            if (seen == kUnclaimed) {
+                int parentFd = chain.top();
+                if (parentFd < 0)
+                    break;
+                if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
+                    fd = readChild(parentFd, child, options_, reader);
+                    markReady(child);
+                    walked = false;
+                }
             }
-        }
-        if (seen != kUnclaimed) {
             // The walk has come this far: everything before this folder is its own.
-            for (AheadFrame& f : frames)
-                f.next = -1;
-            waitReady(child, seen);
+            if (walked)
+                floor = frames.size();
         }
+        if (walked && !awaitWalk(child))
+            break;
         if (child.listing.complete && child.childCount > 0 && level < options_.listLevels) {
             chain.push(&child.name, fd);
-            frames.push_back({&child, std::int64_t(child.childCount) - 1, level});
+            frames.push_back({&child, std::int64_t(child.childCount) - 1, level, walked});
         } else if (fd >= 0) {
             ::close(fd);
         }
     }
     aheadDone_.store(true, std::memory_order_release);
+}
+
+bool TreeWalker::quitting() const {
+    return quit_.load(std::memory_order_relaxed) || stop_.load(std::memory_order_relaxed);
+}
+
+bool TreeWalker::awaitWalk(Node& node) const {
+    // The walk does not wake this thread: it polls, backing off, so that following the walk down
+    // a chain of single subfolders costs the walk nothing.
+    auto pause = std::chrono::microseconds(20);
+    for (int round = 0; node.state.load(std::memory_order_acquire) != kReady; ++round) {
+        if (quitting())
+            return false;
+        if (round < 50) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(pause);
+            pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
+        }
+    }
+    return true;
 }
 
 void WalkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,

@@ -108,31 +108,38 @@ inline bool makeChain(const std::string& root, int depth, const std::string& nam
     return true;
 }
 
-// Removes a chain made by makeChain (files in its levels too) from the bottom up.
+// Removes every entry of an open folder that is not a folder, and its empty folders.
+inline void clearFolder(int fd) {
+    DIR* dir = ::fdopendir(::dup(fd));
+    if (!dir)
+        return;
+    while (dirent* e = ::readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry != "." && entry != "..")
+            ::unlinkat(fd, e->d_name, e->d_type == DT_DIR ? AT_REMOVEDIR : 0);
+    }
+    ::closedir(dir);
+}
+
+// Removes a chain made by makeChain (and what its bottom holds) from the bottom up.
 inline void removeChain(const std::string& root, int depth, const std::string& name) {
     int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int reached = 0;
-    for (; reached < depth && fd >= 0; ++reached) {
+    for (int reached = 0; reached < depth && fd >= 0; ++reached) {
         int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
             break;
         ::close(fd);
         fd = next;
     }
-    for (; fd >= 0; --reached) {
-        if (DIR* dir = ::fdopendir(::dup(fd))) {
-            while (dirent* e = ::readdir(dir)) {
-                if (e->d_type != DT_DIR)
-                    ::unlinkat(fd, e->d_name, 0);
-            }
-            ::closedir(dir);
-        }
-        if (reached == 0)
-            break;
+    if (fd < 0)
+        return;
+    clearFolder(fd);
+    for (;;) {
         int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::close(fd);
         fd = parent;
-        ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        if (fd < 0 || ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) != 0)
+            break;
     }
     if (fd >= 0)
         ::close(fd);

@@ -1,0 +1,82 @@
+// A chain of 100,000 nested folders: paths far beyond PATH_MAX, more levels than any thread stack
+// or descriptor table would allow a recursive walk.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "TestDir.h"
+#include "WalkFixtures.h"
+#include "stats/FolderSize.h"
+#include "stats/FolderWalks.h"
+
+namespace foldrune::stats {
+namespace {
+
+constexpr int kDepth = 100000;
+
+class DeepTree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::makeChain(dir_.path(), kDepth, "d", [](int bottom) {
+            int fd = ::openat(bottom, "leaf", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, 77), 0);
+            ::close(fd);
+            ::mkdirat(bottom, "empty", 0755);
+        }));
+    }
+    // The chain is removed level by level; a path-based removal could not reach its bottom.
+    void TearDown() override { test::removeChain(dir_.path(), kDepth, "d"); }
+
+    test::TestDir dir_;
+};
+
+// Counts descriptors now and then while a walk runs, through its status texts.
+class DescriptorWatch final : public ProgressSink {
+  public:
+    void status(std::string_view) override {
+        if (++calls_ % 5000 == 0)
+            most = std::max(most, test::openDescriptors());
+    }
+    int most = 0;
+
+  private:
+    int calls_ = 0;
+};
+
+TEST_F(DeepTree, WalksToTheBottomWithFewDescriptors) {
+    const int before = test::openDescriptors();
+    std::atomic<bool> stop{false};
+    DescriptorWatch watch;
+    WalkContext ctx{stop, watch};
+
+    std::vector<std::string> empty;
+    查找空的子文件夹(dir_.path(), ctx, empty);
+    ASSERT_EQ(empty.size(), 1u);
+    EXPECT_EQ(empty[0].size(), dir_.path().size() + 2 * kDepth + std::string("/empty").size());
+    EXPECT_TRUE(empty[0].ends_with("/d/d/empty"));
+    EXPECT_GT(watch.most, 0);
+    EXPECT_LT(watch.most, before + 80);
+    EXPECT_EQ(test::openDescriptors(), before);
+
+    EXPECT_EQ(GetFolderSize(dir_.path(), ctx), 77);
+    std::int32_t folders = 0;
+    统计全部子文件夹数目(dir_.path(), 100, ctx, folders);
+    EXPECT_EQ(folders, 101);
+    EXPECT_EQ(test::openDescriptors(), before);
+}
+
+TEST_F(DeepTree, StopUnwindsEveryLevel) {
+    std::atomic<bool> stop{true};
+    NullProgress none;
+    WalkContext ctx{stop, none};
+    // A raised flag is tested only when a subfolder's walk returns: the chain is still walked down
+    // to its bottom, and then every level stops.
+    EXPECT_EQ(GetFolderSize(dir_.path(), ctx), 77);
+}
+
+}  // namespace
+}  // namespace foldrune::stats
