@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusText.h"
 #include "catalogue/ListFile.h"
+#include "util/DataFolder.h"
 #include "util/StopFlag.h"
 #include "util/ui/ReportView.h"
 
@@ -153,7 +154,7 @@ private Q_SLOTS:
         test::TestDir dir;
         const std::string a = dir.mkdir("甲");
         const std::string b = dir.mkdir("b");
-        const std::string listFile = std::string(qgetenv("XDG_DATA_HOME").constData()) + "/Foldrune/文件夹列表文件.txt";
+        const std::string listFile = foldrune::listFilePath();
         {
             Catalogue seed;
             seed.appendFolder("第一", a, true);
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
     void failedSaveIsReportedBeforeTheEnd() {
         // A folder standing where the list file belongs cannot be replaced, not even by root.
-        const std::string listFile = std::string(qgetenv("XDG_DATA_HOME").constData()) + "/Foldrune/文件夹列表文件.txt";
+        const std::string listFile = foldrune::listFilePath();
         ::unlink(listFile.c_str());
         QVERIFY(::mkdir(listFile.c_str(), 0700) == 0);
         test::TestDir dir;
