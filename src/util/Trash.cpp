@@ -59,7 +59,11 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string join(const std::string& folder, std::string_view name) {
-    return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+    std::string path = folder;
+    if (path != "/")
+        path += '/';
+    path += name;
+    return path;
 }
 
 std::string dataHome() {
