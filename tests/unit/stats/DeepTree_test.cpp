@@ -17,22 +17,32 @@ namespace {
 
 constexpr int kDepth = 100000;
 
+// The chain is built once for the suite and removed level by level: a path-based removal could
+// not reach its bottom.
 class DeepTree : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::makeChain(dir_.path(), kDepth, "d", [](int bottom) {
+    static void SetUpTestSuite() {
+        dir_ = new test::TestDir;
+        built_ = test::makeChain(dir_->path(), kDepth, "d", [](int bottom) {
             int fd = ::openat(bottom, "leaf", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::ftruncate(fd, 77), 0);
-            ::close(fd);
-            ::mkdirat(bottom, "empty", 0755);
-        }));
+            if (fd >= 0 && ::ftruncate(fd, 77) == 0)
+                ::mkdirat(bottom, "empty", 0755);
+            if (fd >= 0)
+                ::close(fd);
+        });
     }
-    // The chain is removed level by level; a path-based removal could not reach its bottom.
-    void TearDown() override { test::removeChain(dir_.path(), kDepth, "d"); }
+    static void TearDownTestSuite() {
+        test::removeChain(dir_->path(), kDepth, "d");
+        delete dir_;
+    }
+    void SetUp() override { ASSERT_TRUE(built_); }
 
-    test::TestDir dir_;
+    static std::string root() { return dir_->path(); }
+    static test::TestDir* dir_;
+    static bool built_;
 };
+test::TestDir* DeepTree::dir_ = nullptr;
+bool DeepTree::built_ = false;
 
 // Counts descriptors now and then while a walk runs, through its status texts.
 class DescriptorWatch final : public ProgressSink {
@@ -54,28 +64,24 @@ TEST_F(DeepTree, WalksToTheBottomWithFewDescriptors) {
     WalkContext ctx{stop, watch};
 
     std::vector<std::string> empty;
-    查找空的子文件夹(dir_.path(), ctx, empty);
+    查找空的子文件夹(root(), ctx, empty);
     ASSERT_EQ(empty.size(), 1u);
-    EXPECT_EQ(empty[0].size(), dir_.path().size() + 2 * kDepth + std::string("/empty").size());
+    EXPECT_EQ(empty[0].size(), root().size() + 2 * kDepth + std::string("/empty").size());
     EXPECT_TRUE(empty[0].ends_with("/d/d/empty"));
     EXPECT_GT(watch.most, 0);
     EXPECT_LT(watch.most, before + 80);
     EXPECT_EQ(test::openDescriptors(), before);
 
-    EXPECT_EQ(GetFolderSize(dir_.path(), ctx), 77);
+    EXPECT_EQ(GetFolderSize(root(), ctx), 77);
     std::int32_t folders = 0;
-    统计全部子文件夹数目(dir_.path(), 100, ctx, folders);
+    统计全部子文件夹数目(root(), 100, ctx, folders);
     EXPECT_EQ(folders, 101);
     EXPECT_EQ(test::openDescriptors(), before);
-}
 
-TEST_F(DeepTree, StopUnwindsEveryLevel) {
-    std::atomic<bool> stop{true};
-    NullProgress none;
-    WalkContext ctx{stop, none};
     // A raised flag is tested only when a subfolder's walk returns: the chain is still walked down
     // to its bottom, and then every level stops.
-    EXPECT_EQ(GetFolderSize(dir_.path(), ctx), 77);
+    stop = true;
+    EXPECT_EQ(GetFolderSize(root(), ctx), 77);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The walk engine: the same visits with and without reading ahead, and re-opened folders checked.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "../../../bench/TreeGenerator.h"
+#include "TestDir.h"
+#include "util/fs/FdChain.h"
+#include "util/fs/TreeWalk.h"
+
+namespace foldrune::fs {
+namespace {
+
+using test::TestDir;
+
+// Everything a callback can see of a walk, one line per folder.
+struct Trace {
+    std::vector<std::string> lines;
+    void add(const Folder& f) {
+        std::ostringstream line;
+        line << f.level() << ' ' << f.path() << ' ' << f.isLink() << f.listed() << ' ' << f.fileCount() << ' '
+             << f.folderCount();
+        for (std::uint32_t i = 0; i < f.fileCount(); ++i) {
+            FileEntry e = f.file(i);
+            line << " [" << e.name << ' ' << e.present << ' ' << e.info.size << ']';
+        }
+        lines.push_back(line.str());
+    }
+};
+
+// Walks with the given options; refuses to enter folders whose name holds "src"; raises the stop
+// flag at the stopAt-th folder (0: never).
+Trace walk(const std::string& root, WalkOptions options, bool readAhead, std::size_t stopAt = 0) {
+    options.readAhead = readAhead;
+    std::atomic<bool> stop{false};
+    Trace trace;
+    WalkTree(root, options, stop, [&](const Folder& f) {
+        trace.add(f);
+        if (trace.lines.size() == stopAt)
+            stop = true;
+        return f.path().find("src") == std::string_view::npos;
+    });
+    return trace;
+}
+
+class ReadAhead : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new TestDir;
+        bench::TreeStats stats;
+        std::string error;
+        ASSERT_TRUE(bench::TreeGenerator(6000, 5, 12).make(dir_->path() + "/tree", stats, error)) << error;
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static std::string root() { return dir_->path() + "/tree"; }
+    static TestDir* dir_;
+};
+TestDir* ReadAhead::dir_ = nullptr;
+
+TEST_F(ReadAhead, SameVisitsInTheSameOrder) {
+    struct Case {
+        int listLevels;
+        bool stat, names;
+    };
+    for (Case c : {Case{kNoLevelLimit, false, false}, Case{kNoLevelLimit, true, true}, Case{2, false, true},
+                   Case{0, true, false}}) {
+        WalkOptions options;
+        options.listLevels = c.listLevels;
+        options.statFiles = c.stat;
+        options.fileNames = c.names;
+        options.statusPrefix = "统计目录：";
+        Trace one = walk(root(), options, false);
+        ASSERT_GT(one.lines.size(), 1u);
+        for (int round = 0; round < 5; ++round) {
+            EXPECT_EQ(walk(root(), options, true).lines, one.lines)
+                << "levels " << c.listLevels << " round " << round;
+        }
+    }
+}
+
+TEST_F(ReadAhead, StopGivesTheSamePartialWalk) {
+    WalkOptions options;
+    options.statFiles = true;
+    for (std::size_t stopAt : {1, 2, 17, 40, 150}) {
+        Trace one = walk(root(), options, false, stopAt);
+        EXPECT_EQ(walk(root(), options, true, stopAt).lines, one.lines) << "stop at " << stopAt;
+        EXPECT_GE(one.lines.size(), stopAt);
+    }
+}
+
+// A level closed to keep few descriptors open is re-opened only when it is still the same folder.
+TEST(FdChain, ReopensClosedLevelsOnlyWhenTheyAreTheSameFolder) {
+    TestDir t;
+    const std::size_t depth = FdChain::kWindow + 6;
+    std::string rel = "d";
+    for (std::size_t i = 1; i < depth; ++i)
+        rel += "/d";
+    t.mkdir(rel);
+    const std::string name = "d";
+    auto build = [&](FdChain& chain) {
+        int fd = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+        chain.push(nullptr, fd);
+        for (std::size_t i = 1; i < depth; ++i) {
+            fd = ::openat(chain.top(), "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            chain.push(&name, fd);
+        }
+        while (chain.depth() > 5)
+            chain.pop();
+    };
+    struct stat expected {};
+    ASSERT_EQ(::stat((t / "d/d/d/d").c_str(), &expected), 0);
+    {
+        FdChain chain(t.path());
+        build(chain);
+        int fd = chain.top();  // level 4 was closed: opened again from the root down
+        ASSERT_GE(fd, 0);
+        struct stat got {};
+        ASSERT_EQ(::fstat(fd, &got), 0);
+        EXPECT_EQ(got.st_ino, expected.st_ino);
+    }
+    {
+        FdChain chain(t.path());
+        build(chain);
+        // Level 2 is swapped for another folder of the same name while it is closed.
+        ASSERT_EQ(::rename((t / "d/d").c_str(), (t / "d/moved").c_str()), 0);
+        t.mkdir("d/d/d/d");
+        EXPECT_EQ(chain.top(), -1);
+    }
+}
+
+}  // namespace
+}  // namespace foldrune::fs

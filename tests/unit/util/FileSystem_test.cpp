@@ -1,0 +1,101 @@
+#include "util/fs/FileSystem.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <ctime>
+
+#include "TestDir.h"
+
+namespace foldrune::fs {
+namespace {
+
+using test::TestDir;
+
+TEST(FileSystem, ExistenceTestsTellFoldersFromEverythingElse) {
+    TestDir t;
+    t.mkdir("folder");
+    t.write("file", "x");
+    t.write(".hidden", "x");
+    t.symlink("file", "toFile");
+    t.symlink("folder", "toFolder");
+    t.symlink("nowhere", "dangling");
+    struct Case {
+        std::string path;
+        bool folder, file;
+    };
+    for (const Case& c : {
+             Case{t / "folder", true, false},
+             Case{t / "folder/", true, false},
+             Case{t / "file", false, true},
+             Case{t / ".hidden", false, true},
+             Case{t / "toFile", false, true},
+             Case{t / "toFolder", true, false},
+             Case{t / "dangling", false, true},
+             Case{t / "missing", false, false},
+             Case{t / "file/", false, false},
+             Case{"", false, false},
+         }) {
+        EXPECT_EQ(FolderExists(c.path), c.folder) << c.path;
+        EXPECT_EQ(FileExists(c.path), c.file) << c.path;
+    }
+}
+
+TEST(FileSystem, CanListSubfolders) {
+    TestDir t;
+    t.mkdir("empty");
+    t.mkdir("full/sub");
+    EXPECT_TRUE(CanListSubfolders(t / "empty"));
+    EXPECT_TRUE(CanListSubfolders(t / "full"));
+    EXPECT_FALSE(CanListSubfolders(t / "missing"));
+    EXPECT_FALSE(CanListSubfolders(t.write("file")));
+    EXPECT_FALSE(CanListSubfolders(""));
+    ::chmod((t / "full").c_str(), 0);
+    DIR* probe = ::opendir((t / "full").c_str());
+    if (probe) {
+        ::closedir(probe);
+        GTEST_SKIP() << "permissions do not apply to this user";
+    }
+    EXPECT_FALSE(CanListSubfolders(t / "full"));
+}
+
+TEST(FileSystem, ExtensionIsTheTextAfterTheLastDotOfTheLastLevel) {
+    struct Case {
+        const char* path;
+        const char* ext;
+    };
+    for (const Case& c : {Case{"/a/b.txt", "txt"}, Case{"/a/archive.tar.gz", "gz"}, Case{"/a.b/c", ""},
+                          Case{"/a/.bashrc", "bashrc"}, Case{"/a/name.", ""}, Case{"plain", ""}, Case{"", ""},
+                          Case{"/a/照片.JPG", "JPG"}, Case{"/a/b.d/", ""}}) {
+        EXPECT_EQ(GetExtensionName(c.path), c.ext) << c.path;
+    }
+}
+
+TEST(FileSystem, StatAtReadsEntriesWithoutFollowingLinks) {
+    TestDir t;
+    t.writeSized("file", 12345);
+    t.symlink("file", "link");
+    t.symlink("a-much-longer-target", "dangling");
+    const timespec past[2] = {{978307200, 0}, {978307200, 0}};  // 2001-01-01
+    ::utimensat(AT_FDCWD, (t / "file").c_str(), past, 0);
+    int dir = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    FileInfo info;
+    ASSERT_TRUE(statAt(dir, "file", info));
+    EXPECT_EQ(info.size, 12345u);
+    EXPECT_EQ(info.modified, 978307200);
+    // Birth time where the file system keeps one (just now), else the modification time.
+    EXPECT_TRUE(info.created == 978307200 || info.created >= std::time(nullptr) - 3600) << info.created;
+    ASSERT_TRUE(statAt(dir, "link", info));
+    EXPECT_EQ(info.size, 4u);
+    ASSERT_TRUE(statAt(dir, "dangling", info));
+    EXPECT_EQ(info.size, std::string("a-much-longer-target").size());
+    EXPECT_FALSE(statAt(dir, "missing", info));
+    ::close(dir);
+}
+
+}  // namespace
+}  // namespace foldrune::fs
