@@ -238,7 +238,7 @@ void MainWindow::endBusy(BusyPanel* panel, const QString& completion) {
 void MainWindow::load() {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     listFilePath_ = startup::listFilePath();
-    startup::loadCatalogue(*catalogue_, listFilePath_);
+    listFileRead_ = startup::loadCatalogue(*catalogue_, listFilePath_);
     AutoSizeColumns(lv2_);
     label2_->setText(QString::number(catalogue_->count()));
     startup::computeSystemName();
@@ -258,7 +258,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::saveAndEnd() {
     // Whatever else runs, the catalogue as it stands is saved and the process ends.
     gStop = true;
-    if (!startup::saveCatalogue(*catalogue_, listFilePath_)) {
+    // A list file that could not be read at start-up is not replaced by what was shown instead.
+    if (!listFileRead_ || !startup::saveCatalogue(*catalogue_, listFilePath_)) {
         prompter_->error(saveFailedMessage(listFilePath_));
     }
     endProcess_();

@@ -133,6 +133,7 @@ private:
     std::string listFilePath_;
     std::function<void()> endProcess_;
     bool closing_ = false;
+    bool listFileRead_ = true;
 };
 
 }  // namespace foldrune

@@ -10,7 +10,7 @@ namespace foldrune::startup {
 
 std::string listFilePath() { return foldrune::listFilePath(); }
 
-void loadCatalogue(Catalogue& catalogue, const std::string& path) { 从文件载入文件夹列表(catalogue, path); }
+bool loadCatalogue(Catalogue& catalogue, const std::string& path) { return 从文件载入文件夹列表(catalogue, path).read; }
 
 bool saveCatalogue(const Catalogue& catalogue, const std::string& path) {
     return 保存文件夹列表到文件(catalogue, path).saved;

@@ -12,8 +12,8 @@ namespace startup {
 
 // The full path of the list file in the data folder.
 std::string listFilePath();
-// Appends the list file's rows to the catalogue.
-void loadCatalogue(Catalogue& catalogue, const std::string& path);
+// Appends the list file's rows to the catalogue; false when an existing list file could not be read.
+bool loadCatalogue(Catalogue& catalogue, const std::string& path);
 // Replaces the list file by the catalogue's rows; false when it could not be written.
 bool saveCatalogue(const Catalogue& catalogue, const std::string& path);
 // Sets gOSName.
