@@ -6,11 +6,13 @@
 // With --no-view the list has no view, to tell the list's own memory from the view's.
 // The tree is made by the seeded generator when DIR does not exist yet (default: a folder in
 // TMPDIR named after N and S; kept for the next run). Reported: the time of find and of the scan
-// (best of R runs each, after one warm-up find), its phases, the ratio, the interface thread's
+// (best of R runs each, after one warm-up find), its phases, the ratio, the processor time of each
+// (which other load on the machine disturbs less than the wall time), the interface thread's
 // longest busy stretch during the walk, the resident memory added per listed row once the records
 // are released, and the times to scroll to the end and to sort by several columns.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,8 +62,25 @@ long residentBytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-// Runs find with its output thrown away; returns the seconds it took, or -1.
-double timeFind(const std::string& tree) {
+double cpuSeconds(const rusage& u) {
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The processor time this process has used so far, all threads.
+double processCpu() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return cpuSeconds(u);
+}
+
+struct Timed {
+    double wall = -1, cpu = -1;
+};
+
+// Runs find with its output thrown away; returns the seconds it took and the processor time it
+// used (wall -1 when it could not be started).
+Timed timeFind(const std::string& tree) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -73,10 +92,11 @@ double timeFind(const std::string& tree) {
     const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return -1;
+        return {};
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    return secondsSince(start);
+    rusage u{};
+    ::wait4(pid, &status, 0, &u);
+    return {secondsSince(start), cpuSeconds(u)};
 }
 
 // Keeps the latest status text, as the main window's status panel does.
@@ -115,7 +135,7 @@ struct Window {
 };
 
 struct ScanTimes {
-    double total = 0, walk = 0, build = 0, size = 0, show = 0, longestBusy = 0;
+    double total = 0, cpu = 0, walk = 0, build = 0, size = 0, show = 0, longestBusy = 0;
     std::size_t rows = 0;
     ScanTotals totals;
 };
@@ -125,6 +145,7 @@ struct ScanTimes {
 ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
     ScanTimes t;
     const auto start = Clock::now();
+    const double cpuStart = processCpu();
     w.lv1.clear();
     std::atomic<bool> stop{false};
     LatestText sink;
@@ -169,6 +190,7 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
     app.processEvents();
     t.show = secondsSince(phase);
     t.total = secondsSince(start);
+    t.cpu = processCpu() - cpuStart;
     t.rows = w.lv1.count();
     return t;
 }
@@ -236,9 +258,12 @@ int main(int argc, char** argv) {
     app.processEvents();
 
     timeFind(tree);  // warm the caches
-    double find = 1e9;
-    for (int r = 0; r < runs; ++r)
-        find = std::min(find, timeFind(tree));
+    Timed find{1e9, 1e9};
+    for (int r = 0; r < runs; ++r) {
+        const Timed t = timeFind(tree);
+        if (t.wall < find.wall)
+            find = t;
+    }
 
     const long before = residentBytes();
     ScanTimes best;
@@ -251,8 +276,9 @@ int main(int argc, char** argv) {
     const long after = residentBytes();
 
     std::printf("tree %s\n", tree.c_str());
-    std::printf("find -printf          %8.3f s\n", find);
-    std::printf("scan, command to list %8.3f s  (ratio to find %.2f)\n", best.total, best.total / find);
+    std::printf("find -printf          %8.3f s, processor %.3f s\n", find.wall, find.cpu);
+    std::printf("scan, command to list %8.3f s, processor %.3f s  (ratio to find %.2f, processor %.2f)\n",
+                best.total, best.cpu, best.total / find.wall, best.cpu / find.cpu);
     std::printf("  walk                %8.3f s\n", best.walk);
     std::printf("  rows                %8.3f s\n", best.build);
     std::printf("  column sizes        %8.3f s\n", best.size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -177,6 +178,7 @@ std::size_t FileListModel::appendScan(ScanResult& result, std::span<const std::u
             for (std::size_t i = 0; i < n; ++i) {
                 if (const int image = kinds_[rows_[i].kind].image; image > 0)
                     setIcon(first + i, image);
+                noteWidth(static_cast<RowId>(i));
             }
             added = n;
         }
@@ -225,11 +227,42 @@ std::size_t FileListModel::appendScan(ScanResult& result, std::span<const std::u
         folderUsed = true;
         if (const int image = kinds_[row.kind].image; image > 0)
             setIcon(pos, image);
+        noteWidth(id);
         ++added;
     }
     dropUnusedFolder();
     endBatch();
     return added;
+}
+
+void FileListModel::noteWidth(RowId id) {
+    const FileRecord& r = rows_[id];
+    // Widths in bytes of text, or for numbers a value that grows with the length of their text.
+    const std::uint64_t ageWidth =
+        r.age >= 60 ? static_cast<std::uint64_t>(r.age) / 60 + 1000
+        : r.age < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(r.age)) / 60 + 5
+                    : 4;
+    const std::uint64_t widths[7] = {std::strlen(names_.c_str(r.name)),
+                                     r.size,
+                                     1,
+                                     ageWidth,
+                                     kinds_[r.kind].ext.size(),
+                                     std::strlen(folders_.c_str(r.folder)),
+                                     kinds_[r.kind].type.size()};
+    for (std::size_t c = 0; c < widest_.size(); ++c) {
+        if (widest_[c].id == kNoRow || widths[c] > widest_[c].width)
+            widest_[c] = {widths[c], id};
+    }
+}
+
+std::vector<std::size_t> FileListModel::widestRows() const {
+    std::vector<std::size_t> positions;
+    for (const Widest& w : widest_) {
+        const std::size_t pos = w.id == kNoRow ? 0 : positionOfId(w.id);
+        if (pos != 0 && std::find(positions.begin(), positions.end(), pos) == positions.end())
+            positions.push_back(pos);
+    }
+    return positions;
 }
 
 bool FileListModel::eachFolderOnce(const ScanResult& result) {
@@ -368,6 +401,7 @@ void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) c
 }
 
 void FileListModel::releaseAll() {
+    widest_ = {};
     rows_.clear();
     names_.clear();
     folders_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -67,6 +68,12 @@ class FileListModel : public ListModel {
     // Bytes held for the rows (records, pools, kinds), without the list's own tables.
     std::size_t rowBytes() const;
 
+    // Positions of the rows with the longest text of each column among the rows added since the
+    // list was last emptied (by byte length; the largest size; the longest age text), so column
+    // widths can fit the widest cell of a million rows by measuring a handful. Rows removed since
+    // are left out.
+    std::vector<std::size_t> widestRows() const;
+
   protected:
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override;
@@ -86,12 +93,19 @@ class FileListModel : public ListModel {
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
     // True when no folder text of the result begins two runs of records (walked twice).
     static bool eachFolderOnce(const ScanResult& result);
+    // Notes a new row as a candidate for widestRows().
+    void noteWidth(RowId id);
 
     PodBuffer<FileRecord> rows_;  // by id
     StringPool names_;
     StringPool folders_;
     std::vector<Kind> kinds_;
     std::unordered_map<std::string, std::uint32_t> kindIndex_;  // ext + '\0' + type
+    struct Widest {
+        std::uint64_t width = 0;
+        RowId id = kNoRow;
+    };
+    std::array<Widest, 7> widest_{};  // by column
 };
 
 }  // namespace foldrune

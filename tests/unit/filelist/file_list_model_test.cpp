@@ -131,6 +131,25 @@ TEST(FileListModel, RowsGetTheirKindsImage) {
     EXPECT_NE(m.internKind("txt", "Text"), map[0]);
 }
 
+// Column widths can be fitted by measuring the rows with the longest text of each column.
+TEST(FileListModel, WidestRowsNameTheLongestTexts) {
+    FileListModel m;
+    append(m,
+           {{"/d/", "short", 10, kNow, 0},
+            {"/d/", "a much longer file name.txt", 10, kNow, 0},
+            {"/d/", "big", 123456789, kNow, 1},
+            {"/a deeper folder/with levels/", "x", 1, kNow - 600000 * 60, 3}},
+           kNow);
+    std::vector<std::size_t> widest = m.widestRows();
+    std::sort(widest.begin(), widest.end());
+    EXPECT_EQ(widest, (std::vector<std::size_t>{1, 2, 3, 4}));  // 1 for the (equal-width) times
+    m.remove(2);
+    for (std::size_t pos : m.widestRows())
+        EXPECT_NE(m.name(pos), "a much longer file name.txt");
+    m.clear();
+    EXPECT_TRUE(m.widestRows().empty());
+}
+
 // Rows enough to take every path of the sorts: long shared name prefixes, names that are
 // prefixes of others, equal names in different folders, non-ASCII bytes, many sizes and times.
 std::vector<Spec> manyRows() {
