@@ -2,6 +2,7 @@
 // start-up from a list file and shutdown saving it.
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
 #include "util/StopFlag.h"
+#include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
 
 using namespace foldrune;
@@ -148,6 +150,27 @@ private Q_SLOTS:
         // The check box still toggles.
         QVERIFY(f.window.lv2()->model()->setData(cell, Qt::Checked, Qt::CheckStateRole));
         QVERIFY(f.window.catalogue().checked(1));
+    }
+
+    void columnWidthsByNumberFromOne() {
+        Fixture f;
+        ReportView* lv2 = f.window.lv2();
+        const auto widths = [lv2] {
+            QList<int> out;
+            for (int c = 0; c < lv2->model()->columnCount(); ++c) out << lv2->columnWidth(c);
+            return out;
+        };
+        const QList<int> before = widths();
+        SetColumnWidth(lv2, 0, 300);
+        SetColumnWidth(lv2, 8, 300);
+        QCOMPARE(widths(), before);
+        SetColumnWidth(lv2, 1, 123);
+        QCOMPARE(lv2->columnWidth(0), 123);
+        // Fitting takes the wider of the caption and the cells.
+        f.window.catalogue().appendFolder(std::string(80, 'x'), "/", false);
+        AutoSizeColumns(lv2);
+        QVERIFY(lv2->columnWidth(0) > 300);
+        QVERIFY(lv2->columnWidth(3) >= lv2->header()->sectionSizeHint(3));
     }
 
     void loadsAndSavesTheListFileAtShutdown() {
