@@ -57,8 +57,8 @@ Kind classify(int fd, const char* name, unsigned char type) {
 void Listing::clear() {
     complete = false;
     fileCount = 0;
-    files.clear();
-    fileNames.clear();
+    files.records.clear();
+    files.names.clear();
     subfolders.clear();
 }
 
@@ -99,15 +99,15 @@ void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out) {
                     FileRecord rec;
                     if (fileNames) {
                         std::size_t len = std::strlen(name);
-                        rec.nameOffset = static_cast<std::uint32_t>(out.fileNames.size());
+                        rec.nameOffset = static_cast<std::uint32_t>(out.files.names.size());
                         rec.nameLength = static_cast<std::uint32_t>(len);
-                        out.fileNames.append(name, len);
+                        out.files.names.append(name, len);
                     }
                     if (statFiles) {
                         bool isFolder = false;
                         rec.present = statEntry(fd, name, rec.info, isFolder) && !isFolder;
                     }
-                    out.files.push_back(rec);
+                    out.files.records.push_back(rec);
                     break;
                 }
             }

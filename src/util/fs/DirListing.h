@@ -24,12 +24,17 @@ struct SubfolderEntry {
     bool link = false;  // a link to a folder: never entered
 };
 
+// The direct files of a listing, kept only when names or properties are asked for.
+struct FileList {
+    std::vector<FileRecord> records;
+    std::string names;  // the files' names, one after the other
+};
+
 // What reading one folder found. Entries are in the order the file system lists them.
 struct Listing {
     bool complete = false;  // read to the end without error; otherwise the listing is empty
     std::uint32_t fileCount = 0;
-    std::vector<FileRecord> files;  // filled only when names or properties are asked for
-    std::string fileNames;          // the files' names, one after the other
+    FileList files;
     std::vector<SubfolderEntry> subfolders;
 
     void clear();

@@ -30,16 +30,26 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for the file records, which the walk drops after its visit) do not change until it is freed.
 struct Node {
     std::atomic<int> state{kUnclaimed};
-    std::string name;
     bool link = false;    // a link to a folder, from the parent's listing
     bool exists = false;  // reached as a folder (or a link to one)
-    Listing listing;
-    std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
+    bool listed = false;  // its listing was read completely
+    std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
+    std::string name;
+    std::unique_ptr<FileList> files;   // when names or properties are asked for
+    std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
 };
 
-void makeChildren(Node& node) {
-    std::vector<SubfolderEntry>& subs = node.listing.subfolders;
+// Takes what a listing found into node; the listing keeps its buffers for the next folder.
+void fill(Node& node, Listing& listing) {
+    node.listed = listing.complete;
+    node.fileCount = listing.fileCount;
+    if (!listing.files.records.empty()) {
+        node.files = std::make_unique<FileList>();
+        node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
+        node.files->names = listing.files.names;
+    }
+    std::vector<SubfolderEntry>& subs = listing.subfolders;
     node.childCount = static_cast<std::uint32_t>(subs.size());
     if (!subs.empty()) {
         node.children = std::make_unique<Node[]>(subs.size());
@@ -49,7 +59,7 @@ void makeChildren(Node& node) {
             node.children[i].exists = subs[i].link;
         }
     }
-    std::vector<SubfolderEntry>().swap(subs);
+    listing.clear();
 }
 
 // Frees the subtree below node without recursion, so no depth of nesting can exhaust the stack.
@@ -83,7 +93,7 @@ bool isFolderAt(int dirFd, const char* name) {
 // Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
 // cannot be opened: then it either is gone (exists stays false), became a link to a folder, or
 // cannot be read.
-int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& reader) {
+int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& reader, Listing& scratch) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0) {
@@ -95,8 +105,8 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& 
         return -1;
     }
     child.exists = true;
-    reader.read(fd, options.statFiles, options.fileNames, child.listing);
-    makeChildren(child);
+    reader.read(fd, options.statFiles, options.fileNames, scratch);
+    fill(child, scratch);
     return fd;
 }
 
@@ -115,12 +125,12 @@ void markReady(Node& node) {
 }  // namespace
 
 FileEntry Folder::file(std::uint32_t i) const {
-    const Listing& listing = static_cast<const Node*>(node_)->listing;
-    if (i >= listing.files.size())
+    const FileList* files = static_cast<const Node*>(node_)->files.get();
+    if (!files || i >= files->records.size())
         return {};
-    const FileRecord& rec = listing.files[i];
+    const FileRecord& rec = files->records[i];
     FileEntry entry;
-    entry.name = std::string_view(listing.fileNames).substr(rec.nameOffset, rec.nameLength);
+    entry.name = std::string_view(files->names).substr(rec.nameOffset, rec.nameLength);
     entry.present = rec.present;
     entry.info = rec.info;
     return entry;
@@ -180,8 +190,10 @@ class TreeWalker {
     std::vector<Frame> frames_;
     FdChain chain_;
     DirReader reader_;
+    Listing scratch_;
     FolderId rootId_;
     int readsByWalk_ = 0;
+    bool aheadTried_ = false;
 
     std::thread ahead_;
     std::atomic<bool> quit_{false};
@@ -198,8 +210,8 @@ void TreeWalker::run() {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
         if (options_.listLevels >= 0) {
-            reader_.read(rootFd, options_.statFiles, options_.fileNames, rootNode_.listing);
-            makeChildren(rootNode_);
+            reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_);
+            fill(rootNode_, scratch_);
         }
     }
     rootNode_.state.store(kReady, std::memory_order_relaxed);
@@ -276,7 +288,7 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         if (parentFd < 0)
             return false;
         if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            fd = readChild(parentFd, child, options_, reader_);
+            fd = readChild(parentFd, child, options_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
             return true;
@@ -293,14 +305,12 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.path_ = folder.status_.substr(prefixLength_);
     folder.level_ = level;
     folder.isLink_ = node.link;
-    folder.listed_ = node.listing.complete;
-    folder.fileCount_ = node.listing.fileCount;
+    folder.listed_ = node.listed;
+    folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
     bool descend = visit_(folder);
-    // The file records are not needed any more; the subfolders are.
-    std::vector<FileRecord>().swap(node.listing.files);
-    std::string().swap(node.listing.fileNames);
-    return descend && node.listing.complete;
+    node.files.reset();  // the file records are not needed any more; the subfolders are
+    return descend && node.listed;
 }
 
 void TreeWalker::childReturned(Frame& parent) {
@@ -309,9 +319,11 @@ void TreeWalker::childReturned(Frame& parent) {
 }
 
 void TreeWalker::maybeStartReadAhead() {
-    if (ahead_.joinable() || !options_.readAhead || readsByWalk_ < kReadAheadAfter)
+    if (aheadTried_ || !options_.readAhead || readsByWalk_ < kReadAheadAfter)
         return;
-    if (std::thread::hardware_concurrency() < 2)
+    aheadTried_ = true;
+    static const bool severalCores = std::thread::hardware_concurrency() >= 2;
+    if (!severalCores)
         return;
     int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0)
@@ -328,6 +340,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
     FdChain chain(root_);
     chain.push(nullptr, rootFd, rootId);
     DirReader reader;
+    Listing scratch;
     std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0, true}};
     // Frames below this index have nothing left to read: the walk has been there.
     std::size_t floor = 0;
@@ -354,7 +367,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
                 if (parentFd < 0)
                     break;
                 if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    fd = readChild(parentFd, child, options_, reader);
+                    fd = readChild(parentFd, child, options_, reader, scratch);
                     markReady(child);
                     walked = false;
                 }
@@ -365,7 +378,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
         }
         if (walked && !awaitWalk(child))
             break;
-        if (child.listing.complete && child.childCount > 0 && level < options_.listLevels) {
+        if (child.listed && child.childCount > 0 && level < options_.listLevels) {
             chain.push(&child.name, fd);
             frames.push_back({&child, std::int64_t(child.childCount) - 1, level, walked});
         } else if (fd >= 0) {
