@@ -265,15 +265,15 @@ int main(int argc, char** argv) {
             find = t;
     }
 
+    // Memory is measured around the first scan; later runs only compete for the best time.
     const long before = residentBytes();
-    ScanTimes best;
-    best.total = 1e9;
-    for (int r = 0; r < runs; ++r) {
+    ScanTimes best = scan(app, w, tree);
+    const long after = residentBytes();
+    for (int r = 1; r < runs; ++r) {
         ScanTimes t = scan(app, w, tree);
-        if (r == 0 || t.total < best.total)
+        if (t.total < best.total)
             best = t;
     }
-    const long after = residentBytes();
 
     std::printf("tree %s\n", tree.c_str());
     std::printf("find -printf          %8.3f s, processor %.3f s\n", find.wall, find.cpu);

@@ -141,6 +141,20 @@ bool globMatch(std::string_view pattern, std::string_view name, bool fold) {
     return p == pe;
 }
 
+// True when text holds literal (lower case), letter case of text ignored.
+bool containsFolded(std::string_view text, std::string_view literal) {
+    if (literal.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i + literal.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < literal.size() && lower(text[i + k]) == literal[k])
+            ++k;
+        if (k == literal.size())
+            return true;
+    }
+    return false;
+}
+
 bool startsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(0, p.size()) == p;
 }
@@ -206,48 +220,51 @@ bool NamePatterns::matches(std::uint16_t pattern, std::string_view name) const {
 void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& out) const {
     if (name.empty() || patterns_.empty())
         return;
-    // The name in lower case for the literal tests, on the stack for names of usual length.
-    char buffer[256];
-    std::string heap;
-    char* lowText = buffer;
-    if (name.size() > sizeof buffer) {
-        heap.resize(name.size());
-        lowText = heap.data();
-    }
-    for (std::size_t i = 0; i < name.size(); ++i)
-        lowText[i] = lower(name[i]);
-    const std::string_view low(lowText, name.size());
-    std::string exact;
+    const auto firstLow = static_cast<unsigned char>(lower(name.front()));
+    const auto lastLow = static_cast<unsigned char>(lower(name.back()));
+    // Most names pass no test at all; they are told apart by their first and last characters.
+    const bool classEnd = std::any_of(classEnds_.begin(), classEnds_.end(),
+                                      [&](const ClassEnd& c) { return c.lastChar.test(lastLow); });
     const std::size_t first = out.size();
     auto tryPattern = [&](std::uint16_t pattern) {
-        if (exact.empty())
-            exact.assign(name);
-        if (matches(pattern, exact.c_str()))
+        if (matches(pattern, name))
             out.push_back(pattern);
     };
-    for (const Filed& e : exact_[firstByte(low)]) {
-        if (low == e.literal)
-            tryPattern(e.pattern);
-    }
-    for (const Filed& h : heads_[firstByte(low)]) {
-        if (startsWith(low, h.literal))
-            tryPattern(h.pattern);
-    }
-    for (const Filed& t : tails_[lastByte(low)]) {
-        if (endsWith(low, t.literal))
-            tryPattern(t.pattern);
-    }
-    for (const ClassEnd& c : classEnds_) {
-        if (c.lastChar.test(lastByte(low)) && endsWith(low.substr(0, low.size() - 1), c.before)) {
-            tryPattern(c.pattern);
-        }
-    }
     for (const Filed& c : contains_) {
-        if (low.find(c.literal) != std::string_view::npos)
+        if (containsFolded(name, c.literal))
             tryPattern(c.pattern);
     }
     for (std::uint16_t pattern : always_)
         tryPattern(pattern);
+    if (!exact_[firstLow].empty() || !heads_[firstLow].empty() || !tails_[lastLow].empty() || classEnd) {
+        // The name in lower case for the literal tests, on the stack for names of usual length.
+        char buffer[256];
+        std::string heap;
+        char* lowText = buffer;
+        if (name.size() > sizeof buffer) {
+            heap.resize(name.size());
+            lowText = heap.data();
+        }
+        for (std::size_t i = 0; i < name.size(); ++i)
+            lowText[i] = lower(name[i]);
+        const std::string_view low(lowText, name.size());
+        for (const Filed& e : exact_[firstLow]) {
+            if (low == e.literal)
+                tryPattern(e.pattern);
+        }
+        for (const Filed& h : heads_[firstLow]) {
+            if (startsWith(low, h.literal))
+                tryPattern(h.pattern);
+        }
+        for (const Filed& t : tails_[lastLow]) {
+            if (endsWith(low, t.literal))
+                tryPattern(t.pattern);
+        }
+        for (const ClassEnd& c : classEnds_) {
+            if (c.lastChar.test(lastLow) && endsWith(low.substr(0, low.size() - 1), c.before))
+                tryPattern(c.pattern);
+        }
+    }
     if (out.size() - first > 1) {
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
         out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
