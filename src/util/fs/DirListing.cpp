@@ -96,7 +96,7 @@ void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out) {
                     ++out.fileCount;
                     if (!keepFiles)
                         break;
-                    FileRecord rec;
+                    ListedFile rec;
                     if (fileNames) {
                         std::size_t len = std::strlen(name);
                         rec.nameOffset = static_cast<std::uint32_t>(out.files.names.size());

@@ -11,7 +11,7 @@
 namespace foldrune::fs {
 
 // One direct file of a listing.
-struct FileRecord {
+struct ListedFile {
     std::uint32_t nameOffset = 0;  // into Listing::fileNames, when names are kept
     std::uint32_t nameLength = 0;
     bool present = false;  // properties read and not a folder (only when properties are read)
@@ -26,7 +26,7 @@ struct SubfolderEntry {
 
 // The direct files of a listing, kept only when names or properties are asked for.
 struct FileList {
-    std::vector<FileRecord> records;
+    std::vector<ListedFile> records;
     std::string names;  // the files' names, one after the other
 };
 

@@ -128,7 +128,7 @@ FileEntry Folder::file(std::uint32_t i) const {
     const FileList* files = static_cast<const Node*>(node_)->files.get();
     if (!files || i >= files->records.size())
         return {};
-    const FileRecord& rec = files->records[i];
+    const ListedFile& rec = files->records[i];
     FileEntry entry;
     entry.name = std::string_view(files->names).substr(rec.nameOffset, rec.nameLength);
     entry.present = rec.present;
