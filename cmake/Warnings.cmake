@@ -2,6 +2,10 @@
 add_library(foldrune_options INTERFACE)
 target_compile_options(foldrune_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports impossible overlaps in std::string assignments at -O2 (GCC bug 105329).
+  target_compile_options(foldrune_options INTERFACE -Wno-restrict)
+endif()
 if(FOLDRUNE_WERROR)
   target_compile_options(foldrune_options INTERFACE -Werror)
 endif()
