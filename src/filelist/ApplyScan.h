@@ -18,7 +18,7 @@
 //                     seconds); hide the busy panel
 namespace foldrune {
 
-// The totals of the last scan, kept by the main window: Part of the file-list commands lowers
+// The totals of the last scan, kept by the main window; the file-list commands lower
 // mScanTotalBytes when rows leave the list.
 struct ScanTotals {
     std::int32_t mScanDirCount = 0;

@@ -12,7 +12,7 @@
 namespace foldrune {
 namespace {
 
-struct Spec {
+struct RowData {
     std::string folder, name;
     std::uint64_t size;
     std::int64_t created;
@@ -21,7 +21,7 @@ struct Spec {
 
 // A scan result made by hand, in the given order, with kinds 0 "txt"/"纯文本文档", 1 ""/"未知",
 // 2 "TXT"-lowered "txt"/"Text", 3 "c"/"C 源代码".
-ScanResult resultOf(const std::vector<Spec>& specs) {
+ScanResult resultOf(const std::vector<RowData>& rowData) {
     ScanResult r;
     r.kinds = {{"txt", "纯文本文档", "text-plain", "text-x-generic"},
                {"", "未知", "application-octet-stream", "application-x-generic"},
@@ -29,7 +29,7 @@ ScanResult resultOf(const std::vector<Spec>& specs) {
                {"c", "C 源代码", "text-x-csrc", "text-x-generic"}};
     std::string lastFolder;
     std::uint32_t folderAt = 0;
-    for (const Spec& s : specs) {
+    for (const RowData& s : rowData) {
         if (r.records.empty() || s.folder != lastFolder)
             folderAt = r.folders.add(s.folder);
         lastFolder = s.folder;
@@ -52,14 +52,14 @@ std::vector<std::uint32_t> kindsOf(FileListModel& m, const ScanResult& r) {
     return map;
 }
 
-std::size_t append(FileListModel& m, const std::vector<Spec>& specs, std::int64_t now) {
-    ScanResult r = resultOf(specs);
+std::size_t append(FileListModel& m, const std::vector<RowData>& rowData, std::int64_t now) {
+    ScanResult r = resultOf(rowData);
     return m.appendScan(r, kindsOf(m, r), now);
 }
 
 constexpr std::int64_t kNow = 1404547259;  // 2014-07-05 10:00:59 CEST
 
-TEST(FileListModel, ColumnsShowTheDesignedTexts) {
+TEST(FileListModel, ColumnsShowTheirTexts) {
     FileListModel m;
     ASSERT_EQ(m.columnCount(), 7);
     const char* captions[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
@@ -152,8 +152,8 @@ TEST(FileListModel, WidestRowsNameTheLongestTexts) {
 
 // Rows enough to take every path of the sorts: long shared name prefixes, names that are
 // prefixes of others, equal names in different folders, non-ASCII bytes, many sizes and times.
-std::vector<Spec> manyRows() {
-    std::vector<Spec> specs;
+std::vector<RowData> manyRows() {
+    std::vector<RowData> rowData;
     const char* stems[] = {"b.txt", "B.txt", "a", "照片.jpg", "a common prefix of some length ", "z.c", ""};
     const char* folders[] = {"/x/", "/a b/", "/z/", "/x/y/", "/数据/"};
     std::uint64_t seed = 12345;
@@ -169,20 +169,20 @@ std::vector<Spec> manyRows() {
             if (i % 7 == 0)
                 name += std::to_string(i);
             const auto kind = static_cast<std::uint32_t>(next() % 4);
-            specs.push_back({folders[f], name, next() % 5000000,
-                             kNow - static_cast<std::int64_t>(next() % 4000000), kind});
+            rowData.push_back({folders[f], name, next() % 5000000,
+                               kNow - static_cast<std::int64_t>(next() % 4000000), kind});
         }
     }
-    return specs;
+    return rowData;
 }
 
 // Sorting without texts gives the order the texts give: a stable sort of the column's texts.
 TEST(FileListModel, SortsTextColumnsInTextOrder) {
-    const std::vector<Spec> specs = manyRows();
+    const std::vector<RowData> rowData = manyRows();
     for (int col : {0, 2, 4, 5, 6}) {
         for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
             FileListModel m;
-            append(m, specs, kNow);
+            append(m, rowData, kNow);
             m.sortByColumn(FileListModel::kSize, SortOrder::Descending);  // start from some other order
             std::vector<std::size_t> expected(m.count());
             std::iota(expected.begin(), expected.end(), 1);
@@ -216,10 +216,10 @@ TEST(FileListModel, SortsSizesAndAgesByTheirNumbers) {
 
     FileListModel ages;
     const int minutes[] = {120, 15, -6, -30, 0, 59};
-    std::vector<Spec> specs;
+    std::vector<RowData> rowData;
     for (int i = 0; i < 6; ++i)
-        specs.push_back({"/d/", std::to_string(i), 0, kNow - minutes[i] * 60, 0});
-    append(ages, specs, kNow);
+        rowData.push_back({"/d/", std::to_string(i), 0, kNow - minutes[i] * 60, 0});
+    append(ages, rowData, kNow);
     ages.sortByColumn(FileListModel::kAge, SortOrder::Ascending);
     std::string order;
     for (std::size_t pos = 1; pos <= 6; ++pos)
