@@ -24,6 +24,7 @@
 #include "app/ShellSwitch.h"
 #include "app/StatsRunner.h"
 #include "filelist/FileListModel.h"
+#include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
@@ -70,6 +71,8 @@ MainWindow::MainWindow(QWidget* parent)
     folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
     setWindowIcon(folderIcon_);
     imageList1_ = std::make_unique<IconCache>(folderIcon_);
+    // Type descriptions are read in Chinese; set once here, before any scan runs on the worker.
+    useChineseTypeNames();
     folderPicker_ = std::make_unique<PickerSwitch>(std::make_unique<QtFolderPicker>());
     desktop_ = std::make_unique<DesktopSwitch>(std::make_unique<QtDesktopOpener>());
 

@@ -120,13 +120,16 @@ void ListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const
     for (std::size_t i = 0; i < keyed.size(); ++i) ids[i] = keyed[i].second;
 }
 
+// Linear probing stays short up to about 70 % full; a million keys then fit in 2^21 slots of 4 bytes.
+bool ListModel::keyIndexOverFull(std::size_t slots, std::size_t size) { return slots * 10 > size * 7; }
+
 void ListModel::reserveRows(std::size_t more) {
     state_.reserve(state_.size() + more);
     order_.reserve(order_.size() + more);
     if (positionsValid_) positionOf_.reserve(state_.size() + more);
-    // The index is rebuilt when it would pass half full; room for every new key avoids that.
-    if (more > 0 && (keySlotsUsed_ + more + 1) * 2 > keyIndex_.size()) {
-        rebuildKeyIndex((keyedRows_ + more + 1) * 2);
+    // The index is rebuilt when it would pass 70 % full; room for every new key avoids that.
+    if (more > 0 && keyIndexOverFull(keySlotsUsed_ + more + 1, keyIndex_.size())) {
+        rebuildKeyIndex((keyedRows_ + more + 1) * 10 / 7 + 1);
     }
 }
 
@@ -211,8 +214,8 @@ ListModel::RowId ListModel::findKey(std::string_view key, std::size_t hash) cons
 }
 
 void ListModel::indexKey(RowId id, std::size_t hash) {
-    if ((keySlotsUsed_ + 1) * 2 > keyIndex_.size()) {
-        rebuildKeyIndex(std::max<std::size_t>(16, (keyedRows_ + 1) * 4));
+    if (keyIndexOverFull(keySlotsUsed_ + 1, keyIndex_.size())) {
+        rebuildKeyIndex(std::max<std::size_t>(16, (keyedRows_ + 1) * 2));
     }
     const std::size_t mask = keyIndex_.size() - 1;
     std::size_t i = hash & mask;

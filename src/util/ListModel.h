@@ -148,6 +148,7 @@ private:
     void indexKey(RowId id, std::size_t hash);
     void unindexKey(RowId id);
     void rebuildKeyIndex(std::size_t capacity);
+    static bool keyIndexOverFull(std::size_t slots, std::size_t size);
     void invalidatePositions() { positionsValid_ = false; }
     void detachRow(RowId id);
 

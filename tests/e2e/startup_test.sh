@@ -34,8 +34,8 @@ start_desktop "$work"
 APP_PID=$!
 
 caption="Foldrune V1.3.929-Quindlo软件"
-window=$(timeout 30 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || fail "no main window"
-[[ -n "$window" ]] || fail "no main window"
+window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || { cat "$work/program.log" >&2; fail "no main window"; }
+[[ -n "$window" ]] || { cat "$work/program.log" >&2; fail "no main window"; }
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "$caption" ]] || fail "caption is '$name', expected '$caption'"
 

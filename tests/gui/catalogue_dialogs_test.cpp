@@ -447,7 +447,7 @@ class CatalogueDialogsTest : public QObject {
         window.setPrompter(&prompter_);
         // A scan of the checked rows ran to its end.
         const auto scanned = [&window] {
-            QTest::qWaitFor([&window] { return !window.jobs().busy(); }, 10000);
+            (void)QTest::qWaitFor([&window] { return !window.jobs().busy(); }, 10000);
             return window.status().text().startsWith(QStringLiteral("扫描目录完成."));
         };
         Catalogue& lv2 = window.catalogue();

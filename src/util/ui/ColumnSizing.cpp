@@ -1,14 +1,14 @@
 #include "util/ui/ColumnSizing.h"
 
 #include <QHeaderView>
-#include <QTreeView>
+#include <QTableView>
 #include <algorithm>
 
 namespace foldrune {
 
-void SetColumnWidth(QTreeView* view, int column, int width) {
+void SetColumnWidth(QTableView* view, int column, int width) {
     if (!view || !view->model()) return;
-    QHeaderView* header = view->header();
+    QHeaderView* header = view->horizontalHeader();
     const int columns = view->model()->columnCount();
     if (column < 1 || column > columns) return;
     const int section = column - 1;
@@ -21,7 +21,7 @@ void SetColumnWidth(QTreeView* view, int column, int width) {
     if (width >= 0) header->resizeSection(section, width);
 }
 
-void AutoSizeColumns(QTreeView* view, int width) {
+void AutoSizeColumns(QTableView* view, int width) {
     if (!view || !view->model()) return;
     const int columns = view->model()->columnCount();
     for (int column = 1; column <= columns; ++column) SetColumnWidth(view, column, width);

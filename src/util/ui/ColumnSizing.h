@@ -1,6 +1,6 @@
 #pragma once
 
-class QTreeView;
+class QTableView;
 
 namespace foldrune {
 
@@ -9,9 +9,9 @@ inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 // Sets the width of a column (numbered from 1) in pixels, or fits it with LVSCW_AUTOSIZE_USEHEADER.
 // Does nothing for a column outside 1..column count.
-void SetColumnWidth(QTreeView* view, int column, int width);
+void SetColumnWidth(QTableView* view, int column, int width);
 // Applies SetColumnWidth to every column, in order. Cells are measured on a bounded sample of
 // rows, so a list of a million rows sizes as fast as a short one.
-void AutoSizeColumns(QTreeView* view, int width = LVSCW_AUTOSIZE_USEHEADER);
+void AutoSizeColumns(QTableView* view, int width = LVSCW_AUTOSIZE_USEHEADER);
 
 }  // namespace foldrune

@@ -1,16 +1,25 @@
 #include "util/ui/ReportView.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace foldrune {
 
-ReportView::ReportView(QWidget* parent) : QTreeView(parent) {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+ReportView::ReportView(QWidget* parent) : QTableView(parent) {
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowHeight();
+    rows->setMinimumSectionSize(1);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setHighlightSections(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setTextElideMode(Qt::ElideRight);
@@ -20,13 +29,22 @@ ReportView::ReportView(QWidget* parent) : QTreeView(parent) {
     setIconSize(QSize(16, 16));
 }
 
+void ReportView::fitRowHeight() {
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), iconSize().height()) + 4);
+}
+
+void ReportView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitRowHeight();
+}
+
 void ReportView::mousePressEvent(QMouseEvent* event) {
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton) Q_EMIT rightPressed(event->globalPosition().toPoint());
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     Q_EMIT keyPressed(event->key());
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace foldrune {
 
-// A list in report view: rows with columns, no tree decoration, uniform row heights (so a list of a
-// million rows scrolls without measuring them), texts never edited in place.
-class ReportView : public QTreeView {
+// A list in report view: rows with columns, whole rows selected, rows of one fixed height (so a list
+// of a million rows scrolls without measuring them and keeps only a few bytes of layout per row),
+// texts never edited in place.
+class ReportView : public QTableView {
     Q_OBJECT
 public:
     explicit ReportView(QWidget* parent = nullptr);
+
+    // The column headers.
+    QHeaderView* header() const { return horizontalHeader(); }
 
 Q_SIGNALS:
     // A right-button press, at a global screen position.
@@ -19,6 +24,10 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitRowHeight();
 };
 
 }  // namespace foldrune
