@@ -28,10 +28,10 @@
 // Links: the root is followed when it is a link. Below it, a link to a folder is a subfolder that is
 // visited (isLink(), never listed, never entered); every other link, dangling ones included, is a file.
 //
-// The callback runs on the calling thread, in the designed order. On a large tree the engine may read
+// The callback runs on the calling thread, in the order above. On a large tree the engine may read
 // folders ahead on a second thread; what the callback sees and the order it sees it in do not change.
 //
-// Usage (count the files of the whole tree, stopping as designed):
+// Usage (count the files of the whole tree, stopping at the fixed points):
 //
 //     fs::WalkOptions opt;
 //     opt.listLevels = 100;                 // read folders at levels 0..100

@@ -17,7 +17,7 @@ double sizeOf(const std::string& path) {
     return GetFolderSize(path, h.ctx);
 }
 
-TEST(FolderSize, DesignedCases) {
+TEST(FolderSize, EmptyOneFileMissingAndHidden) {
     TestDir empty;
     EXPECT_EQ(sizeOf(empty.path()), 0);
     EXPECT_EQ(sizeOf(empty / "missing"), -1);
@@ -84,7 +84,7 @@ TEST(FolderSize, FolderFileSumTakesDirectFilesOnly) {
 // The stop flag is tested in a file loop each time the counter passes 10 (every 11 files, the
 // folder visits counting too) and after each subfolder's walk: a raised flag still lets each
 // folder down the first-subfolder chain add its files up to its loop's next test.
-TEST(FolderSize, StopTakesEffectAtTheDesignedPoints) {
+TEST(FolderSize, StopTakesEffectAtTheFixedPoints) {
     TestDir t;
     for (int i = 0; i < 25; ++i)
         t.writeSized("r" + std::to_string(i), 1);

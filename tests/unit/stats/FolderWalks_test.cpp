@@ -83,7 +83,7 @@ TEST(EmptyFolders, ListsInPreOrderWithoutDepthLimit) {
     EXPECT_EQ(emptyFolders(t.path()), expected);
 }
 
-TEST(Counters, DesignedDepths) {
+TEST(Counters, DepthsZeroOneAndHundred) {
     TestDir t;
     for (const char* p : {"a/1", "a/2", "b/1", "b/2", "c/1", "c/2"})
         t.mkdir(p);
