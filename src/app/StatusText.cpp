@@ -1,6 +1,7 @@
 #include "app/StatusText.h"
 
 #include <QLabel>
+#include <chrono>
 
 namespace foldrune {
 
@@ -11,6 +12,13 @@ StatusText::StatusText(QLabel* panel, QObject* parent) : QObject(parent), panel_
 }
 
 void StatusText::status(std::string_view text) {
+    // A walk reports every folder; only a text that can still be shown is copied, so very long
+    // paths deep in a tree cost nothing between two ticks.
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (now - lastCopy_.load(std::memory_order_relaxed) < kCopyEveryMicroseconds) return;
+    lastCopy_.store(now, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     pending_.assign(text);
     hasPending_.store(true, std::memory_order_release);

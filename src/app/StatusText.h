@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -37,6 +38,8 @@ private:
     std::mutex mutex_;
     std::string pending_;
     std::atomic<bool> hasPending_{false};
+    std::atomic<std::int64_t> lastCopy_{0};
+    static constexpr std::int64_t kCopyEveryMicroseconds = 10000;
 };
 
 }  // namespace foldrune

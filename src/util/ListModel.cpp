@@ -57,12 +57,9 @@ std::size_t ListModel::positionOfKey(std::string_view key) const {
 }
 
 std::size_t ListModel::positionOfId(RowId id) const {
-    if (!positionsValid_) {
-        positionOf_.assign(state_.size(), 0);
-        for (std::size_t i = 0; i < order_.size(); ++i) positionOf_[order_[i]] = static_cast<std::uint32_t>(i + 1);
-        positionsValid_ = true;
-    }
-    return id < positionOf_.size() ? positionOf_[id] : 0;
+    // A scan of the display order: a list of a million rows keeps no second table for this.
+    auto it = std::find(order_.begin(), order_.end(), id);
+    return it == order_.end() ? 0 : static_cast<std::size_t>(it - order_.begin()) + 1;
 }
 
 void ListModel::remove(std::size_t pos) {
@@ -71,7 +68,6 @@ void ListModel::remove(std::size_t pos) {
     RowId id = idAt(pos);
     order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(pos - 1));
     detachRow(id);
-    invalidatePositions();
     if (observer_ && batchDepth_ == 0) observer_->endRemove();
 }
 
@@ -88,8 +84,6 @@ void ListModel::clear() {
     state_.clear();
     keyIndex_.clear();
     keyedRows_ = keySlotsUsed_ = 0;
-    positionOf_.clear();
-    positionsValid_ = true;
     current_ = kNoRow;
     releaseAll();
     if (observer_ && batchDepth_ == 0) observer_->endReset();
@@ -101,7 +95,6 @@ void ListModel::sortByColumn(int col, SortOrder order) {
     sortIds(col, order, ids);
     if (observer_ && batchDepth_ == 0) observer_->beginReorder();
     order_ = std::move(ids);
-    invalidatePositions();
     if (observer_ && batchDepth_ == 0) observer_->endReorder();
 }
 
@@ -126,7 +119,6 @@ bool ListModel::keyIndexOverFull(std::size_t slots, std::size_t size) { return s
 void ListModel::reserveRows(std::size_t more) {
     state_.reserve(state_.size() + more);
     order_.reserve(order_.size() + more);
-    if (positionsValid_) positionOf_.reserve(state_.size() + more);
     // The index is rebuilt when it would pass 70 % full; room for every new key avoids that.
     if (more > 0 && keyIndexOverFull(keySlotsUsed_ + more + 1, keyIndex_.size())) {
         rebuildKeyIndex((keyedRows_ + more + 1) * 10 / 7 + 1);
@@ -158,10 +150,6 @@ std::size_t ListModel::commitRow(RowId id, bool hasKey) {
     std::size_t pos = order_.size() + 1;
     if (observer_ && batchDepth_ == 0) observer_->beginInsert(pos, pos);
     order_.push_back(id);
-    if (positionsValid_) {
-        positionOf_.resize(state_.size(), 0);
-        positionOf_[id] = static_cast<std::uint32_t>(pos);
-    }
     if (observer_ && batchDepth_ == 0) observer_->endInsert();
     return pos;
 }
@@ -174,21 +162,16 @@ std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
     if (observer_ && batchDepth_ == 0) observer_->beginInsert(pos, pos + n - 1);
     state_.resize(first + n);
     for (std::size_t i = 0; i < n; ++i) order_.push_back(static_cast<RowId>(first + i));
-    if (positionsValid_) {
-        positionOf_.resize(first + n, 0);
-        for (std::size_t i = 0; i < n; ++i) positionOf_[first + i] = static_cast<std::uint32_t>(pos + i);
-    }
     // Slots are far apart in a large index; the hashes of a block are made first and its slots
     // fetched ahead, so the inserts do not wait on memory one after another.
     constexpr std::size_t kBlock = 32;
     std::size_t hashes[kBlock];
     std::string scratch;
-    const std::size_t mask = keyIndex_.size() - 1;
     for (std::size_t start = 0; start < n; start += kBlock) {
         const std::size_t count = std::min(kBlock, n - start);
         for (std::size_t i = 0; i < count; ++i) {
             hashes[i] = hashKey(keyView(static_cast<RowId>(first + start + i), scratch));
-            __builtin_prefetch(&keyIndex_[hashes[i] & mask]);
+            __builtin_prefetch(&keyIndex_[slotOf(hashes[i])]);
         }
         for (std::size_t i = 0; i < count; ++i) indexKey(static_cast<RowId>(first + start + i), hashes[i]);
     }
@@ -204,9 +187,8 @@ std::size_t ListModel::hashKey(std::string_view key) { return std::hash<std::str
 
 ListModel::RowId ListModel::findKey(std::string_view key, std::size_t hash) const {
     if (keyIndex_.empty()) return kNoRow;
-    const std::size_t mask = keyIndex_.size() - 1;
     std::string scratch;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = slotOf(hash);; i = nextSlot(i)) {
         RowId id = keyIndex_[i];
         if (id == kNoRow) return kNoRow;
         if (id != kTombstone && keyView(id, scratch) == key) return id;
@@ -217,9 +199,8 @@ void ListModel::indexKey(RowId id, std::size_t hash) {
     if (keyIndexOverFull(keySlotsUsed_ + 1, keyIndex_.size())) {
         rebuildKeyIndex(std::max<std::size_t>(16, (keyedRows_ + 1) * 2));
     }
-    const std::size_t mask = keyIndex_.size() - 1;
-    std::size_t i = hash & mask;
-    while (keyIndex_[i] != kNoRow && keyIndex_[i] != kTombstone) i = (i + 1) & mask;
+    std::size_t i = slotOf(hash);
+    while (keyIndex_[i] != kNoRow && keyIndex_[i] != kTombstone) i = nextSlot(i);
     if (keyIndex_[i] == kNoRow) ++keySlotsUsed_;
     keyIndex_[i] = id;
     ++keyedRows_;
@@ -230,8 +211,7 @@ void ListModel::unindexKey(RowId id) {
     std::string scratch;
     const std::string_view key = keyView(id, scratch);
     if (key.empty()) return;
-    const std::size_t mask = keyIndex_.size() - 1;
-    for (std::size_t i = hashKey(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = slotOf(hashKey(key));; i = nextSlot(i)) {
         RowId slot = keyIndex_[i];
         if (slot == kNoRow) return;
         if (slot == id) {
@@ -243,17 +223,15 @@ void ListModel::unindexKey(RowId id) {
 }
 
 void ListModel::rebuildKeyIndex(std::size_t capacity) {
-    std::size_t size = 16;
-    while (size < capacity) size *= 2;
+    const std::size_t size = std::max<std::size_t>(16, capacity);
     std::vector<RowId> old = std::move(keyIndex_);
     keyIndex_.assign(size, kNoRow);
     keySlotsUsed_ = 0;
-    const std::size_t mask = size - 1;
     std::string scratch;
     for (RowId id : old) {
         if (id == kNoRow || id == kTombstone) continue;
-        std::size_t i = hashKey(keyView(id, scratch)) & mask;
-        while (keyIndex_[i] != kNoRow) i = (i + 1) & mask;
+        std::size_t i = slotOf(hashKey(keyView(id, scratch)));
+        while (keyIndex_[i] != kNoRow) i = nextSlot(i);
         keyIndex_[i] = id;
         ++keySlotsUsed_;
     }

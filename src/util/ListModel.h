@@ -9,6 +9,8 @@
 namespace foldrune {
 
 enum class SortOrder { Ascending, Descending };
+
+__extension__ typedef unsigned __int128 ListModelWide;
 enum class Align { Left, Right };
 
 struct ColumnSpec {
@@ -149,7 +151,12 @@ private:
     void unindexKey(RowId id);
     void rebuildKeyIndex(std::size_t capacity);
     static bool keyIndexOverFull(std::size_t slots, std::size_t size);
-    void invalidatePositions() { positionsValid_ = false; }
+    // Where a hash starts probing, and the slot after a slot. Any table size works, so the index
+    // can stay close to 70 % full instead of jumping between powers of two.
+    std::size_t slotOf(std::size_t hash) const {
+        return static_cast<std::size_t>((static_cast<ListModelWide>(hash) * keyIndex_.size()) >> 64);
+    }
+    std::size_t nextSlot(std::size_t i) const { return i + 1 == keyIndex_.size() ? 0 : i + 1; }
     void detachRow(RowId id);
 
     std::vector<ColumnSpec> columns_;
@@ -158,8 +165,6 @@ private:
     std::vector<RowId> keyIndex_;  // open addressing over ids; kNoRow empty, kTombstone deleted
     std::size_t keyedRows_ = 0;
     std::size_t keySlotsUsed_ = 0;  // live plus tombstones
-    mutable std::vector<std::uint32_t> positionOf_;  // by id, position from 1, 0 when gone
-    mutable bool positionsValid_ = true;
     RowId current_ = kNoRow;
     int batchDepth_ = 0;
     ListObserver* observer_ = nullptr;
@@ -191,7 +196,6 @@ std::size_t ListModel::removeWhere(Pred pred) {
     }
     order_ = std::move(kept);
     for (RowId id : gone) detachRow(id);
-    invalidatePositions();
     if (observer_ && batchDepth_ == 0) observer_->endReset();
     return removed;
 }

@@ -132,8 +132,13 @@ private Q_SLOTS:
         worker->start();
         worker->wait();
         delete worker;
-        QTRY_COMPARE(f.window.status().text(), QStringLiteral("统计目录：/a/9999"));
+        QTRY_VERIFY(f.window.status().text().startsWith(QStringLiteral("统计目录：/a/")));
+        // A text that comes after a pause is shown.
+        QTest::qWait(30);
+        f.window.status().status("统计目录：/b");
+        QTRY_COMPARE(f.window.status().text(), QStringLiteral("统计目录：/b"));
         // A text set on the interface thread wins over one still waiting.
+        QTest::qWait(30);
         f.window.status().status("统计目录：/late");
         f.window.status().setNow(QStringLiteral("完成"));
         QTest::qWait(20);
