@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <tuple>
 
 #include "app/BusyPanel.h"
 #include "app/Fonts.h"
@@ -110,15 +111,9 @@ void MainWindow::buildControls() {
     makeTitleLabel(label1_);
     label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("0"), area_);
 
-    lv2_ = new ReportView(area_);
-    lv2_->setObjectName(QStringLiteral("LV2"));
-    lv2_->setAccessibleName(QStringLiteral("文件夹列表"));
-    lv2_->setToolTip(QStringLiteral("双击-扫描选中的目录"));
+    std::tie(lv2_, lv2Model_) = makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"),
+                                         QStringLiteral("双击-扫描选中的目录"), *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv2Model_ = new ListTableModel(*catalogue_, /*checkable=*/true, this);
-    lv2Model_->setIconProvider([this](int image) { return imageListIcon(image); });
-    lv2_->setModel(lv2Model_);
-    lv2Model_->attach(lv2_->selectionModel());
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
     }
@@ -163,28 +158,31 @@ void MainWindow::buildControls() {
     check1_->setChecked(true);
     strip->addWidget(check1_);
 
-    lv1_ = new ReportView(area_);
-    lv1_->setObjectName(QStringLiteral("Lv1"));
-    lv1_->setAccessibleName(QStringLiteral("文件列表"));
-    lv1_->setToolTip(QStringLiteral("双击-默认方式打开选中的文件"));
+    std::tie(lv1_, lv1Model_) = makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
+                                         QStringLiteral("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv1Model_ = new ListTableModel(*fileList_, /*checkable=*/false, this);
-    lv1Model_->setIconProvider([this](int image) { return imageListIcon(image); });
-    lv1_->setModel(lv1Model_);
-    lv1Model_->attach(lv1_->selectionModel());
     for (int c = 0; c < fileList_->columnCount(); ++c) lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
 
-    lv3_ = new ReportView(area_);
-    lv3_->setObjectName(QStringLiteral("Lv3"));
-    lv3Model_ = new ListTableModel(*lv3List_, false, this);
-    lv3_->setModel(lv3Model_);
-    lv3_->setAccessibleName(QStringLiteral("扩展名"));
+    std::tie(lv3_, lv3Model_) = makeList(QStringLiteral("Lv3"), QStringLiteral("扩展名"), {}, *lv3List_, false);
     lv3_->hide();
 
     picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
                               QStringLiteral("正在分析，请稍候......"), area_);
     picture1_ = new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
                               QStringLiteral("正在扫描，请稍候......"), area_);
+}
+
+std::pair<ReportView*, ListTableModel*> MainWindow::makeList(const QString& name, const QString& accessibleName,
+                                                            const QString& toolTip, ListModel& rows, bool checkable) {
+    auto* view = new ReportView(area_);
+    view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    view->setToolTip(toolTip);
+    auto* model = new ListTableModel(rows, checkable, this);
+    model->setIconProvider([this](int image) { return imageListIcon(image); });
+    view->setModel(model);
+    model->attach(view->selectionModel());
+    return {view, model};
 }
 
 void MainWindow::buildStatusBar() {

@@ -92,6 +92,8 @@ protected:
 
 private:
     void buildControls();
+    std::pair<ReportView*, ListTableModel*> makeList(const QString& name, const QString& accessibleName,
+                                                     const QString& toolTip, ListModel& rows, bool checkable);
     void buildMenus();
     void buildStatusBar();
     void connectLists();

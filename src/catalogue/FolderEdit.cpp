@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "util/fs/FileSystem.h"
+#include "util/Trim.h"
 
 namespace foldrune {
 
 namespace {
-
-std::string_view trimSpaces(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The checks both buttons share; Done means the row may be written.
 FolderEditVerdict check(const Catalogue& lv2, std::size_t skip, std::string_view description,

@@ -1,19 +1,9 @@
 #include "catalogue/ListFileFormat.h"
 
 #include "util/Gb18030.h"
+#include "util/Trim.h"
 
 namespace foldrune {
-
-namespace {
-
-std::string_view trimSpaces(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 bool parseListLine(std::string_view line, ListFileFields& fields) {
     line = trimSpaces(line);

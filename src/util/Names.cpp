@@ -1,4 +1,5 @@
 #include "util/Names.h"
+#include "util/Trim.h"
 
 #include <sys/stat.h>
 
@@ -29,13 +30,6 @@ std::string_view cutToGb18030Bytes(std::string_view utf8, std::size_t max) {
         out = outNext;
     }
     return utf8.substr(0, in);
-}
-
-std::string_view trimSpaces(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
