@@ -1,6 +1,8 @@
 #include "TestEnv.h"
 
+#include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -39,9 +41,42 @@ std::string makeRoot() {
 
 }  // namespace
 
+namespace {
+
+int makeWritable(const char* path, const struct stat* st, int type, struct FTW*) {
+    if (type == FTW_D || type == FTW_DNR) ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
+    return 0;
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
+    if (type == FTW_DP || type == FTW_D || type == FTW_DNR) {
+        ::rmdir(path);
+    } else {
+        ::unlink(path);
+    }
+    return 0;
+}
+
+void removeRoot();
+
+const std::string& root() {
+    static const std::string made = makeRoot();
+    return made;
+}
+
+// The temporary home goes when the test program ends, whatever the tests left in it.
+void removeRoot() {
+    ::nftw(root().c_str(), makeWritable, 64, FTW_PHYS);
+    ::nftw(root().c_str(), removeEntry, 64, FTW_PHYS | FTW_DEPTH);
+}
+
+}  // namespace
+
 const std::string& isolateUserFolders() {
-    static const std::string root = makeRoot();
-    return root;
+    const std::string& path = root();
+    // Registered after the path is made, so it runs before the path is destroyed.
+    [[maybe_unused]] static const bool registered = std::atexit(removeRoot) == 0;
+    return path;
 }
 
 }  // namespace foldrune::test
