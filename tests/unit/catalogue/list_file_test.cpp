@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../util/WithoutOverride.h"
+#include "WithoutOverride.h"
 #include "TestDir.h"
 #include "catalogue/ListFileFormat.h"
 

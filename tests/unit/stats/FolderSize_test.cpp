@@ -1,4 +1,5 @@
 #include "stats/FolderSize.h"
+#include "WithoutOverride.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,9 +64,13 @@ TEST(FolderSize, UnreadableSubfolderContributesNothing) {
     t.writeSized("open/f", 300);
     t.writeSized("closed/f", 5000);
     ::chmod((t / "closed").c_str(), 0);
-    if (!test::permissionsApply(t / "closed"))
-        GTEST_SKIP() << "permissions do not apply to this user";
-    EXPECT_EQ(sizeOf(t.path()), 300);
+    // Root reads any folder; the walk runs on a thread without that power.
+    const bool ran = test::runWithoutOverride([&] {
+        if (!test::permissionsApply(t / "closed")) return false;
+        EXPECT_EQ(sizeOf(t.path()), 300);
+        return true;
+    });
+    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 TEST(FolderSize, FolderFileSumTakesDirectFilesOnly) {

@@ -1,4 +1,5 @@
 #include "stats/FolderWalks.h"
+#include "WithoutOverride.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -286,14 +287,18 @@ TEST(Walks, UnreadableFolderCountsZeroAndIsNotEntered) {
     t.write("closed/f2");
     t.mkdir("closed/inner");
     ::chmod((t / "closed").c_str(), 0);
-    if (!test::permissionsApply(t / "closed"))
-        GTEST_SKIP() << "permissions do not apply to this user";
-    EXPECT_EQ(countFolders(t.path(), 100), 2);
-    EXPECT_EQ(countFiles(t.path(), 100), 1);
-    std::vector<std::string> all = allFolders(t.path(), 100);
-    EXPECT_EQ(all.size(), 3u);  // still appended, not entered
-    EXPECT_NE(std::find(all.begin(), all.end(), t / "closed"), all.end());
-    EXPECT_TRUE(emptyFolders(t.path()).empty());  // unreadable is not empty
+    // Root reads any folder; the walks run on a thread without that power.
+    const bool ran = test::runWithoutOverride([&] {
+        if (!test::permissionsApply(t / "closed")) return false;
+        EXPECT_EQ(countFolders(t.path(), 100), 2);
+        EXPECT_EQ(countFiles(t.path(), 100), 1);
+        std::vector<std::string> all = allFolders(t.path(), 100);
+        EXPECT_EQ(all.size(), 3u);  // still appended, not entered
+        EXPECT_NE(std::find(all.begin(), all.end(), t / "closed"), all.end());
+        EXPECT_TRUE(emptyFolders(t.path()).empty());  // unreadable is not empty
+        return true;
+    });
+    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 // A subfolder listed by its parent that is gone or no longer a folder when its turn comes adds

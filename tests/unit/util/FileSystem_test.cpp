@@ -1,4 +1,5 @@
 #include "util/fs/FileSystem.h"
+#include "WithoutOverride.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -54,12 +55,17 @@ TEST(FileSystem, CanListSubfolders) {
     EXPECT_FALSE(CanListSubfolders(t.write("file")));
     EXPECT_FALSE(CanListSubfolders(""));
     ::chmod((t / "full").c_str(), 0);
-    DIR* probe = ::opendir((t / "full").c_str());
-    if (probe) {
-        ::closedir(probe);
-        GTEST_SKIP() << "permissions do not apply to this user";
-    }
-    EXPECT_FALSE(CanListSubfolders(t / "full"));
+    // Root lists any folder; the test runs on a thread without that power.
+    const bool ran = test::runWithoutOverride([&] {
+        DIR* probe = ::opendir((t / "full").c_str());
+        if (probe) {
+            ::closedir(probe);
+            return false;
+        }
+        EXPECT_FALSE(CanListSubfolders(t / "full"));
+        return true;
+    });
+    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 TEST(FileSystem, ExtensionIsTheTextAfterTheLastDotOfTheLastLevel) {
