@@ -11,7 +11,9 @@ namespace foldrune {
 
 BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QString& buttonName,
                      const QString& designText, QWidget* parent)
-    : QFrame(parent), label_(new QLabel(designText, this)), stop_(new QPushButton(QStringLiteral("停止"), this)) {
+    : QFrame(parent),
+      label_(new QLabel(designText, this)),
+      stop_(new QPushButton(QStringLiteral("停止"), this)) {
     setObjectName(name);
     setAccessibleName(designText);
     setFrameShape(QFrame::Box);

@@ -11,9 +11,9 @@ namespace foldrune {
 // red centred label and a narrow stop button along its right edge that raises the stop flag.
 class BusyPanel : public QFrame {
     Q_OBJECT
-public:
-    BusyPanel(const QString& name, const QString& labelName, const QString& buttonName, const QString& designText,
-              QWidget* parent);
+  public:
+    BusyPanel(const QString& name, const QString& labelName, const QString& buttonName,
+              const QString& designText, QWidget* parent);
 
     QLabel* label() const { return label_; }
     QPushButton* stopButton() const { return stop_; }
@@ -21,10 +21,10 @@ public:
     // Brings the panel to the front with the command's text and shows it.
     void showWith(const QString& text);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QLabel* label_;
     QPushButton* stop_;
 };

@@ -10,7 +10,8 @@ namespace {
 QFont firstInstalled(const QStringList& families) {
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : families) {
-        if (installed.contains(family, Qt::CaseInsensitive)) return QFont(family, 9);
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return QFont(family, 9);
     }
     QFont font;
     font.setPointSize(9);
@@ -22,8 +23,13 @@ const QStringList kCjkFallback = {QStringLiteral("Noto Sans CJK SC"), QStringLit
 
 }  // namespace
 
-QFont windowFont() { return firstInstalled(QStringList{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")} + kCjkFallback); }
+QFont windowFont() {
+    return firstInstalled(QStringList{QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")} +
+                          kCjkFallback);
+}
 
-QFont busyPanelFont() { return firstInstalled(QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + kCjkFallback); }
+QFont busyPanelFont() {
+    return firstInstalled(QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + kCjkFallback);
+}
 
 }  // namespace foldrune

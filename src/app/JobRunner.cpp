@@ -17,7 +17,8 @@ JobRunner::~JobRunner() {
 }
 
 bool JobRunner::start(std::function<void()> work, std::function<void()> done) {
-    if (busy_) return false;
+    if (busy_)
+        return false;
     busy_ = true;
     Q_EMIT busyChanged(true);
     QMetaObject::invokeMethod(worker_, [this, work = std::move(work), done = std::move(done)]() mutable {
@@ -28,14 +29,17 @@ bool JobRunner::start(std::function<void()> work, std::function<void()> done) {
             [this, done = std::move(done)] {
                 busy_ = false;
                 Q_EMIT busyChanged(false);
-                if (done) done();
+                if (done)
+                    done();
             },
             Qt::QueuedConnection);
     });
     return true;
 }
 
-void JobRunner::post(std::function<void()> f) { QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection); }
+void JobRunner::post(std::function<void()> f) {
+    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
 
 void JobRunner::postAndWait(std::function<void()> f) {
     QMetaObject::invokeMethod(this, std::move(f), Qt::BlockingQueuedConnection);

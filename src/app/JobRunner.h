@@ -11,7 +11,7 @@ namespace foldrune {
 // order, and the completion runs after all of them.
 class JobRunner : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit JobRunner(QObject* parent = nullptr);
     ~JobRunner() override;
 
@@ -25,10 +25,10 @@ public:
     // From the worker: run f on the interface thread and wait until it has run.
     void postAndWait(std::function<void()> f);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void busyChanged(bool busy);
 
-private:
+  private:
     QThread thread_;
     QObject* worker_;
     bool busy_ = false;

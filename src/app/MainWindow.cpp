@@ -17,22 +17,22 @@
 #include <tuple>
 
 #include "app/BusyPanel.h"
-#include "app/Fonts.h"
-#include "app/StartupSteps.h"
-#include "catalogue/ListFile.h"
 #include "app/CatalogueCommands.h"
+#include "app/Fonts.h"
 #include "app/ScanRunner.h"
 #include "app/ShellSwitch.h"
+#include "app/StartupSteps.h"
 #include "app/StatsRunner.h"
+#include "app/StatusText.h"
+#include "app/Twips.h"
+#include "catalogue/ListFile.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
-#include "shell/qt/QtDesktop.h"
-#include "shell/qt/QtFolderPicker.h"
-#include "app/StatusText.h"
-#include "app/Twips.h"
 #include "shell/AppInfo.h"
 #include "shell/qt/MessageBoxPrompter.h"
+#include "shell/qt/QtDesktop.h"
+#include "shell/qt/QtFolderPicker.h"
 #include "util/ListTableModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
@@ -111,8 +111,9 @@ void MainWindow::buildControls() {
     makeTitleLabel(label1_);
     label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("0"), area_);
 
-    std::tie(lv2_, lv2Model_) = makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"),
-                                         QStringLiteral("双击-扫描选中的目录"), *catalogue_, /*checkable=*/true);
+    std::tie(lv2_, lv2Model_) =
+        makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"), QStringLiteral("双击-扫描选中的目录"),
+                 *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
@@ -158,22 +159,27 @@ void MainWindow::buildControls() {
     check1_->setChecked(true);
     strip->addWidget(check1_);
 
-    std::tie(lv1_, lv1Model_) = makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
-                                         QStringLiteral("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
+    std::tie(lv1_, lv1Model_) =
+        makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
+                 QStringLiteral("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int c = 0; c < fileList_->columnCount(); ++c) lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
+    for (int c = 0; c < fileList_->columnCount(); ++c)
+        lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
 
-    std::tie(lv3_, lv3Model_) = makeList(QStringLiteral("Lv3"), QStringLiteral("扩展名"), {}, *lv3List_, false);
+    std::tie(lv3_, lv3Model_) =
+        makeList(QStringLiteral("Lv3"), QStringLiteral("扩展名"), {}, *lv3List_, false);
     lv3_->hide();
 
-    picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
-                              QStringLiteral("正在分析，请稍候......"), area_);
-    picture1_ = new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
-                              QStringLiteral("正在扫描，请稍候......"), area_);
+    picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"),
+                              QStringLiteral("Command1"), QStringLiteral("正在分析，请稍候......"), area_);
+    picture1_ = new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"),
+                              QStringLiteral("Command2"), QStringLiteral("正在扫描，请稍候......"), area_);
 }
 
-std::pair<ReportView*, ListTableModel*> MainWindow::makeList(const QString& name, const QString& accessibleName,
-                                                            const QString& toolTip, ListModel& rows, bool checkable) {
+std::pair<ReportView*, ListTableModel*> MainWindow::makeList(const QString& name,
+                                                             const QString& accessibleName,
+                                                             const QString& toolTip, ListModel& rows,
+                                                             bool checkable) {
     auto* view = new ReportView(area_);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
@@ -190,7 +196,8 @@ void MainWindow::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
     auto* panel1 = makeLabel(QStringLiteral("StatusPanel1"), QStringLiteral("Quindlo软件"), bar);
-    auto* panel2 = makeLabel(QStringLiteral("StatusPanel2"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), bar);
+    auto* panel2 = makeLabel(QStringLiteral("StatusPanel2"),
+                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), bar);
     auto* panel3 = makeLabel(QStringLiteral("StatusPanel3"), QString(), bar);
     for (QLabel* panel : {panel1, panel2, panel3}) {
         panel->setFrameShape(QFrame::StyledPanel);
@@ -205,7 +212,8 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::connectLists() {
-    connect(lv2_, &ReportView::rightPressed, this, [this](const QPoint& at) { menu(QStringLiteral("menu_LV2"))->popup(at); });
+    connect(lv2_, &ReportView::rightPressed, this,
+            [this](const QPoint& at) { menu(QStringLiteral("menu_LV2"))->popup(at); });
     connect(lv1_, &ReportView::rightPressed, this, [this](const QPoint& at) {
         QMenu* fileMenu = menu(QStringLiteral("menu_LV1"));
         Q_EMIT fileMenu->aboutToShow();  // the menu's click handler rebuilds it before it pops up
@@ -213,13 +221,21 @@ void MainWindow::connectLists() {
     });
 }
 
-QLabel* MainWindow::label(const char* name) const { return findChild<QLabel*>(QString::fromUtf8(name)); }
+QLabel* MainWindow::label(const char* name) const {
+    return findChild<QLabel*>(QString::fromUtf8(name));
+}
 
-void MainWindow::setFolderPicker(FolderPicker* picker) { folderPicker_->use(picker); }
+void MainWindow::setFolderPicker(FolderPicker* picker) {
+    folderPicker_->use(picker);
+}
 
-void MainWindow::setDesktopOpener(DesktopOpener* desktop) { desktop_->use(desktop); }
+void MainWindow::setDesktopOpener(DesktopOpener* desktop) {
+    desktop_->use(desktop);
+}
 
-void MainWindow::setPrompter(Prompter* prompter) { prompter_ = prompter ? prompter : ownPrompter_.get(); }
+void MainWindow::setPrompter(Prompter* prompter) {
+    prompter_ = prompter ? prompter : ownPrompter_.get();
+}
 
 QVariant MainWindow::imageListIcon(int image) const {
     QIcon icon = imageList1_->icon(image);
@@ -233,7 +249,8 @@ void MainWindow::beginBusy(BusyPanel* panel, const QString& text) {
 
 void MainWindow::endBusy(BusyPanel* panel, const QString& completion) {
     panel->hide();
-    if (!completion.isEmpty()) status_->setNow(completion);
+    if (!completion.isEmpty())
+        status_->setNow(completion);
 }
 
 void MainWindow::load() {
@@ -247,11 +264,14 @@ void MainWindow::load() {
     QTimer::singleShot(0, this, [this] { startupCounts(); });
 }
 
-void MainWindow::startupCounts() { startup::runLowerLevelCounts(*this); }
+void MainWindow::startupCounts() {
+    startup::runLowerLevelCounts(*this);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (closing_) return;
+    if (closing_)
+        return;
     closing_ = true;
     saveAndEnd();
 }

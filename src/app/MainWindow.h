@@ -37,7 +37,7 @@ class ListModel;
 // routes commands; the commands' logic lives in the subsystems.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -86,11 +86,11 @@ public:
     // 调整界面: places the lists, the strip and the panels from the window size and the splitter.
     void 调整界面();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls();
     std::pair<ReportView*, ListTableModel*> makeList(const QString& name, const QString& accessibleName,
                                                      const QString& toolTip, ListModel& rows, bool checkable);

@@ -14,18 +14,21 @@ namespace {
 
 // Centres a panel over a list.
 void centreOver(QWidget* panel, const QWidget* list) {
-    panel->move(list->x() + (list->width() - panel->width()) / 2, list->y() + (list->height() - panel->height()) / 2);
+    panel->move(list->x() + (list->width() - panel->width()) / 2,
+                list->y() + (list->height() - panel->height()) / 2);
 }
 
 }  // namespace
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_ && event->type() == QEvent::Resize) onResize();
+    if (watched == area_ && event->type() == QEvent::Resize)
+        onResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::onResize() {
-    if (isMinimized() || !area_) return;
+    if (isMinimized() || !area_)
+        return;
     picture1_->raise();
     picture3_->raise();
     // Every resize puts the split back at one third of the height.
@@ -47,13 +50,15 @@ void MainWindow::调整界面() {
     // Each step stands alone: a list that would get no positive height keeps its previous size.
     const int lv2Top = px(375);
     const int lv2Height = p1_->y() - lv2Top - px(20);
-    if (lv2Height > 0 && w > px(100)) lv2_->setGeometry(px(50), lv2Top, w - px(100), lv2Height);
+    if (lv2Height > 0 && w > px(100))
+        lv2_->setGeometry(px(50), lv2Top, w - px(100), lv2Height);
 
     picture2_->setGeometry(0, p1_->y() + p1_->height() + px(50), w, px(330));
 
     const int lv1Top = picture2_->y() + picture2_->height() + px(20);
     const int lv1Height = h - lv1Top - px(50);
-    if (lv1Height > 0 && w > px(100)) lv1_->setGeometry(px(50), lv1Top, w - px(100), lv1Height);
+    if (lv1Height > 0 && w > px(100))
+        lv1_->setGeometry(px(50), lv1Top, w - px(100), lv1Height);
 
     centreOver(picture1_, lv1_);
     centreOver(picture3_, lv2_);

@@ -25,20 +25,24 @@ void ScanRunner::setLabels(const HeaderLabels& labels) {
                                                                   {"Label3", &labels.label3},
                                                                   {"Label11", &labels.label11}};
     for (const auto& [name, text] : targets) {
-        if (!text->empty()) window_.label(name)->setText(QString::fromStdString(*text));
+        if (!text->empty())
+            window_.label(name)->setText(QString::fromStdString(*text));
     }
 }
 
 bool ScanRunner::run(const ListModel& source, const QString& controlName) {
-    if (window_.jobs().busy()) return false;
+    if (window_.jobs().busy())
+        return false;
     window_.picture3()->showWith(QStringLiteral("正在扫描，请稍候......"));
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     setLabels(scanStartLabels());
-    if (window_.check1()->isChecked()) window_.fileList().clear();
+    if (window_.check1()->isChecked())
+        window_.fileList().clear();
     window_.status().setNow(QString::fromUtf8(kScanStartStatus));
 
-    auto folders = std::make_shared<std::vector<std::string>>(checkedFolders(source, controlName.toStdString()));
+    auto folders =
+        std::make_shared<std::vector<std::string>>(checkedFolders(source, controlName.toStdString()));
     auto result = std::make_shared<ScanResult>();
     StatusText& status = window_.status();
     return window_.jobs().start(
@@ -55,7 +59,8 @@ bool ScanRunner::run(const ListModel& source, const QString& controlName) {
             lv1->show();
             window_.status().setNow(QString::fromStdString(scanDoneStatus(now)));
             const double seconds = static_cast<double>(clock->elapsed()) / 1000.0;
-            setLabels(scanEndLabels(totals_, window_.fileList().count(), window_.imageList1().kindCount(), seconds));
+            setLabels(scanEndLabels(totals_, window_.fileList().count(), window_.imageList1().kindCount(),
+                                    seconds));
             window_.picture3()->hide();
         });
 }

@@ -15,7 +15,7 @@ class MainWindow;
 // once, the totals in the header strip and the completion text. The callers lower the stop flag.
 class ScanRunner : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ScanRunner(MainWindow& window);
 
     // Scans the folders of the checked rows of a source list: the catalogue (control name "LV2",
@@ -25,7 +25,7 @@ public:
     // The totals of the last scan; the file-list commands lower the bytes when rows leave.
     ScanTotals& totals() { return totals_; }
 
-private:
+  private:
     void setLabels(const HeaderLabels& labels);
 
     MainWindow& window_;

@@ -19,12 +19,14 @@ StatsRunner::StatsRunner(MainWindow& window) : QObject(&window), window_(window)
 }
 
 bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
-    if (window_.jobs().busy()) return false;
+    if (window_.jobs().busy())
+        return false;
     Catalogue& lv2 = window_.catalogue();
     // The rows are taken once; nothing may add, remove or reorder them while the command runs.
     auto rows = std::make_shared<std::vector<StatsRow>>();
     rows->reserve(lv2.count());
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) rows->push_back({lv2.path(pos), lv2.checked(pos)});
+    for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
+        rows->push_back({lv2.path(pos), lv2.checked(pos)});
 
     window_.beginBusy(window_.picture3(), QString::fromUtf8(command.busyText));
     const int column = command.column;
@@ -33,7 +35,8 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     hooks.placeholder = [this, &jobs, column](std::size_t pos, const std::string& text, bool followRow) {
         jobs.post([this, pos, column, text, followRow] {
             Catalogue& list = window_.catalogue();
-            if (!list.validPosition(pos)) return;
+            if (!list.validPosition(pos))
+                return;
             list.setText(pos, column, text);
             if (followRow) {
                 AutoSizeColumns(window_.lv2());
@@ -43,7 +46,8 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     };
     hooks.value = [this, &jobs, column](std::size_t pos, const std::string& text) {
         jobs.post([this, pos, column, text] {
-            if (window_.catalogue().validPosition(pos)) window_.catalogue().setText(pos, column, text);
+            if (window_.catalogue().validPosition(pos))
+                window_.catalogue().setText(pos, column, text);
         });
     };
     StatusText& status = window_.status();
@@ -52,7 +56,8 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
         [this, &command, then = std::move(then)] {
             AutoSizeColumns(window_.lv2());
             window_.endBusy(window_.picture3(), QString::fromUtf8(command.completionText));
-            if (then) then();
+            if (then)
+                then();
         });
 }
 

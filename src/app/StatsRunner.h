@@ -13,13 +13,13 @@ struct StatsCommand;
 // columns sized at the end and the completion text. Wires the menu items itself.
 class StatsRunner : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit StatsRunner(MainWindow& window);
 
     // Runs a command; then, when it has finished, `then` (if any). Refused while another job runs.
     bool run(const StatsCommand& command, std::function<void()> then = {});
 
-private:
+  private:
     MainWindow& window_;
 };
 

@@ -17,7 +17,8 @@ void StatusText::status(std::string_view text) {
     const std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count();
-    if (now - lastCopy_.load(std::memory_order_relaxed) < kCopyEveryMicroseconds) return;
+    if (now - lastCopy_.load(std::memory_order_relaxed) < kCopyEveryMicroseconds)
+        return;
     lastCopy_.store(now, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     pending_.assign(text);
@@ -33,14 +34,18 @@ void StatusText::setNow(const QString& text) {
     panel_->setText(text);
 }
 
-QString StatusText::text() const { return panel_->text(); }
+QString StatusText::text() const {
+    return panel_->text();
+}
 
 void StatusText::flush() {
-    if (!hasPending_.load(std::memory_order_acquire)) return;
+    if (!hasPending_.load(std::memory_order_acquire))
+        return;
     std::string text;
     {
         std::lock_guard lock(mutex_);
-        if (!hasPending_.load(std::memory_order_relaxed)) return;
+        if (!hasPending_.load(std::memory_order_relaxed))
+            return;
         text.swap(pending_);
         hasPending_.store(false, std::memory_order_relaxed);
     }

@@ -18,7 +18,7 @@ namespace foldrune {
 // never floods the event queue. Texts set on the interface thread are shown at once.
 class StatusText : public QObject, public ProgressSink {
     Q_OBJECT
-public:
+  public:
     explicit StatusText(QLabel* panel, QObject* parent = nullptr);
 
     // From any thread: remember the text; it is shown at the next tick.
@@ -30,7 +30,7 @@ public:
     // The interval of the display timer in milliseconds (tests set 0).
     void setInterval(int ms) { timer_.setInterval(ms); }
 
-private:
+  private:
     void flush();
 
     QLabel* panel_;

@@ -15,16 +15,21 @@ std::size_t Catalogue::appendFolder(std::string description, std::string path, b
     std::size_t pos = append(std::move(description));
     setText(pos, kPath, std::move(path));
     setIcon(pos, kFolderIcon);
-    if (checked) setChecked(pos, true);
+    if (checked)
+        setChecked(pos, true);
     return pos;
 }
 
-bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml) { return 在LV2中查找重复2(lv2, ml, 0); }
+bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml) {
+    return 在LV2中查找重复2(lv2, ml, 0);
+}
 
 bool 在LV2中查找重复2(const Catalogue& lv2, const std::string& ml, std::size_t index) {
-    if (ml.empty()) return false;
+    if (ml.empty())
+        return false;
     for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        if (pos != index && lv2.path(pos) == ml) return true;
+        if (pos != index && lv2.path(pos) == ml)
+            return true;
     }
     return false;
 }

@@ -10,15 +10,15 @@ namespace foldrune {
 // The folder catalogue: the rows of the main window's list LV2. Column 1, the path, is the row's
 // identity; columns 2 to 6 are display text only and never stored.
 class Catalogue : public TextListModel {
-public:
+  public:
     enum Column : int {
-        kDescription = 0,  // 文件夹说明
-        kPath = 1,         // 文件夹路径
-        kSize = 2,         // 大小(KB)
-        kTotalFolders = 3, // 子目录总数
-        kTotalFiles = 4,   // 文件总数
-        kLevelFolders = 5, // 下层目录数
-        kLevelFiles = 6,   // 下层文件数
+        kDescription = 0,   // 文件夹说明
+        kPath = 1,          // 文件夹路径
+        kSize = 2,          // 大小(KB)
+        kTotalFolders = 3,  // 子目录总数
+        kTotalFiles = 4,    // 文件总数
+        kLevelFolders = 5,  // 下层目录数
+        kLevelFiles = 6,    // 下层文件数
     };
     static constexpr int kFolderIcon = 1;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "util/fs/FileSystem.h"
 #include "util/Trim.h"
+#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 

@@ -37,16 +37,21 @@ constexpr std::array<StatsCommand, 10> kCommands = {{
 
 }  // namespace
 
-std::span<const StatsCommand> statsCommands() { return kCommands; }
+std::span<const StatsCommand> statsCommands() {
+    return kCommands;
+}
 
 const StatsCommand* findStatsCommand(const std::string& menuName) {
     for (const StatsCommand& command : kCommands) {
-        if (menuName == command.menuName) return &command;
+        if (menuName == command.menuName)
+            return &command;
     }
     return nullptr;
 }
 
-const char* placeholderText(StatKind kind) { return kind == StatKind::Size ? "正在计算......" : "正在统计......"; }
+const char* placeholderText(StatKind kind) {
+    return kind == StatKind::Size ? "正在计算......" : "正在统计......";
+}
 
 std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx) {
     switch (command.kind) {
@@ -66,8 +71,8 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
     return {};
 }
 
-void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows, const std::atomic<bool>& stop,
-                     ProgressSink& progress, const StatsHooks& hooks) {
+void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                     const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks) {
     stats::WalkContext ctx{stop, progress};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;
@@ -75,7 +80,8 @@ void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& r
             hooks.placeholder(pos, placeholderText(command.kind), command.followRow);
             hooks.value(pos, statValueText(command, rows[i].path, ctx));
         }
-        if (stop) break;
+        if (stop)
+            break;
     }
 }
 

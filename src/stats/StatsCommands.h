@@ -19,8 +19,8 @@ enum class StatKind {
 
 // One of the ten catalogue statistics commands: a row of the table below.
 struct StatsCommand {
-    const char* menuName;        // the menu item's design name
-    bool checkedOnly;            // the checked rows, or every row
+    const char* menuName;  // the menu item's design name
+    bool checkedOnly;      // the checked rows, or every row
     StatKind kind;
     int depth;                   // 下几层 for the counts
     int column;                  // the catalogue column written
@@ -55,7 +55,7 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
 // The command's loop over the rows taken when it started: for every row it works on (all, or the
 // checked ones) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
 // A stopped walk leaves its partial value in the row. Runs on the worker.
-void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows, const std::atomic<bool>& stop,
-                     ProgressSink& progress, const StatsHooks& hooks);
+void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                     const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);
 
 }  // namespace foldrune

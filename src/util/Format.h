@@ -13,6 +13,8 @@ namespace foldrune {
 std::string formatNumber(double value, int decimals, bool grouping);
 
 // A byte count shown in kilobytes with the pattern "#,##0.00": 1536 -> "1.50".
-inline std::string formatKB(double bytes) { return formatNumber(bytes / 1024.0, 2, true); }
+inline std::string formatKB(double bytes) {
+    return formatNumber(bytes / 1024.0, 2, true);
+}
 
 }  // namespace foldrune

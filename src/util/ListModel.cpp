@@ -18,27 +18,34 @@ ListModel::~ListModel() = default;
 
 void ListModel::setChecked(std::size_t pos, bool on) {
     RowState& s = state_[idAt(pos)];
-    if (s.checked == on) return;
+    if (s.checked == on)
+        return;
     s.checked = on;
     notifyChanged(pos, pos);
 }
 
 void ListModel::setSelected(std::size_t pos, bool on) {
     RowState& s = state_[idAt(pos)];
-    if (s.selected == on) return;
+    if (s.selected == on)
+        return;
     s.selected = on;
-    if (on) current_ = idAt(pos);
-    if (observer_ && batchDepth_ == 0) observer_->selectionChanged();
+    if (on)
+        current_ = idAt(pos);
+    if (observer_ && batchDepth_ == 0)
+        observer_->selectionChanged();
 }
 
 void ListModel::selectAll(bool on) {
-    for (RowId id : order_) state_[id].selected = on;
-    if (observer_ && batchDepth_ == 0) observer_->selectionChanged();
+    for (RowId id : order_)
+        state_[id].selected = on;
+    if (observer_ && batchDepth_ == 0)
+        observer_->selectionChanged();
 }
 
 std::size_t ListModel::selectedCount() const {
     std::size_t n = 0;
-    for (RowId id : order_) n += state_[id].selected;
+    for (RowId id : order_)
+        n += state_[id].selected;
     return n;
 }
 
@@ -47,9 +54,13 @@ void ListModel::setIcon(std::size_t pos, int image) {
     notifyChanged(pos, pos);
 }
 
-std::size_t ListModel::currentPosition() const { return current_ == kNoRow ? 0 : positionOfId(current_); }
+std::size_t ListModel::currentPosition() const {
+    return current_ == kNoRow ? 0 : positionOfId(current_);
+}
 
-void ListModel::setCurrentPosition(std::size_t pos) { current_ = validPosition(pos) ? idAt(pos) : kNoRow; }
+void ListModel::setCurrentPosition(std::size_t pos) {
+    current_ = validPosition(pos) ? idAt(pos) : kNoRow;
+}
 
 std::size_t ListModel::positionOfKey(std::string_view key) const {
     RowId id = findKey(key);
@@ -63,46 +74,56 @@ std::size_t ListModel::positionOfId(RowId id) const {
 }
 
 void ListModel::remove(std::size_t pos) {
-    if (!validPosition(pos)) return;
-    if (observer_ && batchDepth_ == 0) observer_->beginRemove(pos, pos);
+    if (!validPosition(pos))
+        return;
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginRemove(pos, pos);
     RowId id = idAt(pos);
     order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(pos - 1));
     detachRow(id);
-    if (observer_ && batchDepth_ == 0) observer_->endRemove();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endRemove();
 }
 
 void ListModel::detachRow(RowId id) {
     unindexKey(id);
-    if (current_ == id) current_ = kNoRow;
+    if (current_ == id)
+        current_ = kNoRow;
     state_[id] = RowState{};
     releaseRow(id);
 }
 
 void ListModel::clear() {
-    if (observer_ && batchDepth_ == 0) observer_->beginReset();
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginReset();
     order_.clear();
     state_.clear();
     keyIndex_.clear();
     keyedRows_ = keySlotsUsed_ = 0;
     current_ = kNoRow;
     releaseAll();
-    if (observer_ && batchDepth_ == 0) observer_->endReset();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endReset();
 }
 
 void ListModel::sortByColumn(int col, SortOrder order) {
-    if (col < 0 || col >= columnCount() || order_.size() < 2) return;
+    if (col < 0 || col >= columnCount() || order_.size() < 2)
+        return;
     std::vector<RowId> ids = order_;
     sortIds(col, order, ids);
-    if (observer_ && batchDepth_ == 0) observer_->beginReorder();
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginReorder();
     order_ = std::move(ids);
-    if (observer_ && batchDepth_ == 0) observer_->endReorder();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endReorder();
 }
 
 void ListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     // The texts are made once, not once per comparison; a stable sort keeps equal rows in order.
     std::vector<std::pair<std::string, RowId>> keyed;
     keyed.reserve(ids.size());
-    for (RowId id : ids) keyed.emplace_back(textOf(id, col), id);
+    for (RowId id : ids)
+        keyed.emplace_back(textOf(id, col), id);
     if (order == SortOrder::Ascending) {
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -110,11 +131,14 @@ void ListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const
         std::stable_sort(keyed.begin(), keyed.end(),
                          [](const auto& a, const auto& b) { return b.first < a.first; });
     }
-    for (std::size_t i = 0; i < keyed.size(); ++i) ids[i] = keyed[i].second;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        ids[i] = keyed[i].second;
 }
 
 // Linear probing stays short up to about 70 % full; a million keys then fit in 2^21 slots of 4 bytes.
-bool ListModel::keyIndexOverFull(std::size_t slots, std::size_t size) { return slots * 10 > size * 7; }
+bool ListModel::keyIndexOverFull(std::size_t slots, std::size_t size) {
+    return slots * 10 > size * 7;
+}
 
 void ListModel::reserveRows(std::size_t more) {
     state_.reserve(state_.size() + more);
@@ -126,16 +150,20 @@ void ListModel::reserveRows(std::size_t more) {
 }
 
 void ListModel::beginBatch() {
-    if (batchDepth_++ == 0 && observer_) observer_->beginReset();
+    if (batchDepth_++ == 0 && observer_)
+        observer_->beginReset();
 }
 
 void ListModel::endBatch() {
-    if (batchDepth_ > 0 && --batchDepth_ == 0 && observer_) observer_->endReset();
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && observer_)
+        observer_->endReset();
 }
 
 std::size_t ListModel::commitRow(RowId id, bool hasKey) {
-    if (id != state_.size()) throw std::logic_error("ListModel::commitRow out of order");
-    if (state_.size() >= kTombstone) return 0;
+    if (id != state_.size())
+        throw std::logic_error("ListModel::commitRow out of order");
+    if (state_.size() >= kTombstone)
+        return 0;
     state_.push_back(RowState{});
     if (hasKey) {
         std::string scratch;
@@ -148,20 +176,25 @@ std::size_t ListModel::commitRow(RowId id, bool hasKey) {
         indexKey(id, hash);
     }
     std::size_t pos = order_.size() + 1;
-    if (observer_ && batchDepth_ == 0) observer_->beginInsert(pos, pos);
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginInsert(pos, pos);
     order_.push_back(id);
-    if (observer_ && batchDepth_ == 0) observer_->endInsert();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endInsert();
     return pos;
 }
 
 std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
     const std::size_t first = state_.size();
-    if (n == 0 || first + n >= kTombstone) return 0;
+    if (n == 0 || first + n >= kTombstone)
+        return 0;
     reserveRows(n);
     const std::size_t pos = order_.size() + 1;
-    if (observer_ && batchDepth_ == 0) observer_->beginInsert(pos, pos + n - 1);
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginInsert(pos, pos + n - 1);
     state_.resize(first + n);
-    for (std::size_t i = 0; i < n; ++i) order_.push_back(static_cast<RowId>(first + i));
+    for (std::size_t i = 0; i < n; ++i)
+        order_.push_back(static_cast<RowId>(first + i));
     // Slots are far apart in a large index; the hashes of a block are made first and its slots
     // fetched ahead, so the inserts do not wait on memory one after another.
     constexpr std::size_t kBlock = 32;
@@ -173,25 +206,33 @@ std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
             hashes[i] = hashKey(keyView(static_cast<RowId>(first + start + i), scratch));
             __builtin_prefetch(&keyIndex_[slotOf(hashes[i])]);
         }
-        for (std::size_t i = 0; i < count; ++i) indexKey(static_cast<RowId>(first + start + i), hashes[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            indexKey(static_cast<RowId>(first + start + i), hashes[i]);
     }
-    if (observer_ && batchDepth_ == 0) observer_->endInsert();
+    if (observer_ && batchDepth_ == 0)
+        observer_->endInsert();
     return pos;
 }
 
 void ListModel::notifyChanged(std::size_t first, std::size_t last) {
-    if (observer_ && batchDepth_ == 0) observer_->rowsChanged(first, last);
+    if (observer_ && batchDepth_ == 0)
+        observer_->rowsChanged(first, last);
 }
 
-std::size_t ListModel::hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::size_t ListModel::hashKey(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
 
 ListModel::RowId ListModel::findKey(std::string_view key, std::size_t hash) const {
-    if (keyIndex_.empty()) return kNoRow;
+    if (keyIndex_.empty())
+        return kNoRow;
     std::string scratch;
     for (std::size_t i = slotOf(hash);; i = nextSlot(i)) {
         RowId id = keyIndex_[i];
-        if (id == kNoRow) return kNoRow;
-        if (id != kTombstone && keyView(id, scratch) == key) return id;
+        if (id == kNoRow)
+            return kNoRow;
+        if (id != kTombstone && keyView(id, scratch) == key)
+            return id;
     }
 }
 
@@ -200,20 +241,25 @@ void ListModel::indexKey(RowId id, std::size_t hash) {
         rebuildKeyIndex(std::max<std::size_t>(16, (keyedRows_ + 1) * 2));
     }
     std::size_t i = slotOf(hash);
-    while (keyIndex_[i] != kNoRow && keyIndex_[i] != kTombstone) i = nextSlot(i);
-    if (keyIndex_[i] == kNoRow) ++keySlotsUsed_;
+    while (keyIndex_[i] != kNoRow && keyIndex_[i] != kTombstone)
+        i = nextSlot(i);
+    if (keyIndex_[i] == kNoRow)
+        ++keySlotsUsed_;
     keyIndex_[i] = id;
     ++keyedRows_;
 }
 
 void ListModel::unindexKey(RowId id) {
-    if (keyIndex_.empty()) return;
+    if (keyIndex_.empty())
+        return;
     std::string scratch;
     const std::string_view key = keyView(id, scratch);
-    if (key.empty()) return;
+    if (key.empty())
+        return;
     for (std::size_t i = slotOf(hashKey(key));; i = nextSlot(i)) {
         RowId slot = keyIndex_[i];
-        if (slot == kNoRow) return;
+        if (slot == kNoRow)
+            return;
         if (slot == id) {
             keyIndex_[i] = kTombstone;
             --keyedRows_;
@@ -229,9 +275,11 @@ void ListModel::rebuildKeyIndex(std::size_t capacity) {
     keySlotsUsed_ = 0;
     std::string scratch;
     for (RowId id : old) {
-        if (id == kNoRow || id == kTombstone) continue;
+        if (id == kNoRow || id == kTombstone)
+            continue;
         std::size_t i = slotOf(hashKey(keyView(id, scratch)));
-        while (keyIndex_[i] != kNoRow) i = nextSlot(i);
+        while (keyIndex_[i] != kNoRow)
+            i = nextSlot(i);
         keyIndex_[i] = id;
         ++keySlotsUsed_;
     }
@@ -246,22 +294,26 @@ std::size_t TextListModel::append(std::string text0, std::string key) {
     row.texts.resize(static_cast<std::size_t>(columnCount()));
     row.texts[0] = std::move(text0);
     row.key = std::move(key);
-    if (rows_.size() <= id) rows_.resize(id + 1);
+    if (rows_.size() <= id)
+        rows_.resize(id + 1);
     rows_[id] = std::move(row);
     std::size_t pos = commitRow(id, hasKey);
-    if (pos == 0) rows_.resize(id);
+    if (pos == 0)
+        rows_.resize(id);
     return pos;
 }
 
 void TextListModel::setText(std::size_t pos, int col, std::string text) {
-    if (!validPosition(pos) || col < 0 || col >= columnCount()) return;
+    if (!validPosition(pos) || col < 0 || col >= columnCount())
+        return;
     rows_[idAt(pos)].texts[static_cast<std::size_t>(col)] = std::move(text);
     notifyChanged(pos, pos);
 }
 
 std::string TextListModel::textOf(RowId id, int col) const {
     const Row& row = rows_[id];
-    if (col < 0 || static_cast<std::size_t>(col) >= row.texts.size()) return {};
+    if (col < 0 || static_cast<std::size_t>(col) >= row.texts.size())
+        return {};
     return row.texts[static_cast<std::size_t>(col)];
 }
 

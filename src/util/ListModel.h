@@ -20,7 +20,7 @@ struct ColumnSpec {
 
 // Told of every change of a ListModel, in the order a Qt item model needs. Positions are from 1.
 class ListObserver {
-public:
+  public:
     virtual ~ListObserver() = default;
     virtual void beginReset() {}
     virtual void endReset() {}
@@ -45,7 +45,7 @@ public:
 // Rows get a stable id when appended; positions map to ids through the display order. Per row the
 // base keeps 4 bytes of state, 4 of order and about 8 of key index.
 class ListModel {
-public:
+  public:
     using RowId = std::uint32_t;
 
     explicit ListModel(std::vector<ColumnSpec> columns);
@@ -99,7 +99,7 @@ public:
     void beginBatch();
     void endBatch();
 
-protected:
+  protected:
     static constexpr RowId kNoRow = 0xFFFFFFFFu;
 
     RowId idAt(std::size_t pos) const { return order_[pos - 1]; }
@@ -136,7 +136,7 @@ protected:
     // Notifies the observer that rows changed (from subclasses' setters).
     void notifyChanged(std::size_t first, std::size_t last);
 
-private:
+  private:
     struct RowState {
         std::uint32_t icon : 30 = 0;
         std::uint32_t checked : 1 = 0;
@@ -182,8 +182,10 @@ std::size_t ListModel::removeWhere(Pred pred) {
             kept.push_back(order_[pos - 1]);
         }
     }
-    if (removed == 0) return 0;
-    if (observer_ && batchDepth_ == 0) observer_->beginReset();
+    if (removed == 0)
+        return 0;
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginReset();
     std::vector<RowId> gone;
     gone.reserve(removed);
     std::size_t k = 0;
@@ -195,14 +197,16 @@ std::size_t ListModel::removeWhere(Pred pred) {
         }
     }
     order_ = std::move(kept);
-    for (RowId id : gone) detachRow(id);
-    if (observer_ && batchDepth_ == 0) observer_->endReset();
+    for (RowId id : gone)
+        detachRow(id);
+    if (observer_ && batchDepth_ == 0)
+        observer_->endReset();
     return removed;
 }
 
 // Rows of plain texts: the catalogue and the subfolder lists.
 class TextListModel : public ListModel {
-public:
+  public:
     using ListModel::ListModel;
 
     // Appends a row with its column-0 text and optional key. With a key the list already holds,
@@ -210,13 +214,13 @@ public:
     std::size_t append(std::string text0, std::string key = {});
     void setText(std::size_t pos, int col, std::string text);
 
-protected:
+  protected:
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override { return rows_[id].key; }
     void releaseRow(RowId id) override;
     void releaseAll() override { rows_.clear(); }
 
-private:
+  private:
     struct Row {
         std::vector<std::string> texts;
         std::string key;

@@ -10,7 +10,8 @@ ListTableModel::ListTableModel(ListModel& list, bool checkable, QObject* parent)
 }
 
 ListTableModel::~ListTableModel() {
-    if (list_.observer() == this) list_.setObserver(nullptr);
+    if (list_.observer() == this)
+        list_.setObserver(nullptr);
 }
 
 void ListTableModel::attach(QItemSelectionModel* selection) {
@@ -18,7 +19,8 @@ void ListTableModel::attach(QItemSelectionModel* selection) {
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& on, const QItemSelection& off) { pullSelectionFromView(on, off); });
     connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!syncing_) list_.setCurrentPosition(current.isValid() ? static_cast<std::size_t>(current.row()) + 1 : 0);
+        if (!syncing_)
+            list_.setCurrentPosition(current.isValid() ? static_cast<std::size_t>(current.row()) + 1 : 0);
     });
     pushSelectionToView();
 }
@@ -32,54 +34,66 @@ int ListTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid())
+        return {};
     const std::size_t pos = static_cast<std::size_t>(index.row()) + 1;
-    if (!list_.validPosition(pos)) return {};
+    if (!list_.validPosition(pos))
+        return {};
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(list_.text(pos, index.column()));
         case Qt::CheckStateRole:
-            if (checkable_ && index.column() == 0) return list_.checked(pos) ? Qt::Checked : Qt::Unchecked;
+            if (checkable_ && index.column() == 0)
+                return list_.checked(pos) ? Qt::Checked : Qt::Unchecked;
             return {};
         case Qt::DecorationRole:
-            if (index.column() == 0 && icons_ && list_.icon(pos) > 0) return icons_(list_.icon(pos));
+            if (index.column() == 0 && icons_ && list_.icon(pos) > 0)
+                return icons_(list_.icon(pos));
             return {};
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignVCenter | (list_.column(index.column()).align == Align::Right
-                                                               ? Qt::AlignRight
-                                                               : Qt::AlignLeft));
+            return QVariant::fromValue(
+                Qt::AlignVCenter |
+                (list_.column(index.column()).align == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
         default:
             return {};
     }
 }
 
 bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::CheckStateRole || !checkable_ || index.column() != 0) return false;
+    if (!index.isValid() || role != Qt::CheckStateRole || !checkable_ || index.column() != 0)
+        return false;
     list_.setChecked(static_cast<std::size_t>(index.row()) + 1,
                      value.value<Qt::CheckState>() == Qt::Checked || value.toInt() == Qt::Checked);
     return true;
 }
 
 Qt::ItemFlags ListTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (checkable_ && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    if (checkable_ && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= list_.columnCount()) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(list_.column(section).caption);
+    if (orientation != Qt::Horizontal || section < 0 || section >= list_.columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(list_.column(section).caption);
     if (role == Qt::TextAlignmentRole) {
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (list_.column(section).align == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (list_.column(section).align == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
     }
     return {};
 }
 
-void ListTableModel::beginReset() { beginResetModel(); }
+void ListTableModel::beginReset() {
+    beginResetModel();
+}
 void ListTableModel::endReset() {
     endResetModel();
     pushSelectionToView();
@@ -87,16 +101,22 @@ void ListTableModel::endReset() {
 void ListTableModel::beginInsert(std::size_t first, std::size_t last) {
     beginInsertRows({}, static_cast<int>(first) - 1, static_cast<int>(last) - 1);
 }
-void ListTableModel::endInsert() { endInsertRows(); }
+void ListTableModel::endInsert() {
+    endInsertRows();
+}
 void ListTableModel::beginRemove(std::size_t first, std::size_t last) {
     beginRemoveRows({}, static_cast<int>(first) - 1, static_cast<int>(last) - 1);
 }
-void ListTableModel::endRemove() { endRemoveRows(); }
+void ListTableModel::endRemove() {
+    endRemoveRows();
+}
 void ListTableModel::rowsChanged(std::size_t first, std::size_t last) {
     Q_EMIT dataChanged(index(static_cast<int>(first) - 1, 0),
                        index(static_cast<int>(last) - 1, list_.columnCount() - 1));
 }
-void ListTableModel::beginReorder() { Q_EMIT layoutAboutToBeChanged(); }
+void ListTableModel::beginReorder() {
+    Q_EMIT layoutAboutToBeChanged();
+}
 void ListTableModel::endReorder() {
     // Rows keep no persistent indexes of their own here; the views repaint from the new order.
     Q_EMIT layoutChanged();
@@ -105,7 +125,8 @@ void ListTableModel::endReorder() {
 
 void ListTableModel::selectionChanged() {
     // Many rows may change one after another (select by type); the view is told once, afterwards.
-    if (syncing_ || selectionPushPending_ || !selection_) return;
+    if (syncing_ || selectionPushPending_ || !selection_)
+        return;
     selectionPushPending_ = true;
     QTimer::singleShot(0, this, [this] {
         selectionPushPending_ = false;
@@ -114,7 +135,8 @@ void ListTableModel::selectionChanged() {
 }
 
 void ListTableModel::pushSelectionToView() {
-    if (!selection_ || syncing_) return;
+    if (!selection_ || syncing_)
+        return;
     syncing_ = true;
     QItemSelection ranges;
     const int columns = list_.columnCount();
@@ -125,7 +147,8 @@ void ListTableModel::pushSelectionToView() {
             continue;
         }
         std::size_t end = pos;
-        while (end + 1 <= n && list_.selected(end + 1)) ++end;
+        while (end + 1 <= n && list_.selected(end + 1))
+            ++end;
         ranges.select(index(static_cast<int>(pos) - 1, 0), index(static_cast<int>(end) - 1, columns - 1));
         pos = end + 1;
     }
@@ -138,11 +161,13 @@ void ListTableModel::pushSelectionToView() {
 }
 
 void ListTableModel::pullSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected) {
-    if (syncing_) return;
+    if (syncing_)
+        return;
     syncing_ = true;
     auto apply = [this](const QItemSelection& ranges, bool on) {
         for (const QItemSelectionRange& r : ranges) {
-            for (int row = r.top(); row <= r.bottom(); ++row) list_.setSelected(static_cast<std::size_t>(row) + 1, on);
+            for (int row = r.top(); row <= r.bottom(); ++row)
+                list_.setSelected(static_cast<std::size_t>(row) + 1, on);
         }
     };
     apply(deselected, false);

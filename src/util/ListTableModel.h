@@ -13,7 +13,7 @@ namespace foldrune {
 // in step with it in both directions. Texts are never editable in place.
 class ListTableModel : public QAbstractTableModel, private ListObserver {
     Q_OBJECT
-public:
+  public:
     using IconProvider = std::function<QVariant(int image)>;
 
     ListTableModel(ListModel& list, bool checkable, QObject* parent = nullptr);
@@ -31,7 +31,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-private:
+  private:
     void beginReset() override;
     void endReset() override;
     void beginInsert(std::size_t first, std::size_t last) override;

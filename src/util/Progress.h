@@ -7,14 +7,14 @@ namespace foldrune {
 // Where a walk reports the folder it is in ("统计目录：" + path and the like). Implementations keep
 // only the latest text, so a walk may call it once per folder without flooding the interface.
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void status(std::string_view text) = 0;
 };
 
 // A sink that drops everything, for callers that show no progress.
 class NullProgress final : public ProgressSink {
-public:
+  public:
     void status(std::string_view) override {}
 };
 

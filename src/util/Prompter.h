@@ -7,7 +7,7 @@ namespace foldrune {
 // The three message-box forms of the program, always captioned with the application title.
 // Windows call these instead of QMessageBox, so tests answer them without a modal box.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     // Error icon, OK button: a refusal, a missing file or folder.
     virtual void error(const std::string& text) = 0;

@@ -1,5 +1,7 @@
 // The main window offscreen: its controls and menus, the busy-panel protocol, the status panel,
 // start-up from a list file and shutdown saving it.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -10,8 +12,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "FakePrompter.h"
 #include "TestDir.h"
@@ -30,7 +30,7 @@ using namespace foldrune;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     // A window whose process end only records that it was asked for.
     struct Fixture {
         test::FakePrompter prompter;
@@ -44,19 +44,21 @@ private:
 
     static QStringList captions(const QMenu* menu) {
         QStringList out;
-        for (QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { test::isolateUserFolders(); }
 
     void captionAndControls() {
         Fixture f;
         f.window.load();
         QCOMPARE(f.window.windowTitle(), QStringLiteral("Foldrune V1.3.929-Quindlo软件"));
-        for (const char* name : {"LV2", "Lv1", "Lv3", "Label1", "Label2", "Picture2", "P1", "Picture3", "Picture1",
-                                 "Check1", "Command1", "Command2", "StatusBar1", "Label5", "Label4"}) {
+        for (const char* name :
+             {"LV2", "Lv1", "Lv3", "Label1", "Label2", "Picture2", "P1", "Picture3", "Picture1", "Check1",
+              "Command1", "Command2", "StatusBar1", "Label5", "Label4"}) {
             QVERIFY2(f.window.findChild<QWidget*>(QString::fromUtf8(name)), name);
         }
         QVERIFY(f.window.findChild<QWidget*>(QStringLiteral("Lv3"))->isHidden());
@@ -65,8 +67,10 @@ private Q_SLOTS:
         QCOMPARE(f.window.lv2()->accessibleName(), QStringLiteral("文件夹列表"));
         QCOMPARE(f.window.lv1()->accessibleName(), QStringLiteral("文件列表"));
         QCOMPARE(f.window.lv2()->model()->columnCount(), 7);
-        QCOMPARE(f.window.lv2()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("子目录总数 "));
-        QCOMPARE(f.window.lv1()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("已存在(小时)"));
+        QCOMPARE(f.window.lv2()->model()->headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("子目录总数 "));
+        QCOMPARE(f.window.lv1()->model()->headerData(3, Qt::Horizontal).toString(),
+                 QStringLiteral("已存在(小时)"));
         QVERIFY(f.window.picture3()->isHidden());
         QVERIFY(f.window.picture1()->isHidden());
     }
@@ -79,8 +83,9 @@ private Q_SLOTS:
         QCOMPARE(top[1]->text(), QStringLiteral("文件列表(&F)"));
         QCOMPARE(top[2]->text(), QStringLiteral("工具(&T)"));
         QCOMPARE(top[3]->text(), QStringLiteral("帮助(&H)"));
-        QCOMPARE(captions(f.window.menu(QStringLiteral("menu_LV1"))),
-                 (QStringList{"打开所在目录", "打开文件", "用记事本打开文件", "-", "选择", "选中项", "清空列表"}));
+        QCOMPARE(
+            captions(f.window.menu(QStringLiteral("menu_LV1"))),
+            (QStringList{"打开所在目录", "打开文件", "用记事本打开文件", "-", "选择", "选中项", "清空列表"}));
         QCOMPARE(captions(f.window.menu(QStringLiteral("menu针对勾选目录"))),
                  (QStringList{"扫描所有文件到下方列表", "计算目录大小", "统计子目录总数", "统计文件总数", "-",
                               "统计下层子目录数", "统计下层文件数"}));
@@ -127,7 +132,8 @@ private Q_SLOTS:
         Fixture f;
         f.window.status().setInterval(0);
         QThread* worker = QThread::create([&] {
-            for (int i = 0; i < 10000; ++i) f.window.status().status("统计目录：/a/" + std::to_string(i));
+            for (int i = 0; i < 10000; ++i)
+                f.window.status().status("统计目录：/a/" + std::to_string(i));
         });
         worker->start();
         worker->wait();
@@ -162,7 +168,8 @@ private Q_SLOTS:
         ReportView* lv2 = f.window.lv2();
         const auto widths = [lv2] {
             QList<int> out;
-            for (int c = 0; c < lv2->model()->columnCount(); ++c) out << lv2->columnWidth(c);
+            for (int c = 0; c < lv2->model()->columnCount(); ++c)
+                out << lv2->columnWidth(c);
             return out;
         };
         const QList<int> before = widths();

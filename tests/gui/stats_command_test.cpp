@@ -20,7 +20,7 @@ using namespace foldrune;
 class StatsCommandTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     test::TestDir dir_;
 
     void makeTree() {
@@ -32,7 +32,7 @@ private:
         dir_.mkdir("b/x");
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() {
         test::isolateUserFolders();
         makeTree();
@@ -51,7 +51,8 @@ private Q_SLOTS:
 
         window.action(QStringLiteral("menu勾选目录统计文件总数"))->trigger();
         QVERIFY(window.picture3()->isVisible());
-        QCOMPARE(window.picture3()->label()->text(), QStringLiteral("正在统计勾选目录的文件总数，请稍候......"));
+        QCOMPARE(window.picture3()->label()->text(),
+                 QStringLiteral("正在统计勾选目录的文件总数，请稍候......"));
         // Nothing may change the catalogue's rows while the command runs.
         QVERIFY(!window.action(QStringLiteral("menu添加文件夹"))->isEnabled());
         QVERIFY(!window.action(QStringLiteral("menu全部目录统计文件总数"))->isEnabled());
@@ -73,7 +74,8 @@ private Q_SLOTS:
     void stopButtonEndsTheCommandWithItsCompletionText() {
         MainWindow window;
         window.setEndProcess([] {});
-        for (int i = 0; i < 200; ++i) window.catalogue().appendFolder("a", dir_ / "a", true);
+        for (int i = 0; i < 200; ++i)
+            window.catalogue().appendFolder("a", dir_ / "a", true);
         window.show();
         window.action(QStringLiteral("menu统计勾选目录的子目录数"))->trigger();
         QTest::mouseClick(window.picture3()->stopButton(), Qt::LeftButton);

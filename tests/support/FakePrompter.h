@@ -11,7 +11,7 @@ namespace foldrune::test {
 // Answers message boxes without showing them: records every text with its form and answers
 // questions from a queue (No when the queue is empty).
 class FakePrompter : public Prompter {
-public:
+  public:
     struct Shown {
         char form;  // 'E' error, 'Q' question, 'I' information
         std::string text;
@@ -20,7 +20,8 @@ public:
     void error(const std::string& text) override { shown.push_back({'E', text}); }
     bool question(const std::string& text) override {
         shown.push_back({'Q', text});
-        if (answers.empty()) return false;
+        if (answers.empty())
+            return false;
         bool yes = answers.front();
         answers.pop_front();
         return yes;

@@ -18,7 +18,8 @@ namespace foldrune::test {
 namespace {
 
 int makeWritable(const char* path, const struct stat* st, int type, struct FTW*) {
-    if (type == FTW_D || type == FTW_DNR) ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
+    if (type == FTW_D || type == FTW_DNR)
+        ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
     return 0;
 }
 
@@ -33,7 +34,8 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
 
 void makeParents(const std::string& full) {
     for (std::size_t i = 1; i < full.size(); ++i) {
-        if (full[i] == '/') ::mkdir(full.substr(0, i).c_str(), 0755);
+        if (full[i] == '/')
+            ::mkdir(full.substr(0, i).c_str(), 0755);
     }
 }
 
@@ -43,7 +45,8 @@ TestDir::TestDir() {
     std::string pattern = isolateUserFolders() + "/tree-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary folder");
+    if (!::mkdtemp(buf.data()))
+        throw std::runtime_error("cannot create a temporary folder");
     root_ = buf.data();
 }
 
@@ -54,7 +57,8 @@ TestDir::~TestDir() {
 }
 
 std::string TestDir::operator/(std::string_view rel) const {
-    if (rel.empty()) return root_;
+    if (rel.empty())
+        return root_;
     return root_ + "/" + std::string(rel);
 }
 
@@ -69,20 +73,23 @@ std::string TestDir::write(std::string_view rel, std::string_view bytes) const {
     makeParents(full);
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + full);
+    if (!out)
+        throw std::runtime_error("cannot write " + full);
     return full;
 }
 
 std::string TestDir::writeSized(std::string_view rel, long long size) const {
     std::string full = write(rel);
-    if (::truncate(full.c_str(), size) != 0) throw std::runtime_error("cannot size " + full);
+    if (::truncate(full.c_str(), size) != 0)
+        throw std::runtime_error("cannot size " + full);
     return full;
 }
 
 std::string TestDir::symlink(std::string_view target, std::string_view rel) const {
     std::string full = *this / rel;
     makeParents(full);
-    if (::symlink(std::string(target).c_str(), full.c_str()) != 0) throw std::runtime_error("cannot link " + full);
+    if (::symlink(std::string(target).c_str(), full.c_str()) != 0)
+        throw std::runtime_error("cannot link " + full);
     return full;
 }
 

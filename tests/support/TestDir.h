@@ -8,7 +8,7 @@ namespace foldrune::test {
 // A temporary folder for one test's fixture tree, removed with everything in it (permissions
 // restored first) when the object goes away. Relative paths are below path().
 class TestDir {
-public:
+  public:
     TestDir();
     ~TestDir();
     TestDir(const TestDir&) = delete;
@@ -29,7 +29,7 @@ public:
     // Reads a whole file as bytes.
     static std::string read(const std::string& fullPath);
 
-private:
+  private:
     std::string root_;
 };
 

@@ -18,7 +18,8 @@ std::string makeRoot() {
         base = given;
         // Create the given folder and its parents.
         for (std::size_t i = 1; i <= base.size(); ++i) {
-            if (i == base.size() || base[i] == '/') ::mkdir(base.substr(0, i).c_str(), 0700);
+            if (i == base.size() || base[i] == '/')
+                ::mkdir(base.substr(0, i).c_str(), 0700);
         }
     } else {
         const char* tmp = std::getenv("TMPDIR");
@@ -27,7 +28,8 @@ std::string makeRoot() {
     std::string pattern = base + "/foldrune-test-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) throw std::runtime_error("cannot create a temporary home for tests");
+    if (!::mkdtemp(buf.data()))
+        throw std::runtime_error("cannot create a temporary home for tests");
     std::string root = buf.data();
     for (const char* sub : {"/home", "/home/.local", "/home/.local/share", "/home/.config", "/home/.cache"}) {
         ::mkdir((root + sub).c_str(), 0700);
@@ -44,7 +46,8 @@ std::string makeRoot() {
 namespace {
 
 int makeWritable(const char* path, const struct stat* st, int type, struct FTW*) {
-    if (type == FTW_D || type == FTW_DNR) ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
+    if (type == FTW_D || type == FTW_DNR)
+        ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
     return 0;
 }
 

@@ -8,14 +8,14 @@ namespace foldrune {
 
 // The three message-box forms as real modal boxes, captioned with the application title.
 class MessageBoxPrompter : public Prompter {
-public:
+  public:
     explicit MessageBoxPrompter(QWidget* owner) : owner_(owner) {}
 
     void error(const std::string& text) override;
     bool question(const std::string& text) override;
     void information(const std::string& text) override;
 
-private:
+  private:
     QWidget* owner_;
 };
 

@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace foldrune {
 
@@ -35,12 +35,14 @@ void ReportView::fitRowHeight() {
 
 void ReportView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fitRowHeight();
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
 }
 
 void ReportView::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
-    if (event->button() == Qt::RightButton) Q_EMIT rightPressed(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton)
+        Q_EMIT rightPressed(event->globalPosition().toPoint());
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {

@@ -10,23 +10,23 @@ namespace foldrune {
 // texts never edited in place.
 class ReportView : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit ReportView(QWidget* parent = nullptr);
 
     // The column headers.
     QHeaderView* header() const { return horizontalHeader(); }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A right-button press, at a global screen position.
     void rightPressed(const QPoint& globalPos);
     void keyPressed(int key);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void fitRowHeight();
 };
 

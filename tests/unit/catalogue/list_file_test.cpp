@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "WithoutOverride.h"
 #include "TestDir.h"
+#include "WithoutOverride.h"
 #include "catalogue/ListFileFormat.h"
 
 namespace foldrune {

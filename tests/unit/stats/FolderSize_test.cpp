@@ -66,11 +66,13 @@ TEST(FolderSize, UnreadableSubfolderContributesNothing) {
     ::chmod((t / "closed").c_str(), 0);
     // Root reads any folder; the walk runs on a thread without that power.
     const bool ran = test::runWithoutOverride([&] {
-        if (!test::permissionsApply(t / "closed")) return false;
+        if (!test::permissionsApply(t / "closed"))
+            return false;
         EXPECT_EQ(sizeOf(t.path()), 300);
         return true;
     });
-    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
+    if (!ran)
+        GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 TEST(FolderSize, FolderFileSumTakesDirectFilesOnly) {

@@ -289,7 +289,8 @@ TEST(Walks, UnreadableFolderCountsZeroAndIsNotEntered) {
     ::chmod((t / "closed").c_str(), 0);
     // Root reads any folder; the walks run on a thread without that power.
     const bool ran = test::runWithoutOverride([&] {
-        if (!test::permissionsApply(t / "closed")) return false;
+        if (!test::permissionsApply(t / "closed"))
+            return false;
         EXPECT_EQ(countFolders(t.path(), 100), 2);
         EXPECT_EQ(countFiles(t.path(), 100), 1);
         std::vector<std::string> all = allFolders(t.path(), 100);
@@ -298,7 +299,8 @@ TEST(Walks, UnreadableFolderCountsZeroAndIsNotEntered) {
         EXPECT_TRUE(emptyFolders(t.path()).empty());  // unreadable is not empty
         return true;
     });
-    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
+    if (!ran)
+        GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 // A subfolder listed by its parent that is gone or no longer a folder when its turn comes adds

@@ -22,7 +22,8 @@ Written run(const char* menuName, const std::vector<StatsRow>& rows, std::atomic
     StatsHooks hooks;
     hooks.placeholder = [&](std::size_t pos, const std::string& text, bool) {
         out.placeholders.emplace_back(pos, text);
-        if (pos == stopAtRow) stop = true;  // the stop button, pressed while this row is worked on
+        if (pos == stopAtRow)
+            stop = true;  // the stop button, pressed while this row is worked on
     };
     hooks.value = [&](std::size_t pos, const std::string& text) { out.values[pos] = text; };
     NullProgress progress;
@@ -32,7 +33,7 @@ Written run(const char* menuName, const std::vector<StatsRow>& rows, std::atomic
 
 // A folder holding 3 files and a subfolder holding 2, 1536 bytes in all.
 class StatsCommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir.writeSized("a/one", 512);
         dir.writeSized("a/two", 512);
@@ -50,13 +51,16 @@ TEST_F(StatsCommandsTest, TableHasTenDistinctCommandsWithTheirColumns) {
     std::set<std::string> names;
     for (const StatsCommand& c : statsCommands()) {
         names.insert(c.menuName);
-        EXPECT_EQ(c.column, c.kind == StatKind::Size ? 2 : c.kind == StatKind::Folders ? (c.depth ? 3 : 5)
-                                                                                         : (c.depth ? 4 : 6))
+        EXPECT_EQ(c.column, c.kind == StatKind::Size      ? 2
+                            : c.kind == StatKind::Folders ? (c.depth ? 3 : 5)
+                                                          : (c.depth ? 4 : 6))
             << c.menuName;
     }
     EXPECT_EQ(names.size(), 10u);
-    EXPECT_EQ(findStatsCommand("menu全部目录统计下层文件数")->completionText, std::string("统计全部目录下层文件数完成！"));
-    EXPECT_STREQ(findStatsCommand("menu刷新勾选目录大小")->busyText, findStatsCommand("menu刷新全部目录大小")->busyText);
+    EXPECT_EQ(findStatsCommand("menu全部目录统计下层文件数")->completionText,
+              std::string("统计全部目录下层文件数完成！"));
+    EXPECT_STREQ(findStatsCommand("menu刷新勾选目录大小")->busyText,
+                 findStatsCommand("menu刷新全部目录大小")->busyText);
     EXPECT_EQ(findStatsCommand("nothing"), nullptr);
 }
 
@@ -71,8 +75,8 @@ TEST_F(StatsCommandsTest, ValuesOfEachStatisticForOneFolder) {
         Written w = run(menu, rows, stop);
         EXPECT_EQ(w.values[1], expected) << menu;
         ASSERT_EQ(w.placeholders.size(), 1u);
-        EXPECT_EQ(w.placeholders[0].second, findStatsCommand(menu)->kind == StatKind::Size ? "正在计算......"
-                                                                                          : "正在统计......");
+        EXPECT_EQ(w.placeholders[0].second,
+                  findStatsCommand(menu)->kind == StatKind::Size ? "正在计算......" : "正在统计......");
     }
 }
 
@@ -94,8 +98,8 @@ TEST_F(StatsCommandsTest, MissingFolderGivesZeroCountsAndMinusOneOver1024InTheSi
 }
 
 TEST_F(StatsCommandsTest, StopDuringARowLeavesItsValueAndLaterRowsUntouched) {
-    const std::vector<StatsRow> rows = {{dir / "a", true}, {dir / "a", true}, {dir / "a", true},
-                                        {dir / "a", true}, {dir / "a", true}};
+    const std::vector<StatsRow> rows = {
+        {dir / "a", true}, {dir / "a", true}, {dir / "a", true}, {dir / "a", true}, {dir / "a", true}};
     Written w = run("menu全部目录统计下层文件数", rows, stop, /*stopAtRow=*/2);
     EXPECT_EQ(w.values, (std::map<std::size_t, std::string>{{1, "3"}, {2, "3"}}));
     EXPECT_EQ(w.placeholders.size(), 2u);

@@ -65,7 +65,8 @@ TEST(FileSystem, CanListSubfolders) {
         EXPECT_FALSE(CanListSubfolders(t / "full"));
         return true;
     });
-    if (!ran) GTEST_SKIP() << "permissions do not apply to this user";
+    if (!ran)
+        GTEST_SKIP() << "permissions do not apply to this user";
 }
 
 TEST(FileSystem, ExtensionIsTheTextAfterTheLastDotOfTheLastLevel) {

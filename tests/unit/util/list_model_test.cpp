@@ -7,11 +7,14 @@
 namespace foldrune {
 namespace {
 
-TextListModel makeList() { return TextListModel({{"名称"}, {"大小", Align::Right}}); }
+TextListModel makeList() {
+    return TextListModel({{"名称"}, {"大小", Align::Right}});
+}
 
 std::vector<std::string> column(const ListModel& list, int col) {
     std::vector<std::string> out;
-    for (std::size_t pos = 1; pos <= list.count(); ++pos) out.push_back(list.text(pos, col));
+    for (std::size_t pos = 1; pos <= list.count(); ++pos)
+        out.push_back(list.text(pos, col));
     return out;
 }
 
@@ -24,7 +27,9 @@ struct Recorder : ListObserver {
     void beginRemove(std::size_t first, std::size_t last) override {
         events.push_back("remove " + std::to_string(first) + "-" + std::to_string(last));
     }
-    void rowsChanged(std::size_t first, std::size_t) override { events.push_back("changed " + std::to_string(first)); }
+    void rowsChanged(std::size_t first, std::size_t) override {
+        events.push_back("changed " + std::to_string(first));
+    }
     void beginReorder() override { events.push_back("reorder"); }
 };
 
@@ -43,7 +48,8 @@ TEST(ListModel, DuplicateKeyIsRefusedAndTheListUnchanged) {
 
 TEST(ListModel, RemovedKeyCanBeAddedAgainAndPositionsFollow) {
     TextListModel list = makeList();
-    for (int i = 0; i < 1000; ++i) list.append(std::to_string(i), "/k/" + std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+        list.append(std::to_string(i), "/k/" + std::to_string(i));
     list.remove(1);
     list.remove(500);
     EXPECT_EQ(list.count(), 998u);
@@ -52,17 +58,18 @@ TEST(ListModel, RemovedKeyCanBeAddedAgainAndPositionsFollow) {
     EXPECT_EQ(list.positionOfKey("/k/999"), 998u);
     EXPECT_EQ(list.append("zero again", "/k/0"), 999u);
     EXPECT_EQ(list.positionOfKey("/k/0"), 999u);
-    list.remove(0);      // outside the list: nothing
+    list.remove(0);  // outside the list: nothing
     list.remove(2000);
     EXPECT_EQ(list.count(), 999u);
 }
 
 TEST(ListModel, StateTravelsWithTheRowThroughRemovalAndSort) {
     TextListModel list = makeList();
-    for (const char* name : {"c", "a", "b"}) list.append(name, std::string("/") + name);
-    list.setChecked(1, true);  // c
-    list.setSelected(2, true); // a
-    list.setIcon(3, 7);        // b
+    for (const char* name : {"c", "a", "b"})
+        list.append(name, std::string("/") + name);
+    list.setChecked(1, true);   // c
+    list.setSelected(2, true);  // a
+    list.setIcon(3, 7);         // b
     list.sortByColumn(0, SortOrder::Ascending);
     EXPECT_EQ(column(list, 0), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(list.selected(1));
@@ -78,7 +85,8 @@ TEST(ListModel, StateTravelsWithTheRowThroughRemovalAndSort) {
 TEST(ListModel, SortIsOneShotByTextAndStable) {
     TextListModel list = makeList();
     const std::pair<const char*, const char*> rows[] = {{"x", "9"}, {"y", "10"}, {"z", "9"}, {"w", ""}};
-    for (const auto& [name, size] : rows) list.setText(list.append(name), 1, size);
+    for (const auto& [name, size] : rows)
+        list.setText(list.append(name), 1, size);
     list.sortByColumn(1, SortOrder::Ascending);
     // Texts compare character by character: "10" before "9", empty first; equal texts keep their order.
     EXPECT_EQ(column(list, 0), (std::vector<std::string>{"w", "y", "x", "z"}));
@@ -100,17 +108,19 @@ TEST(ListModel, ObserverHearsEachChangeAndBatchesAsOneReset) {
     list.remove(1);
     list.sortByColumn(0, SortOrder::Descending);  // one row: nothing to sort
     list.beginBatch();
-    for (int i = 0; i < 100; ++i) list.append("n");
+    for (int i = 0; i < 100; ++i)
+        list.append("n");
     list.endBatch();
     list.removeWhere([&](std::size_t pos) { return pos % 2 == 0; });
-    EXPECT_EQ(seen.events, (std::vector<std::string>{"insert 1-1", "changed 1", "insert 2-2", "remove 1-1", "reset",
-                                                    "reset"}));
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"insert 1-1", "changed 1", "insert 2-2", "remove 1-1",
+                                                     "reset", "reset"}));
     EXPECT_EQ(list.count(), 51u);
 }
 
 TEST(ListModel, SelectAllAndClear) {
     TextListModel list = makeList();
-    for (int i = 0; i < 5; ++i) list.append("r", "/r" + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        list.append("r", "/r" + std::to_string(i));
     list.selectAll(true);
     EXPECT_EQ(list.selectedCount(), 5u);
     list.clear();
