@@ -72,7 +72,7 @@ class FileListModel : public ListModel {
     // list was last emptied (by byte length; the largest size; the longest age text), so column
     // widths can fit the widest cell of a million rows by measuring a handful. Rows removed since
     // are left out.
-    std::vector<std::size_t> widestRows() const;
+    std::vector<std::size_t> widestRows() const override;
 
   protected:
     std::string textOf(RowId id, int col) const override;

@@ -89,6 +89,10 @@ class ListModel {
     // One-shot sort of the rows by the text of one column; rows added later are not placed in order.
     void sortByColumn(int col, SortOrder order);
 
+    // Rows worth measuring, besides the first ones, when a column is fitted to its widest cell: a
+    // list that knows its widest rows names them here. None by default.
+    virtual std::vector<std::size_t> widestRows() const { return {}; }
+
     // Makes room for this many more rows, so a bulk append grows no table step by step.
     void reserveRows(std::size_t more);
 

@@ -21,6 +21,7 @@
 #include "app/StatusText.h"
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
+#include "util/ListTableModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
@@ -183,6 +184,20 @@ class MainWindowTest : public QObject {
         AutoSizeColumns(lv2);
         QVERIFY(lv2->columnWidth(0) > 300);
         QVERIFY(lv2->columnWidth(3) >= lv2->header()->sectionSizeHint(3));
+    }
+
+    void fittingMeasuresTheRowsAListNamesAsWidest() {
+        // Qt measures the first thousand rows; a long cell far below them is named by the list.
+        struct Rows : TextListModel {
+            using TextListModel::TextListModel;
+            std::vector<std::size_t> widestRows() const override { return {1400}; }
+        } rows({{"名"}});
+        for (int i = 0; i < 1500; ++i) rows.append(i == 1399 ? std::string(120, 'w') : "x");
+        ReportView view;
+        ListTableModel model(rows, false);
+        view.setModel(&model);
+        AutoSizeColumns(&view);
+        QVERIFY(view.columnWidth(0) >= view.fontMetrics().horizontalAdvance(QString(120, QLatin1Char('w'))));
     }
 
     void loadsAndSavesTheListFileAtShutdown() {
