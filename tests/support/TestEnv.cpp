@@ -38,6 +38,8 @@ std::string makeRoot() {
     ::setenv("XDG_DATA_HOME", (root + "/home/.local/share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (root + "/home/.cache").c_str(), 1);
+    ::mkdir((root + "/runtime").c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     return root;
 }
 
