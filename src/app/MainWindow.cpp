@@ -94,6 +94,8 @@ MainWindow::MainWindow(QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // A walk still running stops at its next test, so the worker can be joined.
+    gStop = true;
     // The views go before the models they show.
     delete area_;
     area_ = nullptr;
