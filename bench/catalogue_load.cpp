@@ -73,6 +73,12 @@ class Fixture {
     std::map<int, std::string> files_;
 };
 
+// The list sizes every load benchmark runs at, timed on the wall clock with its processor time.
+void loadSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(30000)->Arg(kMaxLines);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Complexity();
+}
+
 void BM_LoadListFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string& file = Fixture::get().listFile(n);
@@ -89,14 +95,7 @@ void BM_LoadListFile(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadListFile)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(kMaxLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Complexity();
+BENCHMARK(BM_LoadListFile)->Apply(loadSizes);
 
 void BM_LoadListText(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -109,14 +108,7 @@ void BM_LoadListText(benchmark::State& state) {
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadListText)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(kMaxLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Complexity();
+BENCHMARK(BM_LoadListText)->Apply(loadSizes);
 
 // For comparison: the same rows with the duplicate rule applied as a scan of all rows per line.
 void BM_QuadraticDuplicateScan(benchmark::State& state) {

@@ -41,8 +41,4 @@ void JobRunner::post(std::function<void()> f) {
     QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
 
-void JobRunner::postAndWait(std::function<void()> f) {
-    QMetaObject::invokeMethod(this, std::move(f), Qt::BlockingQueuedConnection);
-}
-
 }  // namespace foldrune

@@ -22,8 +22,6 @@ class JobRunner : public QObject {
     bool start(std::function<void()> work, std::function<void()> done = {});
     // From the worker: run f on the interface thread (queued, in order).
     void post(std::function<void()> f);
-    // From the worker: run f on the interface thread and wait until it has run.
-    void postAndWait(std::function<void()> f);
 
   Q_SIGNALS:
     void busyChanged(bool busy);

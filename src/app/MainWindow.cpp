@@ -33,6 +33,7 @@
 #include "shell/qt/MessageBoxPrompter.h"
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
+#include "util/DataFolder.h"
 #include "util/ListTableModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
@@ -217,9 +218,8 @@ void MainWindow::connectLists() {
     connect(lv2_, &ReportView::rightPressed, this,
             [this](const QPoint& at) { menu(QStringLiteral("menu_LV2"))->popup(at); });
     connect(lv1_, &ReportView::rightPressed, this, [this](const QPoint& at) {
-        QMenu* fileMenu = menu(QStringLiteral("menu_LV1"));
-        Q_EMIT fileMenu->aboutToShow();  // the menu's click handler rebuilds it before it pops up
-        fileMenu->popup(at);
+        // Popping up runs the menu's aboutToShow handler, where the menu is rebuilt, as from the bar.
+        menu(QStringLiteral("menu_LV1"))->popup(at);
     });
 }
 
@@ -257,8 +257,8 @@ void MainWindow::endBusy(BusyPanel* panel, const QString& completion) {
 
 void MainWindow::load() {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
-    listFilePath_ = startup::listFilePath();
-    listFileRead_ = startup::loadCatalogue(*catalogue_, listFilePath_);
+    listFilePath_ = foldrune::listFilePath();
+    listFileRead_ = 从文件载入文件夹列表(*catalogue_, listFilePath_).read;
     AutoSizeColumns(lv2_);
     label2_->setText(QString::number(catalogue_->count()));
     startup::computeSystemName();
@@ -282,7 +282,7 @@ void MainWindow::saveAndEnd() {
     // Whatever else runs, the catalogue as it stands is saved and the process ends.
     gStop = true;
     // A list file that could not be read at start-up is not replaced by what was shown instead.
-    if (!listFileRead_ || !startup::saveCatalogue(*catalogue_, listFilePath_)) {
+    if (!listFileRead_ || !保存文件夹列表到文件(*catalogue_, listFilePath_).saved) {
         prompter_->error(saveFailedMessage(listFilePath_));
     }
     endProcess_();

@@ -9,6 +9,7 @@
 
 #include "app/JobRunner.h"
 #include "catalogue/Catalogue.h"
+#include "util/ListModel.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,7 +30,6 @@ class PickerSwitch;
 class DesktopSwitch;
 class FolderPicker;
 class DesktopOpener;
-class TextListModel;
 class ListModel;
 
 // fMain: the catalogue above, the file list below, one menu bar whose first two menus are also the
@@ -59,7 +59,6 @@ class MainWindow : public QMainWindow {
     StatsRunner& stats() const { return *stats_; }
     ScanRunner& scan() const { return *scan_; }
     Prompter& prompter() const { return *prompter_; }
-    const std::string& listFilePath() const { return listFilePath_; }
 
     // The menu item with this design name (objectName), or nullptr.
     QAction* action(const QString& name) const;

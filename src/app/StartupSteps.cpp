@@ -2,23 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "app/StatsRunner.h"
-#include "catalogue/ListFile.h"
 #include "stats/StatsCommands.h"
-#include "util/DataFolder.h"
 
 namespace foldrune::startup {
-
-std::string listFilePath() {
-    return foldrune::listFilePath();
-}
-
-bool loadCatalogue(Catalogue& catalogue, const std::string& path) {
-    return 从文件载入文件夹列表(catalogue, path).read;
-}
-
-bool saveCatalogue(const Catalogue& catalogue, const std::string& path) {
-    return 保存文件夹列表到文件(catalogue, path).saved;
-}
 
 void computeSystemName() {
     // gOSName is computed here, once, when the about box and the special-folder commands that

@@ -1,5 +1,6 @@
 #include "TestDir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -17,6 +18,13 @@ namespace foldrune::test {
 
 namespace {
 
+void makeParents(const std::string& full) {
+    for (std::size_t i = 1; i < full.size(); ++i) {
+        if (full[i] == '/')
+            ::mkdir(full.substr(0, i).c_str(), 0755);
+    }
+}
+
 int makeWritable(const char* path, const struct stat* st, int type, struct FTW*) {
     if (type == FTW_D || type == FTW_DNR)
         ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
@@ -32,14 +40,26 @@ int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
     return 0;
 }
 
-void makeParents(const std::string& full) {
-    for (std::size_t i = 1; i < full.size(); ++i) {
-        if (full[i] == '/')
-            ::mkdir(full.substr(0, i).c_str(), 0755);
-    }
+}  // namespace
+
+void removeTree(const std::string& path) {
+    // A pre-order pass restores permissions so the post-order pass can remove everything.
+    ::nftw(path.c_str(), makeWritable, 64, FTW_PHYS);
+    ::nftw(path.c_str(), removeEntry, 64, FTW_PHYS | FTW_DEPTH);
 }
 
-}  // namespace
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
 
 TestDir::TestDir() {
     std::string pattern = isolateUserFolders() + "/tree-XXXXXX";
@@ -51,9 +71,7 @@ TestDir::TestDir() {
 }
 
 TestDir::~TestDir() {
-    // Pre-order pass restores permissions so the post-order pass can remove everything.
-    ::nftw(root_.c_str(), makeWritable, 64, FTW_PHYS);
-    ::nftw(root_.c_str(), removeEntry, 64, FTW_PHYS | FTW_DEPTH);
+    removeTree(root_);
 }
 
 std::string TestDir::operator/(std::string_view rel) const {

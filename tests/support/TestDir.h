@@ -2,8 +2,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace foldrune::test {
+
+// Removes a folder and everything below it, giving folders back the permissions that removing
+// needs first. Links are removed, never followed.
+void removeTree(const std::string& path);
+
+// The names of a folder's entries in listing order, without "." and "..".
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // A temporary folder for one test's fixture tree, removed with everything in it (permissions
 // restored first) when the object goes away. Relative paths are below path().

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
-#include <ftw.h>
+#include "TestDir.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,21 +48,6 @@ std::string makeRoot() {
 
 namespace {
 
-int makeWritable(const char* path, const struct stat* st, int type, struct FTW*) {
-    if (type == FTW_D || type == FTW_DNR)
-        ::chmod(path, (st->st_mode & 07777) | S_IRWXU);
-    return 0;
-}
-
-int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
-    if (type == FTW_DP || type == FTW_D || type == FTW_DNR) {
-        ::rmdir(path);
-    } else {
-        ::unlink(path);
-    }
-    return 0;
-}
-
 void removeRoot();
 
 const std::string& root() {
@@ -71,8 +57,7 @@ const std::string& root() {
 
 // The temporary home goes when the test program ends, whatever the tests left in it.
 void removeRoot() {
-    ::nftw(root().c_str(), makeWritable, 64, FTW_PHYS);
-    ::nftw(root().c_str(), removeEntry, 64, FTW_PHYS | FTW_DEPTH);
+    removeTree(root());
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
 
 void ReportView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
-    Q_EMIT keyPressed(event->key());
 }
 
 }  // namespace foldrune

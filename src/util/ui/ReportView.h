@@ -19,7 +19,6 @@ class ReportView : public QTableView {
   Q_SIGNALS:
     // A right-button press, at a global screen position.
     void rightPressed(const QPoint& globalPos);
-    void keyPressed(int key);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -23,6 +23,7 @@ void PrintTo(const ListFileRow& row, std::ostream* os) {
 namespace {
 
 using namespace std::string_literals;
+using test::folderEntries;
 using test::TestDir;
 
 // Folder existence from a fixed set, so tests choose which paths name folders.
@@ -36,19 +37,6 @@ std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
         rows.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
     }
     return rows;
-}
-
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 TEST(ListFileLine, AcceptsExactlyThreeTrimmedFieldsWithAFlagAndAPath) {
@@ -239,7 +227,7 @@ TEST_F(ListFileTest, SavesExactLinesAndLoadsThemBack) {
     Catalogue again;
     load(again);
     EXPECT_EQ(rowsOf(again), rowsOf(lv2));
-    EXPECT_EQ(entries(data).size(), 1u) << "no temporary file is left behind";
+    EXPECT_EQ(folderEntries(data).size(), 1u) << "no temporary file is left behind";
 }
 
 TEST_F(ListFileTest, AnEmptyCatalogueSavesZeroBytesAndLoadsEmpty) {
@@ -287,7 +275,7 @@ TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     ::chmod(data.c_str(), 0755);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(TestDir::read(listFile), old);
-    EXPECT_EQ(entries(data).size(), 1u);
+    EXPECT_EQ(folderEntries(data).size(), 1u);
 
     // A data folder that is not there, or is a file.
     EXPECT_FALSE(保存文件夹列表到文件(lv2, dir / "none/list.txt").saved);

@@ -13,28 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSink.h"
 #include "stats/WalkContext.h"
 #include "util/Progress.h"
 
 extern char** environ;
 
 namespace foldrune::test {
-
-// Keeps every status text, and raises the stop flag when a chosen one is shown.
-class RecordingSink final : public ProgressSink {
-  public:
-    explicit RecordingSink(std::atomic<bool>& stop) : stop_(stop) {}
-    void status(std::string_view text) override {
-        texts.emplace_back(text);
-        if (!stopAt.empty() && text == stopAt)
-            stop_.store(true);
-    }
-    std::vector<std::string> texts;
-    std::string stopAt;  // raise the flag when this text is shown
-
-  private:
-    std::atomic<bool>& stop_;
-};
 
 // A stop flag, a recording sink and a context over them.
 struct WalkHarness {

@@ -23,6 +23,8 @@ extern char** environ;
 namespace foldrune {
 namespace {
 
+using test::folderEntries;
+using test::removeTree;
 using test::ScopedEnv;
 using test::TestDir;
 
@@ -82,28 +84,6 @@ std::string linkTarget(const std::string& path) {
     return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
 }
 
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
-}
-
-void removeTree(const std::string& path) {
-    ::nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int type, struct FTW*) {
-            return (type == FTW_DP ? ::rmdir(p) : ::unlink(p)), 0;
-        },
-        64, FTW_PHYS | FTW_DEPTH);
-}
-
 // Each test gets a home trash of its own.
 class TrashTest : public ::testing::Test {
   protected:
@@ -156,8 +136,8 @@ TEST_F(TrashTest, EveryKindOfItemIsListedAndRestoredByTrashCli) {
     EXPECT_EQ(linkTarget(dir / "4/link"), target);
     EXPECT_EQ(linkTarget(dir / "5/dangling"), "nowhere");
     EXPECT_TRUE(isLink(dir / "6/folder-link"));
-    EXPECT_TRUE(entries(homeTrash + "/info").empty());
-    EXPECT_TRUE(entries(homeTrash + "/files").empty());
+    EXPECT_TRUE(folderEntries(homeTrash + "/info").empty());
+    EXPECT_TRUE(folderEntries(homeTrash + "/files").empty());
 }
 
 TEST_F(TrashTest, ATakenNameGetsANumberedOne) {
@@ -191,14 +171,14 @@ TEST_F(TrashTest, FailuresAnswerFalseAndLeaveNoInfoFile) {
          {std::string(), std::string("/"), dir / "missing", dir / "x/.", dir / "x/.."}) {
         EXPECT_FALSE(DeleteToRecycleBin(path)) << path;
     }
-    EXPECT_TRUE(entries(homeTrash + "/info").empty());
+    EXPECT_TRUE(folderEntries(homeTrash + "/info").empty());
 
     // The rename out of a read-only folder fails after the info file was written.
     const std::string item = dir.write("locked/item.txt", "kept");
     ::chmod((dir / "locked").c_str(), 0555);
     EXPECT_FALSE(test::runWithoutOverride([&] { return DeleteToRecycleBin(item); }));
     EXPECT_EQ(TestDir::read(item), "kept");
-    EXPECT_TRUE(entries(homeTrash + "/info").empty());
+    EXPECT_TRUE(folderEntries(homeTrash + "/info").empty());
 }
 
 TEST(TrashInfo, PathValueIsPercentEncoded) {
