@@ -18,7 +18,7 @@
 #include "catalogue/ListFile.h"
 #include "catalogue/ListFileFormat.h"
 #include "util/Gb18030.h"
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 
 namespace foldrune {
 namespace {
@@ -84,7 +84,7 @@ void BM_LoadListFile(benchmark::State& state) {
     const std::string& file = Fixture::get().listFile(n);
     for (auto _ : state) {
         Catalogue lv2;
-        ListTableModel model(lv2, true);
+        ReportListModel model(lv2, true);
         const ListLoadResult result = 从文件载入文件夹列表(lv2, file);
         for (int row = 0; row < 50 && row < model.rowCount(); ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, Catalogue::kPath), Qt::DisplayRole));

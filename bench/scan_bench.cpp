@@ -40,7 +40,7 @@
 #include "filelist/FileScan.h"
 #include "filelist/FileSize.h"
 #include "filelist/FileTypes.h"
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
 
@@ -117,8 +117,8 @@ class LatestText final : public ProgressSink {
 };
 
 struct Window {
-    FileListModel lv1;
-    ListTableModel table{lv1, false};
+    FileList lv1;
+    ReportListModel table{lv1, false};
     IconCache images{QIcon::fromTheme("folder")};
     ReportView view;
     QLabel status;
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
     const char* names[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
     for (int col = 0; col < 7; ++col) {
         // The list alone, then the list with the view told and repainted.
-        ListObserver* const observer = w.lv1.observer();
+        ReportListObserver* const observer = w.lv1.observer();
         w.lv1.setObserver(nullptr);
         const auto start = Clock::now();
         w.lv1.sortByColumn(col, SortOrder::Ascending);

@@ -26,7 +26,7 @@
 #include "app/StatusText.h"
 #include "app/Twips.h"
 #include "catalogue/ListFile.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/AppInfo.h"
@@ -34,7 +34,7 @@
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
 #include "util/DataFolder.h"
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
@@ -63,8 +63,8 @@ void makeTitleLabel(QLabel* label) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       catalogue_(std::make_unique<Catalogue>()),
-      fileList_(std::make_unique<FileListModel>()),
-      lv3List_(std::make_unique<TextListModel>(std::vector<ColumnSpec>{{"扩展名"}})),
+      fileList_(std::make_unique<FileList>()),
+      lv3List_(std::make_unique<TextReportList>(std::vector<ColumnSpec>{{"扩展名"}})),
       endProcess_([] { ::_exit(0); }) {
     setObjectName(QStringLiteral("fMain"));
     setFont(windowFont());
@@ -179,15 +179,15 @@ void MainWindow::buildControls() {
                               QStringLiteral("Command2"), QStringLiteral("正在扫描，请稍候......"), area_);
 }
 
-std::pair<ReportView*, ListTableModel*> MainWindow::makeList(const QString& name,
-                                                             const QString& accessibleName,
-                                                             const QString& toolTip, ListModel& rows,
-                                                             bool checkable) {
+std::pair<ReportView*, ReportListModel*> MainWindow::makeList(const QString& name,
+                                                              const QString& accessibleName,
+                                                              const QString& toolTip, ReportList& rows,
+                                                              bool checkable) {
     auto* view = new ReportView(area_);
     view->setObjectName(name);
     view->setAccessibleName(accessibleName);
     view->setToolTip(toolTip);
-    auto* model = new ListTableModel(rows, checkable, this);
+    auto* model = new ReportListModel(rows, checkable, this);
     model->setIconProvider([this](int image) { return imageListIcon(image); });
     view->setModel(model);
     model->attach(view->selectionModel());

@@ -9,7 +9,7 @@
 
 #include "app/JobRunner.h"
 #include "catalogue/Catalogue.h"
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,19 +18,19 @@ class QMenu;
 namespace foldrune {
 
 class BusyPanel;
-class ListTableModel;
+class ReportListModel;
 class Prompter;
 class ReportView;
 class StatusText;
 class StatsRunner;
 class ScanRunner;
-class FileListModel;
+class FileList;
 class IconCache;
 class PickerSwitch;
 class DesktopSwitch;
 class FolderPicker;
 class DesktopOpener;
-class ListModel;
+class ReportList;
 
 // fMain: the catalogue above, the file list below, one menu bar whose first two menus are also the
 // lists' context menus, two busy panels and the status bar. The window builds its controls and
@@ -46,7 +46,7 @@ class MainWindow : public QMainWindow {
     void load();
 
     Catalogue& catalogue() { return *catalogue_; }
-    FileListModel& fileList() { return *fileList_; }
+    FileList& fileList() { return *fileList_; }
     IconCache& imageList1() { return *imageList1_; }
     ReportView* lv2() const { return lv2_; }
     ReportView* lv1() const { return lv1_; }
@@ -91,8 +91,9 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildControls();
-    std::pair<ReportView*, ListTableModel*> makeList(const QString& name, const QString& accessibleName,
-                                                     const QString& toolTip, ListModel& rows, bool checkable);
+    std::pair<ReportView*, ReportListModel*> makeList(const QString& name, const QString& accessibleName,
+                                                      const QString& toolTip, ReportList& rows,
+                                                      bool checkable);
     void buildMenus();
     void buildStatusBar();
     void connectLists();
@@ -102,12 +103,12 @@ class MainWindow : public QMainWindow {
     void startupCounts();
 
     std::unique_ptr<Catalogue> catalogue_;
-    std::unique_ptr<FileListModel> fileList_;
+    std::unique_ptr<FileList> fileList_;
     std::unique_ptr<IconCache> imageList1_;
-    std::unique_ptr<TextListModel> lv3List_;
-    ListTableModel* lv2Model_ = nullptr;
-    ListTableModel* lv1Model_ = nullptr;
-    ListTableModel* lv3Model_ = nullptr;
+    std::unique_ptr<TextReportList> lv3List_;
+    ReportListModel* lv2Model_ = nullptr;
+    ReportListModel* lv1Model_ = nullptr;
+    ReportListModel* lv3Model_ = nullptr;
 
     QWidget* area_ = nullptr;
     QLabel* label1_ = nullptr;

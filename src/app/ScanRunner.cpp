@@ -30,7 +30,7 @@ void ScanRunner::setLabels(const HeaderLabels& labels) {
     }
 }
 
-bool ScanRunner::run(const ListModel& source, const QString& controlName) {
+bool ScanRunner::run(const ReportList& source, const QString& controlName) {
     if (window_.jobs().busy())
         return false;
     window_.picture3()->showWith(QStringLiteral("正在扫描，请稍候......"));

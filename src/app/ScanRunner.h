@@ -7,7 +7,7 @@
 
 namespace foldrune {
 
-class ListModel;
+class ReportList;
 class MainWindow;
 
 // Runs the file scan of the main window (扫描文件2文件列表): the busy panel over the catalogue,
@@ -20,7 +20,7 @@ class ScanRunner : public QObject {
 
     // Scans the folders of the checked rows of a source list: the catalogue (control name "LV2",
     // folder in the path column) or a subfolder list (folder in the key). Refused while a job runs.
-    bool run(const ListModel& source, const QString& controlName);
+    bool run(const ReportList& source, const QString& controlName);
 
     // The totals of the last scan; the file-list commands lower the bytes when rows leave.
     ScanTotals& totals() { return totals_; }

@@ -3,13 +3,13 @@
 namespace foldrune {
 
 Catalogue::Catalogue()
-    : TextListModel({{"文件夹说明"},
-                     {"文件夹路径"},
-                     {"大小(KB)", Align::Right},
-                     {"子目录总数 "},
-                     {"文件总数"},
-                     {"下层目录数"},
-                     {"下层文件数"}}) {}
+    : TextReportList({{"文件夹说明"},
+                      {"文件夹路径"},
+                      {"大小(KB)", Align::Right},
+                      {"子目录总数 "},
+                      {"文件总数"},
+                      {"下层目录数"},
+                      {"下层文件数"}}) {}
 
 std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked) {
     std::size_t pos = append(std::move(description));

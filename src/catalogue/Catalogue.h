@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <string>
 
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 namespace foldrune {
 
 // The folder catalogue: the rows of the main window's list LV2. Column 1, the path, is the row's
 // identity; columns 2 to 6 are display text only and never stored.
-class Catalogue : public TextListModel {
+class Catalogue : public TextReportList {
   public:
     enum Column : int {
         kDescription = 0,   // 文件夹说明

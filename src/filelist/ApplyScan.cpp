@@ -12,7 +12,7 @@
 
 namespace foldrune {
 
-ScanTotals applyScan(FileListModel& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
+ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
     std::vector<std::uint32_t> kindOf;
     kindOf.reserve(result.kinds.size());
     for (const FileKind& k : result.kinds) {

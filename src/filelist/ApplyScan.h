@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FileRecord.h"
 #include "filelist/IconCache.h"
 
@@ -30,7 +30,7 @@ struct ScanTotals {
 // missing; a kind whose icon cannot be made gives rows without icon and is tried again by the next
 // scan. A record whose key the list already holds gives no row. Ages count the minutes up to now
 // (seconds since the epoch). The records are released; the walk's totals are returned.
-ScanTotals applyScan(FileListModel& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
+ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
 
 // The five labels of the header strip (Label8, Label9, Label10, Label3, Label11).
 struct HeaderLabels {

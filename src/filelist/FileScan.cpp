@@ -147,7 +147,7 @@ bool isCatalogue(std::string_view controlName) {
 
 }  // namespace
 
-std::vector<std::string> checkedFolders(const ListModel& lv, std::string_view controlName) {
+std::vector<std::string> checkedFolders(const ReportList& lv, std::string_view controlName) {
     const bool catalogue = isCatalogue(controlName);
     std::vector<std::string> folders;
     for (std::size_t pos = 1; pos <= lv.count(); ++pos) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "filelist/FileRecord.h"
-#include "util/ListModel.h"
 #include "util/Progress.h"
+#include "util/ReportList.h"
 
 // The walk of the file scan: every file under a set of folders, recorded as numbers without
 // touching any list. It runs on the worker; the rows are built afterwards on the interface thread
@@ -30,7 +30,7 @@ struct ScanContext {
 // For the catalogue (control name "lv2" in any letter case) a row's folder is its column 1,
 // "文件夹路径"; for any other list (the all-subfolders list) it is the row's key. Call it on the
 // interface thread when the command starts; the scan itself never reads the list.
-std::vector<std::string> checkedFolders(const ListModel& lv, std::string_view controlName);
+std::vector<std::string> checkedFolders(const ReportList& lv, std::string_view controlName);
 
 // 扫描文件2文件列表, the walk: writes "开始扫描目录..." and then, for each folder in turn, walks its
 // tree (ScanFolderTree) and records its files (RecordFolderFiles), testing ctx.stop after each

@@ -25,8 +25,8 @@
 #include "shell/Desktop.h"
 #include "shell/FolderPicker.h"
 #include "shell/qt/QtFolderPicker.h"
-#include "util/ListTableModel.h"
 #include "util/Prompter.h"
+#include "util/ReportListModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ReportView.h"
 
@@ -331,7 +331,7 @@ class CatalogueDialogsTest : public QObject {
         view.setObjectName(QStringLiteral("LV2"));
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        ListTableModel model(*lv2_, true);
+        ReportListModel model(*lv2_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0, autoSizes = 0;
@@ -389,7 +389,7 @@ class CatalogueDialogsTest : public QObject {
         QTableView view;
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        ListTableModel model(*lv2_, true);
+        ReportListModel model(*lv2_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         std::vector<std::vector<bool>> scanned;
@@ -411,7 +411,7 @@ class CatalogueDialogsTest : public QObject {
 
     void busyRefusesRowChangesAndScans() {
         QTableView view;
-        ListTableModel model(*lv2_, true);
+        ReportListModel model(*lv2_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0;

@@ -15,7 +15,7 @@
 #include "app/BusyPanel.h"
 #include "app/MainWindow.h"
 #include "app/StatusText.h"
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FileSize.h"
 #include "filelist/IconCache.h"
 #include "util/ui/ReportView.h"
@@ -71,27 +71,24 @@ class FileScanTest : public QObject {
         ReportView* lv1 = f.window.lv1();
         QVERIFY(lv1->isVisible());
         QCOMPARE(lv1->model()->rowCount(), 3);
-        QStringList names = f.column(FileListModel::kName);
+        QStringList names = f.column(FileList::kName);
         names.sort();
         QCOMPARE(names, (QStringList{"code.c", "notes.txt", "plain"}));
-        const int notes = static_cast<int>(f.column(FileListModel::kName).indexOf("notes.txt"));
+        const int notes = static_cast<int>(f.column(FileList::kName).indexOf("notes.txt"));
         const QAbstractItemModel* m = lv1->model();
-        QCOMPARE(m->index(notes, FileListModel::kSize).data().toString(), QStringLiteral("1.50"));
-        QCOMPARE(m->index(notes, FileListModel::kExt).data().toString(), QStringLiteral("txt"));
-        QCOMPARE(m->index(notes, FileListModel::kFolder).data().toString(),
-                 QString::fromStdString(dir / "a/"));
-        QCOMPARE(m->index(notes, FileListModel::kType).data().toString(), QStringLiteral("纯文本文档"));
-        QVERIFY(m->index(notes, FileListModel::kCreated)
+        QCOMPARE(m->index(notes, FileList::kSize).data().toString(), QStringLiteral("1.50"));
+        QCOMPARE(m->index(notes, FileList::kExt).data().toString(), QStringLiteral("txt"));
+        QCOMPARE(m->index(notes, FileList::kFolder).data().toString(), QString::fromStdString(dir / "a/"));
+        QCOMPARE(m->index(notes, FileList::kType).data().toString(), QStringLiteral("纯文本文档"));
+        QVERIFY(m->index(notes, FileList::kCreated)
                     .data()
                     .toString()
                     .contains(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")));
         // Made moments ago: this minute, or the last one when a minute began in between.
-        QVERIFY(m->index(notes, FileListModel::kAge)
-                    .data()
-                    .toString()
-                    .contains(QRegularExpression("^0\\.0[02]$")));
+        QVERIFY(
+            m->index(notes, FileList::kAge).data().toString().contains(QRegularExpression("^0\\.0[02]$")));
         QVERIFY(!m->index(notes, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
-        QCOMPARE(m->index(notes, FileListModel::kSize).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+        QCOMPARE(m->index(notes, FileList::kSize).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
                  Qt::AlignRight);
         // Every column was sized to its header at least.
         for (int c = 0; c < 7; ++c)
@@ -123,7 +120,7 @@ class FileScanTest : public QObject {
         f.window.check1()->setChecked(false);
         f.window.catalogue().setChecked(2, true);
         f.scan();
-        QCOMPARE(f.column(FileListModel::kName), (QStringList{"one.txt", "two.txt"}));
+        QCOMPARE(f.column(FileList::kName), (QStringList{"one.txt", "two.txt"}));
         QCOMPARE(f.label("Label8"), QStringLiteral("文件总数：2"));
         QCOMPARE(f.label("Label9"), QStringLiteral("目录总数：2"));
         QCOMPARE(f.window.imageList1().kindCount(), kinds);  // same kind, no new image
@@ -132,7 +129,7 @@ class FileScanTest : public QObject {
         f.window.check1()->setChecked(true);
         f.window.catalogue().setChecked(1, false);
         f.scan();
-        QCOMPARE(f.column(FileListModel::kName), (QStringList{"two.txt"}));
+        QCOMPARE(f.column(FileList::kName), (QStringList{"two.txt"}));
         QCOMPARE(f.label("Label8"), QStringLiteral("文件总数：1"));
     }
 

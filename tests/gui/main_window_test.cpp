@@ -21,7 +21,7 @@
 #include "app/StatusText.h"
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 #include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
@@ -188,13 +188,14 @@ class MainWindowTest : public QObject {
 
     void fittingMeasuresTheRowsAListNamesAsWidest() {
         // Qt measures the first thousand rows; a long cell far below them is named by the list.
-        struct Rows : TextListModel {
-            using TextListModel::TextListModel;
+        struct Rows : TextReportList {
+            using TextReportList::TextReportList;
             std::vector<std::size_t> widestRows() const override { return {1400}; }
         } rows({{"名"}});
-        for (int i = 0; i < 1500; ++i) rows.append(i == 1399 ? std::string(120, 'w') : "x");
+        for (int i = 0; i < 1500; ++i)
+            rows.append(i == 1399 ? std::string(120, 'w') : "x");
         ReportView view;
-        ListTableModel model(rows, false);
+        ReportListModel model(rows, false);
         view.setModel(&model);
         AutoSizeColumns(&view);
         QVERIFY(view.columnWidth(0) >= view.fontMetrics().horizontalAdvance(QString(120, QLatin1Char('w'))));

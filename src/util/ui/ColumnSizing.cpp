@@ -1,6 +1,6 @@
 #include "util/ui/ColumnSizing.h"
 
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -12,7 +12,7 @@ namespace {
 
 // The rows a list names as its widest, besides the first rows Qt measures itself.
 std::vector<std::size_t> widestRowsOf(const QTableView* view) {
-    if (const auto* table = qobject_cast<const ListTableModel*>(view->model()))
+    if (const auto* table = qobject_cast<const ReportListModel*>(view->model()))
         return table->list().widestRows();
     return {};
 }

@@ -134,7 +134,7 @@ TEST(ListFileLoad, AppendsAfterRowsAlreadyThereAndSkipsTheirPaths) {
 }
 
 // Counts what the catalogue tells its view.
-struct CountingObserver : ListObserver {
+struct CountingObserver : ReportListObserver {
     int resets = 0, inserts = 0;
     void beginReset() override { ++resets; }
     void beginInsert(std::size_t, std::size_t) override { ++inserts; }

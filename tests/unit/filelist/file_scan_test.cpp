@@ -14,7 +14,7 @@
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
 #include "filelist/FileTimes.h"
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 namespace foldrune {
 namespace {
@@ -27,7 +27,7 @@ struct Scan {
     std::atomic<bool> stop{false};
     RecordingSink sink{stop};
     ScanContext ctx{stop, sink};
-    FileListModel lv1;
+    FileList lv1;
     IconCache images{QIcon()};
 
     ScanResult walk(const std::vector<std::string>& folders) {
@@ -83,14 +83,14 @@ TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
         const std::string path = e[3] + e[0];
         ASSERT_TRUE(rows.count(path)) << path;
         const std::size_t pos = rows.at(path);
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kName), e[0]);
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kSize), e[1]);
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kExt), e[2]);
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kFolder), e[3]);
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kCreated), formatDateTime(createdOf(path))) << path;
+        EXPECT_EQ(s.lv1.text(pos, FileList::kName), e[0]);
+        EXPECT_EQ(s.lv1.text(pos, FileList::kSize), e[1]);
+        EXPECT_EQ(s.lv1.text(pos, FileList::kExt), e[2]);
+        EXPECT_EQ(s.lv1.text(pos, FileList::kFolder), e[3]);
+        EXPECT_EQ(s.lv1.text(pos, FileList::kCreated), formatDateTime(createdOf(path))) << path;
     }
-    EXPECT_EQ(s.lv1.text(rows.at(top + "half.TXT"), FileListModel::kType), "纯文本文档");
-    EXPECT_EQ(s.lv1.text(rows.at(top + "sub/more/deeper.c"), FileListModel::kType), "C 源代码");
+    EXPECT_EQ(s.lv1.text(rows.at(top + "half.TXT"), FileList::kType), "纯文本文档");
+    EXPECT_EQ(s.lv1.text(rows.at(top + "sub/more/deeper.c"), FileList::kType), "C 源代码");
     // Pre-order: a folder's files come before any file of its subfolders.
     EXPECT_LT(rows.at(top + "mega"), rows.at(top + "sub/deep.txt"));
     EXPECT_LT(rows.at(top + "sub/deep.txt"), rows.at(top + "sub/more/deeper.c"));
@@ -102,7 +102,7 @@ TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
 }
 
 TEST(FileScan, NoCheckedRowGivesAnEmptyListAndZeroTotals) {
-    TextListModel catalogue({{"文件夹说明"}, {"文件夹路径"}});
+    TextReportList catalogue({{"文件夹说明"}, {"文件夹路径"}});
     catalogue.append("docs");
     catalogue.setText(1, 1, "/nonexistent");
     Scan s;
@@ -117,7 +117,7 @@ TEST(FileScan, NoCheckedRowGivesAnEmptyListAndZeroTotals) {
 }
 
 TEST(FileScan, SourceRowsNameTheirFolderByListKind) {
-    TextListModel lv({{"a"}, {"b"}});
+    TextReportList lv({{"a"}, {"b"}});
     lv.append("one", "/key/one");
     lv.setText(1, 1, "/path/one");
     lv.append("two", "/key/two");
@@ -166,7 +166,7 @@ TEST(FileScan, ARootWithItsSeparatorGetsNoSecondOne) {
     EXPECT_TRUE(rows.count(t / "r/a.txt"));
     EXPECT_TRUE(rows.count(t / "r/s/b.txt"));
     for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos) {
-        EXPECT_EQ(s.lv1.text(pos, FileListModel::kFolder).find("//"), std::string::npos);
+        EXPECT_EQ(s.lv1.text(pos, FileList::kFolder).find("//"), std::string::npos);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(FileScan, AgesCountFromTheInjectedClock) {
         Scan s;
         s.run({t / "f"}, true, c.now);
         ASSERT_EQ(s.lv1.count(), 1u);
-        EXPECT_EQ(s.lv1.text(1, FileListModel::kAge), c.text);
+        EXPECT_EQ(s.lv1.text(1, FileList::kAge), c.text);
     }
 }
 
@@ -260,7 +260,7 @@ TEST(FileScan, StopEndsTheWalkAtItsNextTestAndTotalsMatchTheRows) {
     std::map<std::string, int> perFolder;
     for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos) {
         bytes += static_cast<double>(s.lv1.size(pos));
-        ++perFolder[s.lv1.text(pos, FileListModel::kFolder)];
+        ++perFolder[s.lv1.text(pos, FileList::kFolder)];
     }
     EXPECT_EQ(bytes, totals.mScanTotalBytes);
     EXPECT_EQ(perFolder[t / "s/"], 25);

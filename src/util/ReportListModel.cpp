@@ -1,20 +1,20 @@
-#include "util/ListTableModel.h"
+#include "util/ReportListModel.h"
 
 #include <QTimer>
 
 namespace foldrune {
 
-ListTableModel::ListTableModel(ListModel& list, bool checkable, QObject* parent)
+ReportListModel::ReportListModel(ReportList& list, bool checkable, QObject* parent)
     : QAbstractTableModel(parent), list_(list), checkable_(checkable) {
     list_.setObserver(this);
 }
 
-ListTableModel::~ListTableModel() {
+ReportListModel::~ReportListModel() {
     if (list_.observer() == this)
         list_.setObserver(nullptr);
 }
 
-void ListTableModel::attach(QItemSelectionModel* selection) {
+void ReportListModel::attach(QItemSelectionModel* selection) {
     selection_ = selection;
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& on, const QItemSelection& off) { pullSelectionFromView(on, off); });
@@ -25,15 +25,15 @@ void ListTableModel::attach(QItemSelectionModel* selection) {
     pushSelectionToView();
 }
 
-int ListTableModel::rowCount(const QModelIndex& parent) const {
+int ReportListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(list_.count());
 }
 
-int ListTableModel::columnCount(const QModelIndex& parent) const {
+int ReportListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : list_.columnCount();
 }
 
-QVariant ListTableModel::data(const QModelIndex& index, int role) const {
+QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const std::size_t pos = static_cast<std::size_t>(index.row()) + 1;
@@ -61,7 +61,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool ReportListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::CheckStateRole || !checkable_ || index.column() != 0)
         return false;
     list_.setChecked(static_cast<std::size_t>(index.row()) + 1,
@@ -69,7 +69,7 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-Qt::ItemFlags ListTableModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags ReportListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
@@ -78,7 +78,7 @@ Qt::ItemFlags ListTableModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= list_.columnCount())
         return {};
     if (role == Qt::DisplayRole)
@@ -91,39 +91,39 @@ QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-void ListTableModel::beginReset() {
+void ReportListModel::beginReset() {
     beginResetModel();
 }
-void ListTableModel::endReset() {
+void ReportListModel::endReset() {
     endResetModel();
     pushSelectionToView();
 }
-void ListTableModel::beginInsert(std::size_t first, std::size_t last) {
+void ReportListModel::beginInsert(std::size_t first, std::size_t last) {
     beginInsertRows({}, static_cast<int>(first) - 1, static_cast<int>(last) - 1);
 }
-void ListTableModel::endInsert() {
+void ReportListModel::endInsert() {
     endInsertRows();
 }
-void ListTableModel::beginRemove(std::size_t first, std::size_t last) {
+void ReportListModel::beginRemove(std::size_t first, std::size_t last) {
     beginRemoveRows({}, static_cast<int>(first) - 1, static_cast<int>(last) - 1);
 }
-void ListTableModel::endRemove() {
+void ReportListModel::endRemove() {
     endRemoveRows();
 }
-void ListTableModel::rowsChanged(std::size_t first, std::size_t last) {
+void ReportListModel::rowsChanged(std::size_t first, std::size_t last) {
     Q_EMIT dataChanged(index(static_cast<int>(first) - 1, 0),
                        index(static_cast<int>(last) - 1, list_.columnCount() - 1));
 }
-void ListTableModel::beginReorder() {
+void ReportListModel::beginReorder() {
     Q_EMIT layoutAboutToBeChanged();
 }
-void ListTableModel::endReorder() {
+void ReportListModel::endReorder() {
     // Rows keep no persistent indexes of their own here; the views repaint from the new order.
     Q_EMIT layoutChanged();
     pushSelectionToView();
 }
 
-void ListTableModel::selectionChanged() {
+void ReportListModel::selectionChanged() {
     // Many rows may change one after another (select by type); the view is told once, afterwards.
     if (syncing_ || selectionPushPending_ || !selection_)
         return;
@@ -134,7 +134,7 @@ void ListTableModel::selectionChanged() {
     });
 }
 
-void ListTableModel::pushSelectionToView() {
+void ReportListModel::pushSelectionToView() {
     if (!selection_ || syncing_)
         return;
     syncing_ = true;
@@ -160,7 +160,8 @@ void ListTableModel::pushSelectionToView() {
     syncing_ = false;
 }
 
-void ListTableModel::pullSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected) {
+void ReportListModel::pullSelectionFromView(const QItemSelection& selected,
+                                            const QItemSelection& deselected) {
     if (syncing_)
         return;
     syncing_ = true;

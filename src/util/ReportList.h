@@ -10,7 +10,7 @@ namespace foldrune {
 
 enum class SortOrder { Ascending, Descending };
 
-__extension__ typedef unsigned __int128 ListModelWide;
+__extension__ typedef unsigned __int128 ReportListWide;
 enum class Align { Left, Right };
 
 struct ColumnSpec {
@@ -18,10 +18,10 @@ struct ColumnSpec {
     Align align = Align::Left;
 };
 
-// Told of every change of a ListModel, in the order a Qt item model needs. Positions are from 1.
-class ListObserver {
+// Told of every change of a ReportList, in the order a Qt item model needs. Positions are from 1.
+class ReportListObserver {
   public:
-    virtual ~ListObserver() = default;
+    virtual ~ReportListObserver() = default;
     virtual void beginReset() {}
     virtual void endReset() {}
     virtual void beginInsert(std::size_t /*first*/, std::size_t /*last*/) {}
@@ -44,14 +44,14 @@ class ListObserver {
 //
 // Rows get a stable id when appended; positions map to ids through the display order. Per row the
 // base keeps 4 bytes of state, 4 of order and about 8 of key index.
-class ListModel {
+class ReportList {
   public:
     using RowId = std::uint32_t;
 
-    explicit ListModel(std::vector<ColumnSpec> columns);
-    virtual ~ListModel();
-    ListModel(const ListModel&) = delete;
-    ListModel& operator=(const ListModel&) = delete;
+    explicit ReportList(std::vector<ColumnSpec> columns);
+    virtual ~ReportList();
+    ReportList(const ReportList&) = delete;
+    ReportList& operator=(const ReportList&) = delete;
 
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const ColumnSpec& column(int c) const { return columns_.at(static_cast<std::size_t>(c)); }
@@ -96,8 +96,8 @@ class ListModel {
     // Makes room for this many more rows, so a bulk append grows no table step by step.
     void reserveRows(std::size_t more);
 
-    void setObserver(ListObserver* observer) { observer_ = observer; }
-    ListObserver* observer() const { return observer_; }
+    void setObserver(ReportListObserver* observer) { observer_ = observer; }
+    ReportListObserver* observer() const { return observer_; }
 
     // Bulk changes (many rows added or rewritten) tell the observer once, as a reset.
     void beginBatch();
@@ -158,7 +158,7 @@ class ListModel {
     // Where a hash starts probing, and the slot after a slot. Any table size works, so the index
     // can stay close to 70 % full instead of jumping between powers of two.
     std::size_t slotOf(std::size_t hash) const {
-        return static_cast<std::size_t>((static_cast<ListModelWide>(hash) * keyIndex_.size()) >> 64);
+        return static_cast<std::size_t>((static_cast<ReportListWide>(hash) * keyIndex_.size()) >> 64);
     }
     std::size_t nextSlot(std::size_t i) const { return i + 1 == keyIndex_.size() ? 0 : i + 1; }
     void detachRow(RowId id);
@@ -171,11 +171,11 @@ class ListModel {
     std::size_t keySlotsUsed_ = 0;  // live plus tombstones
     RowId current_ = kNoRow;
     int batchDepth_ = 0;
-    ListObserver* observer_ = nullptr;
+    ReportListObserver* observer_ = nullptr;
 };
 
 template <class Pred>
-std::size_t ListModel::removeWhere(Pred pred) {
+std::size_t ReportList::removeWhere(Pred pred) {
     std::vector<RowId> kept;
     kept.reserve(order_.size());
     std::size_t removed = 0;
@@ -209,9 +209,9 @@ std::size_t ListModel::removeWhere(Pred pred) {
 }
 
 // Rows of plain texts: the catalogue and the subfolder lists.
-class TextListModel : public ListModel {
+class TextReportList : public ReportList {
   public:
-    using ListModel::ListModel;
+    using ReportList::ReportList;
 
     // Appends a row with its column-0 text and optional key. With a key the list already holds,
     // nothing is appended and the answer is 0; otherwise the new row's position.

@@ -1,24 +1,24 @@
-// The list model without widgets: positions from 1, unique keys, check marks, selection, icons,
+// The report list without widgets: positions from 1, unique keys, check marks, selection, icons,
 // removal, one-shot sorting, and what an observer is told.
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 #include <gtest/gtest.h>
 
 namespace foldrune {
 namespace {
 
-TextListModel makeList() {
-    return TextListModel({{"名称"}, {"大小", Align::Right}});
+TextReportList makeList() {
+    return TextReportList({{"名称"}, {"大小", Align::Right}});
 }
 
-std::vector<std::string> column(const ListModel& list, int col) {
+std::vector<std::string> column(const ReportList& list, int col) {
     std::vector<std::string> out;
     for (std::size_t pos = 1; pos <= list.count(); ++pos)
         out.push_back(list.text(pos, col));
     return out;
 }
 
-struct Recorder : ListObserver {
+struct Recorder : ReportListObserver {
     std::vector<std::string> events;
     void beginReset() override { events.push_back("reset"); }
     void beginInsert(std::size_t first, std::size_t last) override {
@@ -33,8 +33,8 @@ struct Recorder : ListObserver {
     void beginReorder() override { events.push_back("reorder"); }
 };
 
-TEST(ListModel, DuplicateKeyIsRefusedAndTheListUnchanged) {
-    TextListModel list = makeList();
+TEST(ReportList, DuplicateKeyIsRefusedAndTheListUnchanged) {
+    TextReportList list = makeList();
     EXPECT_EQ(list.append("a", "/x/a"), 1u);
     EXPECT_EQ(list.append("b", "/x/b"), 2u);
     EXPECT_EQ(list.append("again", "/x/a"), 0u);
@@ -46,8 +46,8 @@ TEST(ListModel, DuplicateKeyIsRefusedAndTheListUnchanged) {
     EXPECT_EQ(list.append("d"), 4u);
 }
 
-TEST(ListModel, RemovedKeyCanBeAddedAgainAndPositionsFollow) {
-    TextListModel list = makeList();
+TEST(ReportList, RemovedKeyCanBeAddedAgainAndPositionsFollow) {
+    TextReportList list = makeList();
     for (int i = 0; i < 1000; ++i)
         list.append(std::to_string(i), "/k/" + std::to_string(i));
     list.remove(1);
@@ -63,8 +63,8 @@ TEST(ListModel, RemovedKeyCanBeAddedAgainAndPositionsFollow) {
     EXPECT_EQ(list.count(), 999u);
 }
 
-TEST(ListModel, StateTravelsWithTheRowThroughRemovalAndSort) {
-    TextListModel list = makeList();
+TEST(ReportList, StateTravelsWithTheRowThroughRemovalAndSort) {
+    TextReportList list = makeList();
     for (const char* name : {"c", "a", "b"})
         list.append(name, std::string("/") + name);
     list.setChecked(1, true);   // c
@@ -82,8 +82,8 @@ TEST(ListModel, StateTravelsWithTheRowThroughRemovalAndSort) {
     EXPECT_EQ(list.selectedCount(), 0u);
 }
 
-TEST(ListModel, SortIsOneShotByTextAndStable) {
-    TextListModel list = makeList();
+TEST(ReportList, SortIsOneShotByTextAndStable) {
+    TextReportList list = makeList();
     const std::pair<const char*, const char*> rows[] = {{"x", "9"}, {"y", "10"}, {"z", "9"}, {"w", ""}};
     for (const auto& [name, size] : rows)
         list.setText(list.append(name), 1, size);
@@ -97,8 +97,8 @@ TEST(ListModel, SortIsOneShotByTextAndStable) {
     EXPECT_EQ(list.text(5, 0), "a");
 }
 
-TEST(ListModel, ObserverHearsEachChangeAndBatchesAsOneReset) {
-    TextListModel list = makeList();
+TEST(ReportList, ObserverHearsEachChangeAndBatchesAsOneReset) {
+    TextReportList list = makeList();
     Recorder seen;
     list.setObserver(&seen);
     list.append("a");
@@ -117,8 +117,8 @@ TEST(ListModel, ObserverHearsEachChangeAndBatchesAsOneReset) {
     EXPECT_EQ(list.count(), 51u);
 }
 
-TEST(ListModel, SelectAllAndClear) {
-    TextListModel list = makeList();
+TEST(ReportList, SelectAllAndClear) {
+    TextReportList list = makeList();
     for (int i = 0; i < 5; ++i)
         list.append("r", "/r" + std::to_string(i));
     list.selectAll(true);

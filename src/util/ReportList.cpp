@@ -1,4 +1,4 @@
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,15 +8,15 @@ namespace foldrune {
 
 namespace {
 
-constexpr ListModel::RowId kTombstone = 0xFFFFFFFEu;
+constexpr ReportList::RowId kTombstone = 0xFFFFFFFEu;
 
 }  // namespace
 
-ListModel::ListModel(std::vector<ColumnSpec> columns) : columns_(std::move(columns)) {}
+ReportList::ReportList(std::vector<ColumnSpec> columns) : columns_(std::move(columns)) {}
 
-ListModel::~ListModel() = default;
+ReportList::~ReportList() = default;
 
-void ListModel::setChecked(std::size_t pos, bool on) {
+void ReportList::setChecked(std::size_t pos, bool on) {
     RowState& s = state_[idAt(pos)];
     if (s.checked == on)
         return;
@@ -24,7 +24,7 @@ void ListModel::setChecked(std::size_t pos, bool on) {
     notifyChanged(pos, pos);
 }
 
-void ListModel::setSelected(std::size_t pos, bool on) {
+void ReportList::setSelected(std::size_t pos, bool on) {
     RowState& s = state_[idAt(pos)];
     if (s.selected == on)
         return;
@@ -35,45 +35,45 @@ void ListModel::setSelected(std::size_t pos, bool on) {
         observer_->selectionChanged();
 }
 
-void ListModel::selectAll(bool on) {
+void ReportList::selectAll(bool on) {
     for (RowId id : order_)
         state_[id].selected = on;
     if (observer_ && batchDepth_ == 0)
         observer_->selectionChanged();
 }
 
-std::size_t ListModel::selectedCount() const {
+std::size_t ReportList::selectedCount() const {
     std::size_t n = 0;
     for (RowId id : order_)
         n += state_[id].selected;
     return n;
 }
 
-void ListModel::setIcon(std::size_t pos, int image) {
+void ReportList::setIcon(std::size_t pos, int image) {
     state_[idAt(pos)].icon = static_cast<std::uint32_t>(std::max(image, 0));
     notifyChanged(pos, pos);
 }
 
-std::size_t ListModel::currentPosition() const {
+std::size_t ReportList::currentPosition() const {
     return current_ == kNoRow ? 0 : positionOfId(current_);
 }
 
-void ListModel::setCurrentPosition(std::size_t pos) {
+void ReportList::setCurrentPosition(std::size_t pos) {
     current_ = validPosition(pos) ? idAt(pos) : kNoRow;
 }
 
-std::size_t ListModel::positionOfKey(std::string_view key) const {
+std::size_t ReportList::positionOfKey(std::string_view key) const {
     RowId id = findKey(key);
     return id == kNoRow ? 0 : positionOfId(id);
 }
 
-std::size_t ListModel::positionOfId(RowId id) const {
+std::size_t ReportList::positionOfId(RowId id) const {
     // A scan of the display order: a list of a million rows keeps no second table for this.
     auto it = std::find(order_.begin(), order_.end(), id);
     return it == order_.end() ? 0 : static_cast<std::size_t>(it - order_.begin()) + 1;
 }
 
-void ListModel::remove(std::size_t pos) {
+void ReportList::remove(std::size_t pos) {
     if (!validPosition(pos))
         return;
     if (observer_ && batchDepth_ == 0)
@@ -85,7 +85,7 @@ void ListModel::remove(std::size_t pos) {
         observer_->endRemove();
 }
 
-void ListModel::detachRow(RowId id) {
+void ReportList::detachRow(RowId id) {
     unindexKey(id);
     if (current_ == id)
         current_ = kNoRow;
@@ -93,7 +93,7 @@ void ListModel::detachRow(RowId id) {
     releaseRow(id);
 }
 
-void ListModel::clear() {
+void ReportList::clear() {
     if (observer_ && batchDepth_ == 0)
         observer_->beginReset();
     order_.clear();
@@ -106,7 +106,7 @@ void ListModel::clear() {
         observer_->endReset();
 }
 
-void ListModel::sortByColumn(int col, SortOrder order) {
+void ReportList::sortByColumn(int col, SortOrder order) {
     if (col < 0 || col >= columnCount() || order_.size() < 2)
         return;
     std::vector<RowId> ids = order_;
@@ -118,7 +118,7 @@ void ListModel::sortByColumn(int col, SortOrder order) {
         observer_->endReorder();
 }
 
-void ListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
+void ReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     // The texts are made once, not once per comparison; a stable sort keeps equal rows in order.
     std::vector<std::pair<std::string, RowId>> keyed;
     keyed.reserve(ids.size());
@@ -136,11 +136,11 @@ void ListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const
 }
 
 // Linear probing stays short up to about 70 % full; a million keys then fit in 2^21 slots of 4 bytes.
-bool ListModel::keyIndexOverFull(std::size_t slots, std::size_t size) {
+bool ReportList::keyIndexOverFull(std::size_t slots, std::size_t size) {
     return slots * 10 > size * 7;
 }
 
-void ListModel::reserveRows(std::size_t more) {
+void ReportList::reserveRows(std::size_t more) {
     state_.reserve(state_.size() + more);
     order_.reserve(order_.size() + more);
     // The index is rebuilt when it would pass 70 % full; room for every new key avoids that.
@@ -149,19 +149,19 @@ void ListModel::reserveRows(std::size_t more) {
     }
 }
 
-void ListModel::beginBatch() {
+void ReportList::beginBatch() {
     if (batchDepth_++ == 0 && observer_)
         observer_->beginReset();
 }
 
-void ListModel::endBatch() {
+void ReportList::endBatch() {
     if (batchDepth_ > 0 && --batchDepth_ == 0 && observer_)
         observer_->endReset();
 }
 
-std::size_t ListModel::commitRow(RowId id, bool hasKey) {
+std::size_t ReportList::commitRow(RowId id, bool hasKey) {
     if (id != state_.size())
-        throw std::logic_error("ListModel::commitRow out of order");
+        throw std::logic_error("ReportList::commitRow out of order");
     if (state_.size() >= kTombstone)
         return 0;
     state_.push_back(RowState{});
@@ -184,7 +184,7 @@ std::size_t ListModel::commitRow(RowId id, bool hasKey) {
     return pos;
 }
 
-std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
+std::size_t ReportList::commitRowsWithNewKeys(std::size_t n) {
     const std::size_t first = state_.size();
     if (n == 0 || first + n >= kTombstone)
         return 0;
@@ -214,16 +214,16 @@ std::size_t ListModel::commitRowsWithNewKeys(std::size_t n) {
     return pos;
 }
 
-void ListModel::notifyChanged(std::size_t first, std::size_t last) {
+void ReportList::notifyChanged(std::size_t first, std::size_t last) {
     if (observer_ && batchDepth_ == 0)
         observer_->rowsChanged(first, last);
 }
 
-std::size_t ListModel::hashKey(std::string_view key) {
+std::size_t ReportList::hashKey(std::string_view key) {
     return std::hash<std::string_view>{}(key);
 }
 
-ListModel::RowId ListModel::findKey(std::string_view key, std::size_t hash) const {
+ReportList::RowId ReportList::findKey(std::string_view key, std::size_t hash) const {
     if (keyIndex_.empty())
         return kNoRow;
     std::string scratch;
@@ -236,7 +236,7 @@ ListModel::RowId ListModel::findKey(std::string_view key, std::size_t hash) cons
     }
 }
 
-void ListModel::indexKey(RowId id, std::size_t hash) {
+void ReportList::indexKey(RowId id, std::size_t hash) {
     if (keyIndexOverFull(keySlotsUsed_ + 1, keyIndex_.size())) {
         rebuildKeyIndex(std::max<std::size_t>(16, (keyedRows_ + 1) * 2));
     }
@@ -249,7 +249,7 @@ void ListModel::indexKey(RowId id, std::size_t hash) {
     ++keyedRows_;
 }
 
-void ListModel::unindexKey(RowId id) {
+void ReportList::unindexKey(RowId id) {
     if (keyIndex_.empty())
         return;
     std::string scratch;
@@ -268,7 +268,7 @@ void ListModel::unindexKey(RowId id) {
     }
 }
 
-void ListModel::rebuildKeyIndex(std::size_t capacity) {
+void ReportList::rebuildKeyIndex(std::size_t capacity) {
     const std::size_t size = std::max<std::size_t>(16, capacity);
     std::vector<RowId> old = std::move(keyIndex_);
     keyIndex_.assign(size, kNoRow);
@@ -287,7 +287,7 @@ void ListModel::rebuildKeyIndex(std::size_t capacity) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::size_t TextListModel::append(std::string text0, std::string key) {
+std::size_t TextReportList::append(std::string text0, std::string key) {
     RowId id = reserveRow();
     const bool hasKey = !key.empty();
     Row row;
@@ -303,21 +303,21 @@ std::size_t TextListModel::append(std::string text0, std::string key) {
     return pos;
 }
 
-void TextListModel::setText(std::size_t pos, int col, std::string text) {
+void TextReportList::setText(std::size_t pos, int col, std::string text) {
     if (!validPosition(pos) || col < 0 || col >= columnCount())
         return;
     rows_[idAt(pos)].texts[static_cast<std::size_t>(col)] = std::move(text);
     notifyChanged(pos, pos);
 }
 
-std::string TextListModel::textOf(RowId id, int col) const {
+std::string TextReportList::textOf(RowId id, int col) const {
     const Row& row = rows_[id];
     if (col < 0 || static_cast<std::size_t>(col) >= row.texts.size())
         return {};
     return row.texts[static_cast<std::size_t>(col)];
 }
 
-void TextListModel::releaseRow(RowId id) {
+void TextReportList::releaseRow(RowId id) {
     Row& row = rows_[id];
     std::vector<std::string>().swap(row.texts);
     row.key.clear();

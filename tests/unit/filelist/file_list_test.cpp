@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 #include "filelist/FileTimes.h"
 
 namespace foldrune {
@@ -45,22 +45,22 @@ ScanResult resultOf(const std::vector<RowData>& rowData) {
     return r;
 }
 
-std::vector<std::uint32_t> kindsOf(FileListModel& m, const ScanResult& r) {
+std::vector<std::uint32_t> kindsOf(FileList& m, const ScanResult& r) {
     std::vector<std::uint32_t> map;
     for (const FileKind& k : r.kinds)
         map.push_back(m.internKind(k.ext, k.type));
     return map;
 }
 
-std::size_t append(FileListModel& m, const std::vector<RowData>& rowData, std::int64_t now) {
+std::size_t append(FileList& m, const std::vector<RowData>& rowData, std::int64_t now) {
     ScanResult r = resultOf(rowData);
     return m.appendScan(r, kindsOf(m, r), now);
 }
 
 constexpr std::int64_t kNow = 1404547259;  // 2014-07-05 10:00:59 CEST
 
-TEST(FileListModel, ColumnsShowTheirTexts) {
-    FileListModel m;
+TEST(FileList, ColumnsShowTheirTexts) {
+    FileList m;
     ASSERT_EQ(m.columnCount(), 7);
     const char* captions[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
     const Align aligns[] = {Align::Left, Align::Right, Align::Right, Align::Right,
@@ -89,8 +89,8 @@ TEST(FileListModel, ColumnsShowTheirTexts) {
     EXPECT_EQ(m.positionOfKey("/d/e/empty.c"), 3u);
 }
 
-TEST(FileListModel, AFileIsListedOnce) {
-    FileListModel m;
+TEST(FileList, AFileIsListedOnce) {
+    FileList m;
     append(m, {{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "b.txt", 2, kNow, 0}}, kNow);
     // The same files again, a new one between them, and a name that only looks alike.
     EXPECT_EQ(append(m,
@@ -118,8 +118,8 @@ TEST(FileListModel, AFileIsListedOnce) {
     EXPECT_EQ(m.key(2), "/e/b");
 }
 
-TEST(FileListModel, RowsGetTheirKindsImage) {
-    FileListModel m;
+TEST(FileList, RowsGetTheirKindsImage) {
+    FileList m;
     ScanResult r = resultOf({{"/d/", "a.txt", 1, kNow, 0}, {"/d/", "b", 1, kNow, 1}});
     auto map = kindsOf(m, r);
     m.setKindImage(map[0], 7);
@@ -132,8 +132,8 @@ TEST(FileListModel, RowsGetTheirKindsImage) {
 }
 
 // Column widths can be fitted by measuring the rows with the longest text of each column.
-TEST(FileListModel, WidestRowsNameTheLongestTexts) {
-    FileListModel m;
+TEST(FileList, WidestRowsNameTheLongestTexts) {
+    FileList m;
     append(m,
            {{"/d/", "short", 10, kNow, 0},
             {"/d/", "a much longer file name.txt", 10, kNow, 0},
@@ -177,13 +177,13 @@ std::vector<RowData> manyRows() {
 }
 
 // Sorting without texts gives the order the texts give: a stable sort of the column's texts.
-TEST(FileListModel, SortsTextColumnsInTextOrder) {
+TEST(FileList, SortsTextColumnsInTextOrder) {
     const std::vector<RowData> rowData = manyRows();
     for (int col : {0, 2, 4, 5, 6}) {
         for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
-            FileListModel m;
+            FileList m;
             append(m, rowData, kNow);
-            m.sortByColumn(FileListModel::kSize, SortOrder::Descending);  // start from some other order
+            m.sortByColumn(FileList::kSize, SortOrder::Descending);  // start from some other order
             std::vector<std::size_t> expected(m.count());
             std::iota(expected.begin(), expected.end(), 1);
             std::vector<std::string> texts;
@@ -204,31 +204,31 @@ TEST(FileListModel, SortsTextColumnsInTextOrder) {
 }
 
 // Size and age order by the number they show; negative ages first, by their absolute value.
-TEST(FileListModel, SortsSizesAndAgesByTheirNumbers) {
-    FileListModel m;
+TEST(FileList, SortsSizesAndAgesByTheirNumbers) {
+    FileList m;
     append(m,
            {{"/d/", "a", 1264199, kNow, 0},  // 1,234.57
             {"/d/", "b", 512, kNow, 0},      // 0.50
             {"/d/", "c", 12288, kNow, 0}},   // 12.00
            kNow);
-    m.sortByColumn(FileListModel::kSize, SortOrder::Descending);
+    m.sortByColumn(FileList::kSize, SortOrder::Descending);
     EXPECT_EQ(m.text(1, 1) + " " + m.text(2, 1) + " " + m.text(3, 1), "1,234.57 12.00 0.50");
 
-    FileListModel ages;
+    FileList ages;
     const int minutes[] = {120, 15, -6, -30, 0, 59};
     std::vector<RowData> rowData;
     for (int i = 0; i < 6; ++i)
         rowData.push_back({"/d/", std::to_string(i), 0, kNow - minutes[i] * 60, 0});
     append(ages, rowData, kNow);
-    ages.sortByColumn(FileListModel::kAge, SortOrder::Ascending);
+    ages.sortByColumn(FileList::kAge, SortOrder::Ascending);
     std::string order;
     for (std::size_t pos = 1; pos <= 6; ++pos)
-        order += ages.text(pos, FileListModel::kAge) + " ";
+        order += ages.text(pos, FileList::kAge) + " ";
     EXPECT_EQ(order, "-0.10 -0.50 0.00 0.25 0.98 2 ");
     ages.showAgesAsWholeHours();
     order.clear();
     for (std::size_t pos = 1; pos <= 6; ++pos)
-        order += ages.text(pos, FileListModel::kAge) + " ";
+        order += ages.text(pos, FileList::kAge) + " ";
     EXPECT_EQ(order, "0 -1 0 0 1 2 ");
 }
 

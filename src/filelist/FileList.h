@@ -10,7 +10,7 @@
 
 #include "filelist/FileRecord.h"
 #include "filelist/StringPool.h"
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 namespace foldrune {
 
@@ -19,7 +19,7 @@ namespace foldrune {
 // in pools and each kind of file once in a kind table, so texts are made only for the rows a view
 // shows. A row costs about 32 bytes, its name, its share of its folder's text, and the list's own
 // 20 or so bytes of order, state and key index.
-class FileListModel : public ListModel {
+class FileList : public ReportList {
   public:
     enum Column : int {
         kName = 0,     // 文件名
@@ -31,7 +31,7 @@ class FileListModel : public ListModel {
         kType = 6,     // 类型
     };
 
-    FileListModel();
+    FileList();
 
     // The kind table: each extension and type description once, with the image of its icon
     // (0 while it has none). Kinds are kept when rows are removed.

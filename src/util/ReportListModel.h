@@ -4,22 +4,22 @@
 #include <QItemSelectionModel>
 #include <functional>
 
-#include "util/ListModel.h"
+#include "util/ReportList.h"
 
 namespace foldrune {
 
-// Shows a ListModel in a Qt item view. The view asks only for the rows it paints, so the list's
-// size does not matter. Selection lives in the ListModel; attach() keeps the view's selection model
+// Shows a ReportList in a Qt item view. The view asks only for the rows it paints, so the list's
+// size does not matter. Selection lives in the ReportList; attach() keeps the view's selection model
 // in step with it in both directions. Texts are never editable in place.
-class ListTableModel : public QAbstractTableModel, private ListObserver {
+class ReportListModel : public QAbstractTableModel, private ReportListObserver {
     Q_OBJECT
   public:
     using IconProvider = std::function<QVariant(int image)>;
 
-    ListTableModel(ListModel& list, bool checkable, QObject* parent = nullptr);
-    ~ListTableModel() override;
+    ReportListModel(ReportList& list, bool checkable, QObject* parent = nullptr);
+    ~ReportListModel() override;
 
-    ListModel& list() const { return list_; }
+    ReportList& list() const { return list_; }
     void setIconProvider(IconProvider provider) { icons_ = std::move(provider); }
     // Keeps the view's selection and current row in step with the list's selected states.
     void attach(QItemSelectionModel* selection);
@@ -46,7 +46,7 @@ class ListTableModel : public QAbstractTableModel, private ListObserver {
     void pushSelectionToView();
     void pullSelectionFromView(const QItemSelection& selected, const QItemSelection& deselected);
 
-    ListModel& list_;
+    ReportList& list_;
     bool checkable_;
     IconProvider icons_;
     QItemSelectionModel* selection_ = nullptr;

@@ -1,4 +1,4 @@
-#include "filelist/FileListModel.h"
+#include "filelist/FileList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ double sizeDisplayCenti(std::uint64_t bytes) {
 
 // Sorts ids by a 64-bit key per row, keeping rows with equal keys in their order.
 template <class KeyOf>
-void sortByKey(std::vector<ListModel::RowId>& ids, SortOrder order, KeyOf keyOf) {
+void sortByKey(std::vector<ReportList::RowId>& ids, SortOrder order, KeyOf keyOf) {
     const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
     std::vector<KeyedRow> rows(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -78,7 +78,7 @@ std::uint64_t chunkAt(const char* text, std::size_t depth) {
 // only runs that agree so far are ordered by the next eight, so each text is read a few times
 // instead of once per comparison.
 template <class TextOf>
-void sortByText(std::vector<ListModel::RowId>& ids, SortOrder order, TextOf textOf) {
+void sortByText(std::vector<ReportList::RowId>& ids, SortOrder order, TextOf textOf) {
     const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
     std::vector<KeyedRow> rows(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -125,16 +125,16 @@ std::vector<std::uint32_t> ranks(std::vector<std::uint32_t> names, TextOf textOf
 
 }  // namespace
 
-FileListModel::FileListModel()
-    : ListModel({{"文件名"},
-                 {"大小(KB)", Align::Right},
-                 {"创建时间", Align::Right},
-                 {"已存在(小时)", Align::Right},
-                 {"扩展名"},
-                 {"所在目录"},
-                 {"类型"}}) {}
+FileList::FileList()
+    : ReportList({{"文件名"},
+                  {"大小(KB)", Align::Right},
+                  {"创建时间", Align::Right},
+                  {"已存在(小时)", Align::Right},
+                  {"扩展名"},
+                  {"所在目录"},
+                  {"类型"}}) {}
 
-std::uint32_t FileListModel::internKind(std::string_view ext, std::string_view type) {
+std::uint32_t FileList::internKind(std::string_view ext, std::string_view type) {
     std::string key;
     key.reserve(ext.size() + 1 + type.size());
     key.append(ext).push_back('\0');
@@ -150,8 +150,8 @@ std::uint32_t FileListModel::internKind(std::string_view ext, std::string_view t
     return id;
 }
 
-std::size_t FileListModel::appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf,
-                                      std::int64_t now) {
+std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf,
+                                 std::int64_t now) {
     const std::size_t n = result.records.size();
     if (n == 0)
         return 0;
@@ -235,7 +235,7 @@ std::size_t FileListModel::appendScan(ScanResult& result, std::span<const std::u
     return added;
 }
 
-void FileListModel::noteWidth(RowId id) {
+void FileList::noteWidth(RowId id) {
     const FileRecord& r = rows_[id];
     // Widths in bytes of text, or for numbers a value that grows with the length of their text.
     const std::uint64_t ageWidth =
@@ -255,7 +255,7 @@ void FileListModel::noteWidth(RowId id) {
     }
 }
 
-std::vector<std::size_t> FileListModel::widestRows() const {
+std::vector<std::size_t> FileList::widestRows() const {
     std::vector<std::size_t> positions;
     for (const Widest& w : widest_) {
         const std::size_t pos = w.id == kNoRow ? 0 : positionOfId(w.id);
@@ -265,7 +265,7 @@ std::vector<std::size_t> FileListModel::widestRows() const {
     return positions;
 }
 
-bool FileListModel::eachFolderOnce(const ScanResult& result) {
+bool FileList::eachFolderOnce(const ScanResult& result) {
     std::unordered_set<std::string_view> seen;
     std::uint32_t last = StringPool::kFull;
     for (const FileRecord& rec : result.records) {
@@ -276,21 +276,21 @@ bool FileListModel::eachFolderOnce(const ScanResult& result) {
     return true;
 }
 
-void FileListModel::showAgesAsWholeHours() {
+void FileList::showAgesAsWholeHours() {
     for (std::size_t pos = 1; pos <= count(); ++pos)
         rows_[idAt(pos)].flags |= kAgeWhole;
     if (count() > 0)
         notifyChanged(1, count());
 }
 
-std::size_t FileListModel::rowBytes() const {
+std::size_t FileList::rowBytes() const {
     std::size_t bytes = rows_.capacity() * sizeof(FileRecord) + names_.bytes() + folders_.bytes();
     for (const Kind& k : kinds_)
         bytes += sizeof(Kind) + k.ext.capacity() + k.type.capacity();
     return bytes;
 }
 
-std::string FileListModel::textOf(RowId id, int col) const {
+std::string FileList::textOf(RowId id, int col) const {
     const FileRecord& r = rows_[id];
     switch (col) {
         case kName:
@@ -314,12 +314,12 @@ std::string FileListModel::textOf(RowId id, int col) const {
     }
 }
 
-std::string FileListModel::keyOf(RowId id) const {
+std::string FileList::keyOf(RowId id) const {
     std::string key;
     return std::string(keyView(id, key));
 }
 
-std::string_view FileListModel::keyView(RowId id, std::string& scratch) const {
+std::string_view FileList::keyView(RowId id, std::string& scratch) const {
     const FileRecord& r = rows_[id];
     scratch.assign(folders_.at(r.folder));
     scratch.append(names_.at(r.name));
@@ -330,7 +330,7 @@ std::string_view FileListModel::keyView(RowId id, std::string& scratch) const {
 // times by their wall-clock seconds (the text reads year first), kinds by the rank of their text.
 // The size and age columns order by the number their text shows, negative ages first by their
 // absolute value, which is the order of the zero-padded texts a header click sorts them by.
-void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
+void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     switch (col) {
         case kName:
             sortByText(ids, order, [this](RowId id) { return names_.c_str(rows_[id].name); });
@@ -396,11 +396,11 @@ void FileListModel::sortIds(int col, SortOrder order, std::vector<RowId>& ids) c
             return;
         }
         default:
-            ListModel::sortIds(col, order, ids);
+            ReportList::sortIds(col, order, ids);
     }
 }
 
-void FileListModel::releaseAll() {
+void FileList::releaseAll() {
     widest_ = {};
     rows_.clear();
     names_.clear();
