@@ -253,6 +253,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    chooseIconTheme();
     useChineseTypeNames();
     Window w(withView);
     app.processEvents();

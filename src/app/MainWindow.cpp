@@ -1,13 +1,10 @@
 #include "app/MainWindow.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -16,28 +13,24 @@
 #include <QTimer>
 #include <tuple>
 
-#include "app/BusyPanel.h"
-#include "app/CatalogueCommands.h"
-#include "app/Fonts.h"
-#include "app/ScanRunner.h"
-#include "app/ShellSwitch.h"
 #include "app/StartupSteps.h"
-#include "app/StatsRunner.h"
-#include "app/StatusText.h"
-#include "app/Twips.h"
+#include "app/context/AppContext.h"
+#include "app/context/BusyPanel.h"
 #include "catalogue/ListFile.h"
+#include "catalogue/ui/CatalogueCommands.h"
 #include "filelist/FileList.h"
-#include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
+#include "filelist/ui/HeaderStrip.h"
+#include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
-#include "shell/qt/MessageBoxPrompter.h"
-#include "shell/qt/QtDesktop.h"
-#include "shell/qt/QtFolderPicker.h"
+#include "stats/ui/StatsRunner.h"
 #include "util/DataFolder.h"
+#include "util/Prompter.h"
 #include "util/ReportListModel.h"
-#include "util/StopFlag.h"
 #include "util/ui/ColumnSizing.h"
+#include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
+#include "util/ui/Twips.h"
 
 namespace foldrune {
 
@@ -60,12 +53,12 @@ void makeTitleLabel(QLabel* label) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent),
+      context_(context),
       catalogue_(std::make_unique<Catalogue>()),
       fileList_(std::make_unique<FileList>()),
-      lv3List_(std::make_unique<TextReportList>(std::vector<ColumnSpec>{{"扩展名"}})),
-      endProcess_([] { ::_exit(0); }) {
+      lv3List_(std::make_unique<TextReportList>(std::vector<ColumnSpec>{{"扩展名"}})) {
     setObjectName(QStringLiteral("fMain"));
     setFont(windowFont());
     resize(twipsToPixels(this, 14625), twipsToPixels(this, 9330));
@@ -73,36 +66,36 @@ MainWindow::MainWindow(QWidget* parent)
     folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
     setWindowIcon(folderIcon_);
     imageList1_ = std::make_unique<IconCache>(folderIcon_);
-    // Type descriptions are read in Chinese; set once here, before any scan runs on the worker.
-    useChineseTypeNames();
-    folderPicker_ = std::make_unique<PickerSwitch>(std::make_unique<QtFolderPicker>());
-    desktop_ = std::make_unique<DesktopSwitch>(std::make_unique<QtDesktopOpener>());
-
-    ownPrompter_ = std::make_unique<MessageBoxPrompter>(this);
-    prompter_ = ownPrompter_.get();
 
     buildControls();
     buildMenus();
     buildStatusBar();
     connectLists();
-
-    wire(QStringLiteral("menu退出软件"), [this] { close(); });
-    stats_ = new StatsRunner(*this);
-    scan_ = new ScanRunner(*this);
-    CatalogueCommands::attachTo(*this, *folderPicker_, *desktop_,
-                                [this] { scan_->run(*catalogue_, QStringLiteral("LV2")); });
-    connect(&jobs_, &JobRunner::busyChanged, this, [this] { updateCommandStates(); });
+    buildCommands();
 }
 
 MainWindow::~MainWindow() {
     // A walk still running stops at its next test, so the worker can be joined.
-    gStop = true;
+    context_.stopFlag() = true;
     // The views go before the models they show.
     delete area_;
     area_ = nullptr;
     delete lv2Model_;
     delete lv1Model_;
     delete lv3Model_;
+}
+
+void MainWindow::buildCommands() {
+    stats_ = new StatsRunner(context_, *catalogue_, lv2_, picture3_, this);
+    scan_ = new ScanRunner(context_, ScanTarget{*fileList_, *imageList1_, lv1_, picture2_, picture3_}, this);
+    catalogueCommands_ = new CatalogueCommands(
+        context_, *catalogue_, lv2_,
+        [this](std::vector<std::string> folders) { return scan_->run(std::move(folders)); },
+        [this] { AutoSizeColumns(lv2_); }, this, this);
+    context_.commands().add(
+        "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
+    // Every menu item is wired here, from the table the command groups filled.
+    bindMenus(this, context_.commands(), context_.jobs());
 }
 
 void MainWindow::buildControls() {
@@ -138,29 +131,7 @@ void MainWindow::buildControls() {
     image2->setAccessibleName(QStringLiteral("切换分隔位置"));
     image2->setGeometry(twipsToPixels(this, 255), 0, twipsToPixels(this, 500), twipsToPixels(this, 150));
 
-    picture2_ = new QWidget(area_);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    picture2_->setAutoFillBackground(true);
-    picture2_->setAccessibleName(QStringLiteral("文件列表："));
-    QPalette white = picture2_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    picture2_->setPalette(white);
-    auto* strip = new QHBoxLayout(picture2_);
-    strip->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
-    strip->setSpacing(twipsToPixels(this, 300));
-    auto* label7 = makeLabel(QStringLiteral("Label7"), QStringLiteral("文件列表："), picture2_);
-    makeTitleLabel(label7);
-    strip->addWidget(label7);
-    strip->addWidget(makeLabel(QStringLiteral("Label8"), QStringLiteral("文件总数：0"), picture2_));
-    strip->addWidget(makeLabel(QStringLiteral("Label9"), QStringLiteral("目录总数：0"), picture2_));
-    strip->addWidget(makeLabel(QStringLiteral("Label10"), QStringLiteral("目录大小：0KB"), picture2_));
-    strip->addWidget(makeLabel(QStringLiteral("Label3"), QStringLiteral("文件种类：0"), picture2_));
-    strip->addWidget(makeLabel(QStringLiteral("Label11"), QStringLiteral("扫描文件所用时间：秒"), picture2_));
-    strip->addStretch(1);
-    check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), picture2_);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setChecked(true);
-    strip->addWidget(check1_);
+    picture2_ = new HeaderStrip(area_);
 
     std::tie(lv1_, lv1Model_) =
         makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
@@ -173,10 +144,12 @@ void MainWindow::buildControls() {
         makeList(QStringLiteral("Lv3"), QStringLiteral("扩展名"), {}, *lv3List_, false);
     lv3_->hide();
 
-    picture3_ = new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"),
-                              QStringLiteral("Command1"), QStringLiteral("正在分析，请稍候......"), area_);
-    picture1_ = new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"),
-                              QStringLiteral("Command2"), QStringLiteral("正在扫描，请稍候......"), area_);
+    picture3_ =
+        new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
+                      QStringLiteral("正在分析，请稍候......"), context_.stopFlag(), area_);
+    picture1_ =
+        new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
+                      QStringLiteral("正在扫描，请稍候......"), context_.stopFlag(), area_);
 }
 
 std::pair<ReportView*, ReportListModel*> MainWindow::makeList(const QString& name,
@@ -211,7 +184,8 @@ void MainWindow::buildStatusBar() {
     bar->addWidget(panel1, 0);
     bar->addWidget(panel2, 0);
     bar->addWidget(panel3, 1);
-    status_ = std::make_unique<StatusText>(panel3);
+    panel3->setText(context_.status().text());
+    connect(&context_.status(), &StatusText::changed, panel3, &QLabel::setText);
 }
 
 void MainWindow::connectLists() {
@@ -223,36 +197,17 @@ void MainWindow::connectLists() {
     });
 }
 
+QCheckBox* MainWindow::check1() const {
+    return picture2_->check1();
+}
+
 QLabel* MainWindow::label(const char* name) const {
     return findChild<QLabel*>(QString::fromUtf8(name));
-}
-
-void MainWindow::setFolderPicker(FolderPicker* picker) {
-    folderPicker_->use(picker);
-}
-
-void MainWindow::setDesktopOpener(DesktopOpener* desktop) {
-    desktop_->use(desktop);
-}
-
-void MainWindow::setPrompter(Prompter* prompter) {
-    prompter_ = prompter ? prompter : ownPrompter_.get();
 }
 
 QVariant MainWindow::imageListIcon(int image) const {
     QIcon icon = imageList1_->icon(image);
     return icon.isNull() ? QVariant() : QVariant(icon);
-}
-
-void MainWindow::beginBusy(BusyPanel* panel, const QString& text) {
-    gStop = false;
-    panel->showWith(text);
-}
-
-void MainWindow::endBusy(BusyPanel* panel, const QString& completion) {
-    panel->hide();
-    if (!completion.isEmpty())
-        status_->setNow(completion);
 }
 
 void MainWindow::load() {
@@ -263,11 +218,7 @@ void MainWindow::load() {
     label2_->setText(QString::number(catalogue_->count()));
     startup::computeSystemName();
     // One turn of the event loop, then the two lower-level counts over the shown catalogue.
-    QTimer::singleShot(0, this, [this] { startupCounts(); });
-}
-
-void MainWindow::startupCounts() {
-    startup::runLowerLevelCounts(*this);
+    QTimer::singleShot(0, this, [this] { startup::runLowerLevelCounts(*stats_); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -280,12 +231,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::saveAndEnd() {
     // Whatever else runs, the catalogue as it stands is saved and the process ends.
-    gStop = true;
+    context_.stopFlag() = true;
     // A list file that could not be read at start-up is not replaced by what was shown instead.
     if (!listFileRead_ || !保存文件夹列表到文件(*catalogue_, listFilePath_).saved) {
-        prompter_->error(saveFailedMessage(listFilePath_));
+        context_.prompter().error(saveFailedMessage(listFilePath_));
     }
-    endProcess_();
+    context_.endProcess();
 }
 
 }  // namespace foldrune

@@ -3,10 +3,11 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
-#include "app/BusyPanel.h"
 #include "app/MainWindow.h"
-#include "app/Twips.h"
+#include "app/context/BusyPanel.h"
+#include "filelist/ui/HeaderStrip.h"
 #include "util/ui/ReportView.h"
+#include "util/ui/Twips.h"
 
 namespace foldrune {
 

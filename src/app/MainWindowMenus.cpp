@@ -109,6 +109,7 @@ void MainWindow::buildMenus() {
             sub->menuAction()->setObjectName(name);
             parents[row.level + 1] = sub;
         } else {
+            // Disabled until the command table gives it a command.
             QAction* item = parent->addAction(caption);
             item->setObjectName(name);
             item->setEnabled(false);
@@ -126,37 +127,6 @@ QAction* MainWindow::action(const QString& name) const {
 
 QMenu* MainWindow::menu(const QString& name) const {
     return findChild<QMenu*>(name);
-}
-
-void MainWindow::wire(const QString& name, std::function<void()> command) {
-    QAction* item = action(name);
-    if (!item)
-        return;
-    connect(item, &QAction::triggered, this, [command = std::move(command)] { command(); });
-    wired_.insert(name);
-    updateCommandStates();
-}
-
-void MainWindow::updateCommandStates() {
-    // While a long operation runs, nothing may start another one or change the catalogue's rows;
-    // leaving the program and the commands that only look stay available.
-    static const std::set<QString> kAlwaysAvailable = {
-        QStringLiteral("menu退出软件"),          QStringLiteral("menu_打开目录"),
-        QStringLiteral("menu_打开所在目录"),     QStringLiteral("menu_打开文件"),
-        QStringLiteral("menu_用记事本打开文件"), QStringLiteral("menu关于"),
-        QStringLiteral("menu最新版本"),          QStringLiteral("menu使用方法"),
-        QStringLiteral("menuQuindlo软件"),       QStringLiteral("menu定制软件"),
-        QStringLiteral("menu选择全部"),          QStringLiteral("menu全部不选"),
-        QStringLiteral("menu在桌面创建快捷方式")};
-    const bool busy = jobs_.busy();
-    for (std::size_t i = 0; i < kMenuCount; ++i) {
-        const QString name = QString::fromUtf8(kMenus[i].name);
-        if (name.isEmpty())
-            continue;
-        if (QAction* item = action(name)) {
-            item->setEnabled(wired_.count(name) && (!busy || kAlwaysAvailable.count(name)));
-        }
-    }
 }
 
 }  // namespace foldrune

@@ -1,8 +1,7 @@
 #include "app/StartupSteps.h"
 
-#include "app/MainWindow.h"
-#include "app/StatsRunner.h"
 #include "stats/StatsCommands.h"
+#include "stats/ui/StatsRunner.h"
 
 namespace foldrune::startup {
 
@@ -11,11 +10,11 @@ void computeSystemName() {
     // read it are built.
 }
 
-void runLowerLevelCounts(MainWindow& window) {
+void runLowerLevelCounts(StatsRunner& stats) {
     // Exactly as if the user had chosen the two commands: subfolders first, then files.
     const StatsCommand* folders = findStatsCommand("menu全部目录统计下层子目录数");
     const StatsCommand* files = findStatsCommand("menu全部目录统计下层文件数");
-    window.stats().run(*folders, [&window, files] { window.stats().run(*files); });
+    stats.run(*folders, [&stats, files] { stats.run(*files); });
 }
 
 }  // namespace foldrune::startup

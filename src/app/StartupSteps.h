@@ -2,7 +2,7 @@
 
 namespace foldrune {
 
-class MainWindow;
+class StatsRunner;
 
 // The steps of start-up that run other subsystems' commands, each in one place.
 namespace startup {
@@ -10,7 +10,7 @@ namespace startup {
 // Sets gOSName.
 void computeSystemName();
 // Counts the subfolders one level down, then the files one level down, for every folder.
-void runLowerLevelCounts(MainWindow& window);
+void runLowerLevelCounts(StatsRunner& stats);
 
 }  // namespace startup
 }  // namespace foldrune

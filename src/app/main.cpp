@@ -1,18 +1,36 @@
+#include <unistd.h>
+
 #include <QApplication>
-#include <QIcon>
 
 #include "app/MainWindow.h"
+#include "app/context/AppContext.h"
+#include "filelist/FileTypes.h"
+#include "filelist/IconCache.h"
+#include "shell/qt/MessageBoxPrompter.h"
+#include "shell/qt/QtClipboard.h"
+#include "shell/qt/QtDesktop.h"
+#include "shell/qt/QtFolderPicker.h"
+#include "util/SettingsStore.h"
+#include "util/StopFlag.h"
 
 int main(int argc, char** argv) {
+    using namespace foldrune;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));
     QApplication::setApplicationName(QStringLiteral("Foldrune"));
-    // Outside a desktop session no icon theme is named; use an installed one.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor")) {
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    }
+    // Chosen once, before any window or walk reads them.
+    chooseIconTheme();
+    useChineseTypeNames();
 
-    foldrune::MainWindow window;
+    MessageBoxPrompter prompter(nullptr);
+    QtFolderPicker picker;
+    QtDesktopOpener desktop;
+    QtClipboard clipboard;
+    const std::unique_ptr<SettingsStore> settings = userSettings();
+    AppContext context(
+        AppServices{prompter, picker, desktop, clipboard, *settings, [] { ::_exit(0); }, gStop});
+
+    MainWindow window(context);
     window.load();
     window.showMaximized();
     return QApplication::exec();

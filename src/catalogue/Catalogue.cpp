@@ -20,6 +20,15 @@ std::size_t Catalogue::appendFolder(std::string description, std::string path, b
     return pos;
 }
 
+std::vector<std::string> Catalogue::checkedPaths() const {
+    std::vector<std::string> paths;
+    for (std::size_t pos = 1; pos <= count(); ++pos) {
+        if (checked(pos))
+            paths.push_back(path(pos));
+    }
+    return paths;
+}
+
 bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml) {
     return 在LV2中查找重复2(lv2, ml, 0);
 }

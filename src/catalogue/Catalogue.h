@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "util/ReportList.h"
 
@@ -29,6 +30,8 @@ class Catalogue : public TextReportList {
 
     std::string description(std::size_t pos) const { return text(pos, kDescription); }
     std::string path(std::size_t pos) const { return text(pos, kPath); }
+    // The paths of the checked rows, first to last: the folders a scan of the catalogue walks.
+    std::vector<std::string> checkedPaths() const;
 };
 
 // The duplicate rule: true when some row's path equals ml. An empty ml is never a duplicate.

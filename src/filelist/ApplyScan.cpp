@@ -36,11 +36,11 @@ ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, 
     return totals;
 }
 
-HeaderLabels scanStartLabels() {
+ScanHeaderTexts scanStartLabels() {
     return {"文件总数：", "目录总数：", "目录大小：KB", "", "扫描文件所用时间：秒"};
 }
 
-HeaderLabels scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
+ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
     return {"文件总数：" + std::to_string(rows), "目录总数：" + std::to_string(totals.mScanDirCount),
             "目录大小：" + 格式化文件大小(totals.mScanTotalBytes), "文件种类：" + std::to_string(kinds),
             "扫描文件所用时间：" + formatNumber(seconds, 1, false) + "秒"};

@@ -11,7 +11,7 @@
 //
 // A scan command runs, in this order:
 //   interface thread: show the busy panel; start the elapsed timer; set the header labels to
-//     scanStartLabels(); if Check1 is checked, lv1.clear(); take folders = checkedFolders(source, name)
+//     scanStartLabels(); if Check1 is checked, lv1.clear(); take the folders to scan
 //   worker:           result = 扫描文件2文件列表(folders, ctx)         (FileScan.h; writes the status texts)
 //   interface thread: totals = applyScan(lv1, std::move(result), imageList1, now); size the columns;
 //                     status scanDoneStatus(now); labels scanEndLabels(totals, lv1.count(), kinds,
@@ -32,16 +32,17 @@ struct ScanTotals {
 // (seconds since the epoch). The records are released; the walk's totals are returned.
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
 
-// The five labels of the header strip (Label8, Label9, Label10, Label3, Label11).
-struct HeaderLabels {
-    std::string label8, label9, label10, label3, label11;
+// The five totals of the file list's header strip: files, folders, size, file kinds and the time
+// the scan took (Label8, Label9, Label10, Label3, Label11). An empty text leaves its label as it is.
+struct ScanHeaderTexts {
+    std::string files, folders, size, kinds, seconds;
 };
 
-// The captions alone, set when a scan starts; Label3 keeps its value (label3 is empty).
-HeaderLabels scanStartLabels();
+// The captions alone, set when a scan starts; the file kinds keep their value (kinds is empty).
+ScanHeaderTexts scanStartLabels();
 // The totals after a scan: the rows now in the list, the folders and bytes of the walk, the
 // number of file kinds cached, and the seconds the scan took ("#0.0").
-HeaderLabels scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds);
+ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds);
 
 // Status texts: when the walk starts, and when the scan is finished (with the date and time now).
 inline constexpr const char* kScanStartStatus = "开始扫描目录...";

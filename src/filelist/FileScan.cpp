@@ -138,24 +138,7 @@ class ScanWalk {
     std::string text_;
 };
 
-bool isCatalogue(std::string_view controlName) {
-    if (controlName.size() != 3)
-        return false;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(controlName[0]) == 'l' && lower(controlName[1]) == 'v' && controlName[2] == '2';
-}
-
 }  // namespace
-
-std::vector<std::string> checkedFolders(const ReportList& lv, std::string_view controlName) {
-    const bool catalogue = isCatalogue(controlName);
-    std::vector<std::string> folders;
-    for (std::size_t pos = 1; pos <= lv.count(); ++pos) {
-        if (lv.checked(pos))
-            folders.push_back(catalogue ? lv.text(pos, 1) : lv.key(pos));
-    }
-    return folders;
-}
 
 ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, ScanContext& ctx) {
     ScanResult result;

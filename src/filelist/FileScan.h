@@ -26,12 +26,6 @@ struct ScanContext {
     FileTypes* types = nullptr;  // type descriptions; the process-wide FileTypes when null
 };
 
-// The folders a scan of this source list walks: the folder of every checked row, first to last.
-// For the catalogue (control name "lv2" in any letter case) a row's folder is its column 1,
-// "文件夹路径"; for any other list (the all-subfolders list) it is the row's key. Call it on the
-// interface thread when the command starts; the scan itself never reads the list.
-std::vector<std::string> checkedFolders(const ReportList& lv, std::string_view controlName);
-
 // 扫描文件2文件列表, the walk: writes "开始扫描目录..." and then, for each folder in turn, walks its
 // tree (ScanFolderTree) and records its files (RecordFolderFiles), testing ctx.stop after each
 // folder of the list. Per folder reached it writes "搜索目录：" + path.

@@ -53,8 +53,6 @@ void useChineseTypeNames() {
 }
 
 FileTypes::FileTypes() {
-    if (QLocale().language() != QLocale::Chinese)
-        useChineseTypeNames();
     loadPatterns(patterns_);
 }
 

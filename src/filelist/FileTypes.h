@@ -61,8 +61,7 @@ class FileTypes {
 };
 
 // Type descriptions are read in the default locale; this makes it Simplified Chinese. Call it on
-// the interface thread at start-up, before any worker runs. FileTypes calls it once itself when
-// the default locale is not Chinese, as a fallback for programs that forgot.
+// the interface thread at start-up, before any worker runs.
 void useChineseTypeNames();
 
 }  // namespace foldrune

@@ -5,8 +5,6 @@
 
 namespace foldrune {
 
-namespace {
-
 // Without a desktop session Qt names no theme (or only the hicolor base, which holds no type
 // icons) and may not even look in the system's icon folders; then those folders are added and
 // Adwaita is used when it is installed.
@@ -30,10 +28,7 @@ void chooseIconTheme() {
     }
 }
 
-}  // namespace
-
 IconCache::IconCache(QIcon folderIcon) {
-    chooseIconTheme();
     images_.push_back(std::move(folderIcon));
 }
 

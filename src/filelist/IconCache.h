@@ -8,6 +8,11 @@
 
 namespace foldrune {
 
+// Outside a desktop session Qt names no icon theme (or only the hicolor base, which holds no type
+// icons): then the system's icon folders are searched too and Adwaita is named when it is
+// installed, so type icons can be found. Call it once at start-up, before the first icon is made.
+void chooseIconTheme();
+
 // ImageList1: the small icons of both lists of the main window. Image 1 is the folder icon; images
 // 2 and up are file-kind icons, each under its kind key, one per kind for the life of the process.
 // Images are numbered from 1 and never removed, so the number of file kinds is count() - 1.
@@ -15,8 +20,7 @@ namespace foldrune {
 // Use it on the interface thread.
 class IconCache {
   public:
-    // Seeds image 1 with the folder icon. Outside a desktop session (no icon theme chosen) the
-    // installed theme Adwaita is named, so type icons can be found.
+    // Seeds image 1 with the folder icon.
     explicit IconCache(QIcon folderIcon);
 
     // The kind key of a file: "K", its lower-case extension, ".", and its type description.

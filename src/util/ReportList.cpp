@@ -42,6 +42,15 @@ void ReportList::selectAll(bool on) {
         observer_->selectionChanged();
 }
 
+std::vector<std::string> ReportList::checkedKeys() const {
+    std::vector<std::string> keys;
+    for (std::size_t pos = 1; pos <= count(); ++pos) {
+        if (checked(pos))
+            keys.push_back(key(pos));
+    }
+    return keys;
+}
+
 std::size_t ReportList::selectedCount() const {
     std::size_t n = 0;
     for (RowId id : order_)

@@ -78,6 +78,8 @@ class ReportList {
     // The position of the row holding this key, 0 when there is none.
     std::size_t positionOfKey(std::string_view key) const;
     bool containsKey(std::string_view key) const { return findKey(key) != kNoRow; }
+    // The keys of the checked rows, first to last.
+    std::vector<std::string> checkedKeys() const;
 
     // Removes the row at a position; later rows move up by one.
     void remove(std::size_t pos);

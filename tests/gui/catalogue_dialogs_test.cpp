@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
@@ -14,12 +15,13 @@
 #include <optional>
 
 #include "FakePrompter.h"
+#include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
-#include "app/CatalogueCommands.h"
 #include "app/MainWindow.h"
-#include "app/StatusText.h"
+#include "app/context/StatusText.h"
 #include "catalogue/FolderEdit.h"
+#include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
 #include "shell/Desktop.h"
@@ -45,28 +47,8 @@ std::vector<std::string> shownAs(const test::FakePrompter& prompter, char form) 
     return texts;
 }
 
-class FakePicker : public FolderPicker {
-  public:
-    std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
-                                          const std::string& title) override {
-        owners.push_back(owner);
-        starts.push_back(start);
-        titles.push_back(title);
-        return answer;
-    }
-    std::optional<std::string> answer;
-    std::vector<QObject*> owners;
-    std::vector<std::string> starts, titles;
-};
-
-class FakeDesktop : public DesktopOpener {
-  public:
-    bool open(const std::string& path) override {
-        opened.push_back(path);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
+using test::FakeDesktop;
+using test::FakePicker;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -111,8 +93,15 @@ class CatalogueDialogsTest : public QObject {
     test::FakePrompter prompter_;
     FakePicker picker_;
     FakeDesktop desktop_;
+    test::FakeClipboard clipboard_;
+    test::MemorySettings settings_;
 
     std::string path(const char* rel) const { return *dir_ / rel; }
+    // A context over this test's prompter, picker and desktop.
+    std::unique_ptr<AppContext> context() {
+        return std::make_unique<AppContext>(
+            AppServices{prompter_, picker_, desktop_, clipboard_, settings_, [] {}, gStop, 0});
+    }
 
   private Q_SLOTS:
     void initTestCase() { foldrune::test::isolateUserFolders(); }
@@ -335,8 +324,9 @@ class CatalogueDialogsTest : public QObject {
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0, autoSizes = 0;
+        const auto ctx = context();
         CatalogueCommands commands(
-            *lv2_, &view, prompter_, picker_, desktop_, [&] { ++scans; }, [&] { ++autoSizes; }, &view);
+            *ctx, *lv2_, &view, [&](auto) { return ++scans > 0; }, [&] { ++autoSizes; }, &view);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
@@ -393,10 +383,12 @@ class CatalogueDialogsTest : public QObject {
         view.setModel(&model);
         model.attach(view.selectionModel());
         std::vector<std::vector<bool>> scanned;
+        const auto ctx = context();
         CatalogueCommands commands(
-            *lv2_, &view, prompter_, picker_, desktop_,
-            [&] {
+            *ctx, *lv2_, &view,
+            [&](auto) {
                 scanned.push_back({lv2_->checked(1), lv2_->checked(2), lv2_->checked(3)});
+                return true;
             },
             {}, &view);
         view.show();
@@ -415,9 +407,19 @@ class CatalogueDialogsTest : public QObject {
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0;
+        const auto ctx = context();
         CatalogueCommands commands(
-            *lv2_, &view, prompter_, picker_, desktop_, [&] { ++scans; }, {}, &view);
-        commands.setBusyTest([] { return true; });
+            *ctx, *lv2_, &view, [&](auto) { return ++scans > 0; }, {}, &view);
+        // A long operation runs until the end of the test.
+        std::atomic<bool> release{false};
+        QVERIFY(ctx->jobs().start([&release] {
+            while (!release)
+                QThread::msleep(1);
+        }));
+        const auto finish = qScopeGuard([&] {
+            release = true;
+            QTRY_VERIFY(!ctx->jobs().busy());
+        });
         view.selectionModel()->setCurrentIndex(
             model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         prompter_.answers = {true};
@@ -440,15 +442,12 @@ class CatalogueDialogsTest : public QObject {
     // The main window's menu items reach the commands, which open the dialogs modally over the window,
     // show messages with the window's current prompter and size the columns when a dialog closes.
     void mainWindowMenuItems() {
-        MainWindow window;
-        window.setEndProcess([] {});
-        window.setFolderPicker(&picker_);
-        window.setDesktopOpener(&desktop_);
-        window.setPrompter(&prompter_);
+        const auto ctx = context();
+        MainWindow window(*ctx);
         // A scan of the checked rows ran to its end.
-        const auto scanned = [&window] {
-            (void)QTest::qWaitFor([&window] { return !window.jobs().busy(); }, 10000);
-            return window.status().text().startsWith(QStringLiteral("扫描目录完成."));
+        const auto scanned = [&ctx] {
+            (void)QTest::qWaitFor([&ctx] { return !ctx->jobs().busy(); }, 10000);
+            return ctx->status().text().startsWith(QStringLiteral("扫描目录完成."));
         };
         Catalogue& lv2 = window.catalogue();
         lv2.appendFolder("x", path("x/"), true);
@@ -495,7 +494,7 @@ class CatalogueDialogsTest : public QObject {
         QVERIFY(!lv2.checked(1));
         trigger("menu选择全部");
         QVERIFY(lv2.checked(1) && lv2.checked(2) && lv2.checked(3));
-        window.status().setNow({});
+        ctx->status().setNow({});
         trigger("menu扫描勾选的文件夹");
         QVERIFY(scanned());
         trigger("menu_打开目录");
@@ -511,7 +510,7 @@ class CatalogueDialogsTest : public QObject {
             window.lv2()->model()->index(0, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const QPoint row1 = inRow(window.lv2(), 1);
-        window.status().setNow({});
+        ctx->status().setNow({});
         QTest::mouseClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QTest::mouseDClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QVERIFY(scanned());

@@ -10,11 +10,12 @@
 #include <QTest>
 
 #include "FakePrompter.h"
+#include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
-#include "app/BusyPanel.h"
 #include "app/MainWindow.h"
-#include "app/StatusText.h"
+#include "app/context/BusyPanel.h"
+#include "app/context/StatusText.h"
 #include "filelist/FileList.h"
 #include "filelist/FileSize.h"
 #include "filelist/IconCache.h"
@@ -27,14 +28,12 @@ class FileScanTest : public QObject {
 
   private:
     struct Fixture {
-        test::FakePrompter prompter;
-        MainWindow window;
+        test::TestContext ctx;
+        MainWindow window{ctx.context};
         Fixture() {
-            window.setPrompter(&prompter);
-            window.setEndProcess([] {});
             window.load();
             window.show();
-            QTRY_VERIFY(!window.jobs().busy());
+            QTRY_VERIFY(!ctx.context.jobs().busy());
         }
         QString label(const char* name) const { return window.label(name)->text(); }
         // Chooses the menu item and waits for the scan to end.
@@ -42,7 +41,7 @@ class FileScanTest : public QObject {
             QAction* item = window.action(QStringLiteral("menu扫描勾选的文件夹"));
             QVERIFY(item && item->isEnabled());
             item->trigger();
-            QTRY_VERIFY(!window.jobs().busy());
+            QTRY_VERIFY(!ctx.context.jobs().busy());
             QTRY_VERIFY(window.picture3()->isHidden());
         }
         QStringList column(int c) const {
@@ -101,7 +100,7 @@ class FileScanTest : public QObject {
         QCOMPARE(f.label("Label3"), QStringLiteral("文件种类：%1").arg(f.window.imageList1().kindCount()));
         QVERIFY(f.window.imageList1().kindCount() >= 2);
         QVERIFY(f.label("Label11").contains(QRegularExpression("^扫描文件所用时间：\\d+\\.\\d秒$")));
-        QVERIFY(f.window.status().text().startsWith(QStringLiteral("扫描目录完成.")));
+        QVERIFY(f.ctx.context.status().text().startsWith(QStringLiteral("扫描目录完成.")));
         QCOMPARE(f.window.picture3()->label()->text(), QStringLiteral("正在扫描，请稍候......"));
     }
 
@@ -143,7 +142,7 @@ class FileScanTest : public QObject {
         QCOMPARE(f.label("Label8"), QStringLiteral("文件总数：0"));
         QCOMPARE(f.label("Label9"), QStringLiteral("目录总数：0"));
         QCOMPARE(f.label("Label10"), QStringLiteral("目录大小：0 Byte"));
-        QVERIFY(f.window.status().text().startsWith(QStringLiteral("扫描目录完成.")));
+        QVERIFY(f.ctx.context.status().text().startsWith(QStringLiteral("扫描目录完成.")));
     }
 };
 

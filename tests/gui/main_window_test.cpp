@@ -14,11 +14,12 @@
 #include <QThread>
 
 #include "FakePrompter.h"
+#include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
-#include "app/BusyPanel.h"
 #include "app/MainWindow.h"
-#include "app/StatusText.h"
+#include "app/context/BusyPanel.h"
+#include "app/context/StatusText.h"
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
 #include "util/ReportListModel.h"
@@ -34,13 +35,10 @@ class MainWindowTest : public QObject {
   private:
     // A window whose process end only records that it was asked for.
     struct Fixture {
-        test::FakePrompter prompter;
-        MainWindow window;
-        bool ended = false;
-        Fixture() {
-            window.setPrompter(&prompter);
-            window.setEndProcess([this] { ended = true; });
-        }
+        test::TestContext ctx;
+        test::FakePrompter& prompter = ctx.prompter;
+        const bool& ended = ctx.ended;
+        MainWindow window{ctx.context};
     };
 
     static QStringList captions(const QMenu* menu) {
@@ -104,7 +102,7 @@ class MainWindowTest : public QObject {
         // A command that is not wired to code stays disabled.
         QVERIFY(!f.window.action(QStringLiteral("menu在桌面创建快捷方式"))->isEnabled());
         bool ran = false;
-        f.window.wire(QStringLiteral("menu在桌面创建快捷方式"), [&] { ran = true; });
+        f.ctx.context.commands().add("menu在桌面创建快捷方式", [&] { ran = true; });
         QAction* item = f.window.action(QStringLiteral("menu在桌面创建快捷方式"));
         QVERIFY(item->isEnabled());
         item->trigger();
@@ -115,15 +113,15 @@ class MainWindowTest : public QObject {
         Fixture f;
         f.window.show();
         gStop = true;
-        f.window.beginBusy(f.window.picture3(), QStringLiteral("正在统计，请稍候......"));
+        f.ctx.context.beginBusy(f.window.picture3(), QStringLiteral("正在统计，请稍候......"));
         QVERIFY(!gStop);
         QVERIFY(f.window.picture3()->isVisible());
         QCOMPARE(f.window.picture3()->label()->text(), QStringLiteral("正在统计，请稍候......"));
         QTest::mouseClick(f.window.picture3()->stopButton(), Qt::LeftButton);
         QVERIFY(gStop);
-        f.window.endBusy(f.window.picture3(), QStringLiteral("完成！"));
+        f.ctx.context.endBusy(f.window.picture3(), QStringLiteral("完成！"));
         QVERIFY(!f.window.picture3()->isVisible());
-        QCOMPARE(f.window.status().text(), QStringLiteral("完成！"));
+        QCOMPARE(f.ctx.context.status().text(), QStringLiteral("完成！"));
         // Without a command, the stop button only raises the flag.
         QTest::mouseClick(f.window.picture1()->stopButton(), Qt::LeftButton);
         QVERIFY(gStop);
@@ -131,25 +129,27 @@ class MainWindowTest : public QObject {
 
     void workerStatusIsThrottledToTheLatest() {
         Fixture f;
-        f.window.status().setInterval(0);
+        StatusText& status = f.ctx.context.status();
+        const auto panel3 = [&f] {
+            return f.window.findChild<QLabel*>(QStringLiteral("StatusPanel3"))->text();
+        };
         QThread* worker = QThread::create([&] {
             for (int i = 0; i < 10000; ++i)
-                f.window.status().status("统计目录：/a/" + std::to_string(i));
+                status.status("统计目录：/a/" + std::to_string(i));
         });
         worker->start();
         worker->wait();
         delete worker;
-        QTRY_VERIFY(f.window.status().text().startsWith(QStringLiteral("统计目录：/a/")));
-        // A text that comes after a pause is shown.
-        QTest::qWait(30);
-        f.window.status().status("统计目录：/b");
-        QTRY_COMPARE(f.window.status().text(), QStringLiteral("统计目录：/b"));
+        // However fast the texts came, the last folder's text is the one left standing.
+        QTRY_COMPARE(panel3(), QStringLiteral("统计目录：/a/9999"));
+        status.status("统计目录：/b");
+        status.status("统计目录：/c");
+        QTRY_COMPARE(panel3(), QStringLiteral("统计目录：/c"));
         // A text set on the interface thread wins over one still waiting.
-        QTest::qWait(30);
-        f.window.status().status("统计目录：/late");
-        f.window.status().setNow(QStringLiteral("完成"));
-        QTest::qWait(20);
-        QCOMPARE(f.window.status().text(), QStringLiteral("完成"));
+        status.status("统计目录：/late");
+        status.setNow(QStringLiteral("完成"));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel3(), QStringLiteral("完成"));
     }
 
     void listsRefuseInPlaceEditing() {

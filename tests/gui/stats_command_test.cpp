@@ -6,11 +6,12 @@
 #include <QTest>
 
 #include "FakePrompter.h"
+#include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
-#include "app/BusyPanel.h"
 #include "app/MainWindow.h"
-#include "app/StatusText.h"
+#include "app/context/BusyPanel.h"
+#include "app/context/StatusText.h"
 #include "catalogue/ListFile.h"
 #include "util/DataFolder.h"
 #include "util/StopFlag.h"
@@ -39,10 +40,9 @@ class StatsCommandTest : public QObject {
     }
 
     void checkedCommandWritesOnlyCheckedRows() {
-        test::FakePrompter prompter;
-        MainWindow window;
-        window.setPrompter(&prompter);
-        window.setEndProcess([] {});
+        test::TestContext ctx;
+        test::FakePrompter& prompter = ctx.prompter;
+        MainWindow window(ctx.context);
         Catalogue& lv2 = window.catalogue();
         lv2.appendFolder("b", dir_ / "b", false);
         lv2.appendFolder("a", dir_ / "a", true);
@@ -57,7 +57,7 @@ class StatsCommandTest : public QObject {
         QVERIFY(!window.action(QStringLiteral("menu添加文件夹"))->isEnabled());
         QVERIFY(!window.action(QStringLiteral("menu全部目录统计文件总数"))->isEnabled());
 
-        QTRY_COMPARE(window.status().text(), QStringLiteral("统计勾选目录下文件总数完成！"));
+        QTRY_COMPARE(ctx.context.status().text(), QStringLiteral("统计勾选目录下文件总数完成！"));
         QVERIFY(!window.picture3()->isVisible());
         QCOMPARE(lv2.text(2, Catalogue::kTotalFiles), std::string("5"));
         QCOMPARE(lv2.text(1, Catalogue::kTotalFiles), std::string());
@@ -65,22 +65,22 @@ class StatsCommandTest : public QObject {
         QVERIFY(window.action(QStringLiteral("menu添加文件夹"))->isEnabled());
 
         window.action(QStringLiteral("menu刷新全部目录大小"))->trigger();
-        QTRY_VERIFY(!window.jobs().busy());
+        QTRY_VERIFY(!ctx.context.jobs().busy());
         QCOMPARE(lv2.text(1, Catalogue::kSize), std::string("0.00"));
         QCOMPARE(lv2.text(3, Catalogue::kSize), std::string("0.00"));
         QVERIFY(prompter.shown.empty());
     }
 
     void stopButtonEndsTheCommandWithItsCompletionText() {
-        MainWindow window;
-        window.setEndProcess([] {});
+        test::TestContext ctx;
+        MainWindow window(ctx.context);
         for (int i = 0; i < 200; ++i)
             window.catalogue().appendFolder("a", dir_ / "a", true);
         window.show();
         window.action(QStringLiteral("menu统计勾选目录的子目录数"))->trigger();
         QTest::mouseClick(window.picture3()->stopButton(), Qt::LeftButton);
         QVERIFY(gStop);
-        QTRY_COMPARE(window.status().text(), QStringLiteral("统计勾选目录的子目录总数完成！"));
+        QTRY_COMPARE(ctx.context.status().text(), QStringLiteral("统计勾选目录的子目录总数完成！"));
         QVERIFY(!window.picture3()->isVisible());
         // Rows reached show their value; the rest keep their old (empty) text.
         std::size_t filled = 0;
@@ -102,12 +102,12 @@ class StatsCommandTest : public QObject {
             seed.appendFolder("b", dir_ / "b", false);
             QVERIFY(保存文件夹列表到文件(seed, listFile).saved);
         }
-        MainWindow window;
-        window.setEndProcess([] {});
+        test::TestContext ctx;
+        MainWindow window(ctx.context);
         window.load();
         window.show();
-        QTRY_COMPARE(window.status().text(), QStringLiteral("统计全部目录下层文件数完成！"));
-        QTRY_VERIFY(!window.jobs().busy());
+        QTRY_COMPARE(ctx.context.status().text(), QStringLiteral("统计全部目录下层文件数完成！"));
+        QTRY_VERIFY(!ctx.context.jobs().busy());
         Catalogue& lv2 = window.catalogue();
         QCOMPARE(lv2.text(1, Catalogue::kLevelFolders), std::string("1"));
         QCOMPARE(lv2.text(1, Catalogue::kLevelFiles), std::string("3"));

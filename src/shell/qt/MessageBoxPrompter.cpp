@@ -1,5 +1,6 @@
 #include "shell/qt/MessageBoxPrompter.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "shell/AppInfo.h"
@@ -10,7 +11,9 @@ namespace {
 
 QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, QString::fromUtf8(kAppTitle), QString::fromStdString(text), buttons, owner);
+    // Without an owner of its own, a box opens over the window the user is working in.
+    QMessageBox box(icon, QString::fromUtf8(kAppTitle), QString::fromStdString(text), buttons,
+                    owner ? owner : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

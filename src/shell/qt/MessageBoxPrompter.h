@@ -6,10 +6,11 @@ class QWidget;
 
 namespace foldrune {
 
-// The three message-box forms as real modal boxes, captioned with the application title.
+// The three message-box forms as real modal boxes, captioned with the application title, over the
+// owner or, without one, over the active window.
 class MessageBoxPrompter : public Prompter {
   public:
-    explicit MessageBoxPrompter(QWidget* owner) : owner_(owner) {}
+    explicit MessageBoxPrompter(QWidget* owner = nullptr) : owner_(owner) {}
 
     void error(const std::string& text) override;
     bool question(const std::string& text) override;

@@ -102,33 +102,28 @@ TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
 }
 
 TEST(FileScan, NoCheckedRowGivesAnEmptyListAndZeroTotals) {
-    TextReportList catalogue({{"文件夹说明"}, {"文件夹路径"}});
-    catalogue.append("docs");
-    catalogue.setText(1, 1, "/nonexistent");
+    TextReportList lv({{"名称"}});
+    lv.append("docs", "/nonexistent");
     Scan s;
-    const ScanTotals totals = s.run(checkedFolders(catalogue, "LV2"), true);
+    const ScanTotals totals = s.run(lv.checkedKeys(), true);
     EXPECT_EQ(s.lv1.count(), 0u);
-    const HeaderLabels labels = scanEndLabels(totals, s.lv1.count(), s.images.kindCount(), 0.04);
-    EXPECT_EQ(labels.label8, "文件总数：0");
-    EXPECT_EQ(labels.label9, "目录总数：0");
-    EXPECT_EQ(labels.label10, "目录大小：0 Byte");
-    EXPECT_EQ(labels.label3, "文件种类：0");
-    EXPECT_EQ(labels.label11, "扫描文件所用时间：0.0秒");
+    const ScanHeaderTexts labels = scanEndLabels(totals, s.lv1.count(), s.images.kindCount(), 0.04);
+    EXPECT_EQ(labels.files, "文件总数：0");
+    EXPECT_EQ(labels.folders, "目录总数：0");
+    EXPECT_EQ(labels.size, "目录大小：0 Byte");
+    EXPECT_EQ(labels.kinds, "文件种类：0");
+    EXPECT_EQ(labels.seconds, "扫描文件所用时间：0.0秒");
 }
 
-TEST(FileScan, SourceRowsNameTheirFolderByListKind) {
+TEST(FileScan, SubfolderListRowsNameTheirFolderByKey) {
     TextReportList lv({{"a"}, {"b"}});
-    lv.append("one", "/key/one");
-    lv.setText(1, 1, "/path/one");
-    lv.append("two", "/key/two");
-    lv.setText(2, 1, "/path/two");
-    lv.append("three", "/key/three");
-    lv.setText(3, 1, "/path/three");
+    for (const char* name : {"one", "two", "three"}) {
+        lv.append(name, std::string("/key/") + name);
+        lv.setText(lv.count(), 1, std::string("/path/") + name);
+    }
     lv.setChecked(1, true);
     lv.setChecked(3, true);
-    EXPECT_EQ(checkedFolders(lv, "LV2"), (std::vector<std::string>{"/path/one", "/path/three"}));
-    EXPECT_EQ(checkedFolders(lv, "lv2"), (std::vector<std::string>{"/path/one", "/path/three"}));
-    EXPECT_EQ(checkedFolders(lv, "Lv1"), (std::vector<std::string>{"/key/one", "/key/three"}));
+    EXPECT_EQ(lv.checkedKeys(), (std::vector<std::string>{"/key/one", "/key/three"}));
 }
 
 TEST(FileScan, ScanningAgainKeepsEachFileOnceAndCountsTheWalk) {
@@ -153,7 +148,7 @@ TEST(FileScan, ScanningAgainKeepsEachFileOnceAndCountsTheWalk) {
     EXPECT_EQ(s.lv1.count(), 3u);
     EXPECT_EQ(totals.mScanDirCount, 3);
     EXPECT_EQ(totals.mScanTotalBytes, 201);
-    EXPECT_EQ(scanEndLabels(totals, s.lv1.count(), 1, 12).label10, "目录大小：201 Byte");
+    EXPECT_EQ(scanEndLabels(totals, s.lv1.count(), 1, 12).size, "目录大小：201 Byte");
 }
 
 TEST(FileScan, ARootWithItsSeparatorGetsNoSecondOne) {

@@ -7,6 +7,7 @@
 
 #include "FileListTestEnv.h"
 #include "filelist/FileTypes.h"
+#include "filelist/IconCache.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class FileListEnvironment : public ::testing::Environment {
         static char name[] = "foldrune_filelist_tests";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QGuiApplication>(argc, argv);
+        foldrune::chooseIconTheme();
         foldrune::useChineseTypeNames();
     }
     void TearDown() override { app_.reset(); }

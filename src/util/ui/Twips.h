@@ -12,9 +12,4 @@ inline int twipsToPixels(const QWidget* widget, double twips) {
     return static_cast<int>(std::lround(twips * (dpi > 0 ? dpi : 96.0) / 1440.0));
 }
 
-inline int pixelsToTwips(const QWidget* widget, int pixels) {
-    const double dpi = widget ? widget->logicalDpiY() : 96.0;
-    return static_cast<int>(std::lround(pixels * 1440.0 / (dpi > 0 ? dpi : 96.0)));
-}
-
 }  // namespace foldrune

@@ -1,4 +1,4 @@
-#include "app/JobRunner.h"
+#include "app/context/JobRunner.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "util/ui/Fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <atomic>
 
 class QLabel;
 class QPushButton;
@@ -8,12 +9,12 @@ class QPushButton;
 namespace foldrune {
 
 // A busy panel (Picture3 over the catalogue, Picture1 over the file list): a white panel with a
-// red centred label and a narrow stop button along its right edge that raises the stop flag.
+// red centred label and a narrow stop button along its right edge that raises the stop flag it was given.
 class BusyPanel : public QFrame {
     Q_OBJECT
   public:
     BusyPanel(const QString& name, const QString& labelName, const QString& buttonName,
-              const QString& designText, QWidget* parent);
+              const QString& designText, std::atomic<bool>& stop, QWidget* parent);
 
     QLabel* label() const { return label_; }
     QPushButton* stopButton() const { return stop_; }

@@ -1,16 +1,15 @@
-#include "app/BusyPanel.h"
+#include "app/context/BusyPanel.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Fonts.h"
-#include "app/Twips.h"
-#include "util/StopFlag.h"
+#include "util/ui/Fonts.h"
+#include "util/ui/Twips.h"
 
 namespace foldrune {
 
 BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QString& buttonName,
-                     const QString& designText, QWidget* parent)
+                     const QString& designText, std::atomic<bool>& stop, QWidget* parent)
     : QFrame(parent),
       label_(new QLabel(designText, this)),
       stop_(new QPushButton(QStringLiteral("停止"), this)) {
@@ -33,7 +32,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
     stop_->setObjectName(buttonName);
     stop_->setAccessibleName(QStringLiteral("停止"));
     // The stop button only raises the flag; whatever runs stops at its next test.
-    connect(stop_, &QPushButton::clicked, this, [] { gStop = true; });
+    connect(stop_, &QPushButton::clicked, this, [&stop] { stop = true; });
 
     resize(twipsToPixels(this, 4995), twipsToPixels(this, 945));
     hide();

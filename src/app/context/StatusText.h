@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "util/Progress.h"
+
+namespace foldrune {
+
+// The text of status panel 3. Walks on the worker post their texts here once per folder; the
+// newest is kept, and a timer on the interface thread shows it once per interval, so a fast walk
+// never floods the event queue and the last folder's text is always the one left standing. Texts
+// set on the interface thread are shown at once.
+class StatusText : public QObject, public ProgressSink {
+    Q_OBJECT
+  public:
+    explicit StatusText(int intervalMs, QObject* parent = nullptr);
+
+    // From any thread: keep the text; it is shown when the interval ends.
+    void status(std::string_view text) override;
+    // From the interface thread: show the text now, dropping any text still waiting.
+    void setNow(const QString& text);
+    QString text() const { return shown_; }
+
+  Q_SIGNALS:
+    // The text shown changed.
+    void changed(const QString& text);
+
+  private:
+    void flush();
+
+    QString shown_;
+    QTimer timer_;
+    std::mutex mutex_;
+    std::string pending_;
+    std::atomic<bool> hasPending_{false};
+};
+
+}  // namespace foldrune

@@ -1,0 +1,62 @@
+#include "stats/ui/StatsRunner.h"
+
+#include <memory>
+
+#include "app/context/AppContext.h"
+#include "catalogue/Catalogue.h"
+#include "stats/StatsCommands.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/ReportView.h"
+
+namespace foldrune {
+
+StatsRunner::StatsRunner(AppContext& context, Catalogue& lv2, ReportView* view, BusyPanel* busyPanel,
+                         QObject* parent)
+    : QObject(parent), context_(context), lv2_(lv2), view_(view), busyPanel_(busyPanel) {
+    for (const StatsCommand& command : statsCommands())
+        context_.commands().add(command.menuName, [this, &command] { run(command); });
+}
+
+bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
+    if (context_.busy())
+        return false;
+    // The rows are taken once; nothing may add, remove or reorder them while the command runs.
+    auto rows = std::make_shared<std::vector<StatsRow>>();
+    rows->reserve(lv2_.count());
+    for (std::size_t pos = 1; pos <= lv2_.count(); ++pos)
+        rows->push_back({lv2_.path(pos), lv2_.checked(pos)});
+
+    context_.beginBusy(busyPanel_, QString::fromUtf8(command.busyText));
+    const int column = command.column;
+    JobRunner& jobs = context_.jobs();
+    StatsHooks hooks;
+    hooks.placeholder = [this, &jobs, column](std::size_t pos, const std::string& text, bool followRow) {
+        jobs.post([this, pos, column, text, followRow] {
+            if (!lv2_.validPosition(pos))
+                return;
+            lv2_.setText(pos, column, text);
+            if (followRow) {
+                AutoSizeColumns(view_);
+                view_->scrollTo(view_->model()->index(static_cast<int>(pos) - 1, 0));
+            }
+        });
+    };
+    hooks.value = [this, &jobs, column](std::size_t pos, const std::string& text) {
+        jobs.post([this, pos, column, text] {
+            if (lv2_.validPosition(pos))
+                lv2_.setText(pos, column, text);
+        });
+    };
+    StatusText& status = context_.status();
+    std::atomic<bool>& stop = context_.stopFlag();
+    return jobs.start(
+        [&command, rows, hooks, &status, &stop] { runStatsCommand(command, *rows, stop, status, hooks); },
+        [this, &command, then = std::move(then)] {
+            AutoSizeColumns(view_);
+            context_.endBusy(busyPanel_, QString::fromUtf8(command.completionText));
+            if (then)
+                then();
+        });
+}
+
+}  // namespace foldrune

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+namespace foldrune {
+
+class AppContext;
+class BusyPanel;
+class Catalogue;
+class ReportView;
+struct StatsCommand;
+
+// Runs the ten catalogue statistics commands: the busy panel over the catalogue, the loop on the
+// worker, each row's placeholder and value written as they come, the columns sized at the end and
+// the completion text. Registers the commands in the context's command table.
+class StatsRunner : public QObject {
+    Q_OBJECT
+  public:
+    StatsRunner(AppContext& context, Catalogue& lv2, ReportView* view, BusyPanel* busyPanel,
+                QObject* parent = nullptr);
+
+    // Runs a command; then, when it has finished, `then` (if any). Refused while another job runs.
+    bool run(const StatsCommand& command, std::function<void()> then = {});
+
+  private:
+    AppContext& context_;
+    Catalogue& lv2_;
+    ReportView* view_;
+    BusyPanel* busyPanel_;
+};
+
+}  // namespace foldrune

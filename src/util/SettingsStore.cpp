@@ -1,0 +1,39 @@
+#include "util/SettingsStore.h"
+
+#include <QSettings>
+
+namespace foldrune {
+
+namespace {
+
+class QtSettingsStore : public SettingsStore {
+  public:
+    QtSettingsStore() : settings_(QSettings::IniFormat, QSettings::UserScope, "Foldrune", "Foldrune") {}
+
+    std::string value(const std::string& section, const std::string& key,
+                      const std::string& fallback) const override {
+        const QVariant v = settings_.value(path(section, key));
+        return v.isValid() ? v.toString().toStdString() : fallback;
+    }
+
+    bool setValue(const std::string& section, const std::string& key, const std::string& value) override {
+        settings_.setValue(path(section, key), QString::fromStdString(value));
+        settings_.sync();
+        return settings_.status() == QSettings::NoError;
+    }
+
+  private:
+    static QString path(const std::string& section, const std::string& key) {
+        return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(key);
+    }
+
+    mutable QSettings settings_;
+};
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> userSettings() {
+    return std::make_unique<QtSettingsStore>();
+}
+
+}  // namespace foldrune

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace foldrune {
+
+// The per-user settings store: string values by section and key. The process may end at once
+// after a value is written, so every write reaches the disk before it returns.
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+    // The value, or fallback when the key is absent.
+    virtual std::string value(const std::string& section, const std::string& key,
+                              const std::string& fallback) const = 0;
+    // False when the value could not be stored.
+    virtual bool setValue(const std::string& section, const std::string& key, const std::string& value) = 0;
+};
+
+// The store of the running user, under the organisation and application name "Foldrune"
+// ($XDG_CONFIG_HOME/Foldrune/Foldrune.conf).
+std::unique_ptr<SettingsStore> userSettings();
+
+}  // namespace foldrune

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakePrompter.h"
+#include "app/context/AppContext.h"
+#include "filelist/FileTypes.h"
+#include "filelist/IconCache.h"
+#include "shell/Clipboard.h"
+#include "shell/Desktop.h"
+#include "shell/FolderPicker.h"
+#include "util/SettingsStore.h"
+#include "util/StopFlag.h"
+
+class QObject;
+
+namespace foldrune::test {
+
+// Answers the folder picker with a set answer and records what it was asked.
+class FakePicker : public FolderPicker {
+  public:
+    std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
+                                          const std::string& title) override {
+        owners.push_back(owner);
+        starts.push_back(start);
+        titles.push_back(title);
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::vector<QObject*> owners;
+    std::vector<std::string> starts, titles;
+};
+
+// Records what would have been handed to the desktop.
+class FakeDesktop : public DesktopOpener {
+  public:
+    bool open(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// Keeps what would have gone to the clipboard.
+class FakeClipboard : public Clipboard {
+  public:
+    bool setFiles(const std::vector<std::string>& paths) override {
+        files = paths;
+        return accept;
+    }
+    bool setText(const std::string& value) override {
+        text = value;
+        return accept;
+    }
+    bool accept = true;
+    std::vector<std::string> files;
+    std::string text;
+};
+
+// Settings kept in memory.
+class MemorySettings : public SettingsStore {
+  public:
+    std::string value(const std::string& section, const std::string& key,
+                      const std::string& fallback) const override {
+        auto it = values.find(section + "/" + key);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool setValue(const std::string& section, const std::string& key, const std::string& value) override {
+        values[section + "/" + key] = value;
+        return true;
+    }
+    std::map<std::string, std::string> values;
+};
+
+// The application context as main() builds it, with fakes for the outside world: message boxes
+// answered by the prompter, a process end that only records that it was asked for, and the
+// status text taking a walk's newest text at every turn of the event loop.
+struct TestContext {
+    FakePrompter prompter;
+    FakePicker picker;
+    FakeDesktop desktop;
+    FakeClipboard clipboard;
+    MemorySettings settings;
+    bool ended = false;
+    AppContext context;
+
+    explicit TestContext(int statusIntervalMs = 0)
+        : context(AppServices{prompter, picker, desktop, clipboard, settings, [this] { ended = true; }, gStop,
+                              statusIntervalMs}) {
+        static const bool chosen = [] {
+            chooseIconTheme();
+            useChineseTypeNames();
+            return true;
+        }();
+        (void)chosen;
+    }
+};
+
+}  // namespace foldrune::test
