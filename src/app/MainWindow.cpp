@@ -42,15 +42,6 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
     return label;
 }
 
-void makeTitleLabel(QLabel* label) {
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    label->setPalette(pal);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
