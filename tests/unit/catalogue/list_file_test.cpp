@@ -501,6 +501,19 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
     }
 }
 
+TEST_F(ListFileTest, LinesThatWouldBeLostWithoutABackupKeepTheFileFromBeingReplaced) {
+    const std::string bytes = "1|a|/x/\r\n2|bad|/y\r\n";
+    dir.write("data/文件夹列表文件.txt", bytes);
+    ASSERT_EQ(::mkdir(listBackupPath(listFile).c_str(), 0755), 0);  // no backup can go there
+    Catalogue lv2;
+    const ListLoadResult result = load(lv2);
+    EXPECT_FALSE(result.read);
+    EXPECT_FALSE(result.backedUp);
+    EXPECT_NE(result.error.find(listBackupPath(listFile)), std::string::npos) << result.error;
+    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{true, "a", "/x/"}}));
+    EXPECT_EQ(TestDir::read(listFile), bytes);
+}
+
 // What a save killed midway leaves behind: the signal for a file grown past its size limit ends
 // the process while it writes the temporary file.
 std::string killedSaveLeftover(const std::string& listFile) {
