@@ -203,7 +203,7 @@ class TreeWalker {
 void TreeWalker::run() {
     if (root_.empty())
         return;
-    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int rootFd = openFolder(root_, O_RDONLY).release();
     if (rootFd < 0) {
         rootNode_.exists = FolderExists(root_);
     } else {
@@ -325,7 +325,7 @@ void TreeWalker::maybeStartReadAhead() {
     static const bool severalCores = std::thread::hardware_concurrency() >= 2;
     if (!severalCores)
         return;
-    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int rootFd = openFolder(root_, O_RDONLY).release();
     if (rootFd < 0)
         return;
     FolderId id = folderIdOf(rootFd);
