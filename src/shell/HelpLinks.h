@@ -22,12 +22,12 @@ std::string userGuidePath();
 // The file: address of a section of the guide ("" when the guide was not found).
 std::string guideSectionAddress(const std::string& guidePath, const std::string& section);
 
-// The help links kept in the settings: section "帮助链接", keys "Quindlo软件" and "定制软件"; each
+// The help links kept in the settings: section "Links", keys "Quindlo" and "Custom"; each
 // value holds one or more addresses separated by blanks, opened one after the other. Their
 // defaults are the sections "quindlo" and "custom" of the guide.
-inline constexpr const char* kLinkSection = "帮助链接";
-inline constexpr const char* kMakerLinkKey = "Quindlo软件";
-inline constexpr const char* kCustomLinkKey = "定制软件";
+inline constexpr const char* kLinkSection = "Links";
+inline constexpr const char* kMakerLinkKey = "Quindlo";
+inline constexpr const char* kCustomLinkKey = "Custom";
 
 std::vector<std::string> linkAddresses(const SettingsStore& settings, const char* key,
                                        const std::string& guidePath);

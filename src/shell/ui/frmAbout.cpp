@@ -18,7 +18,6 @@ namespace {
 QLabel* makeLabel(const char* name, const std::string& text, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setObjectName(QString::fromUtf8(name));
-    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -58,7 +57,11 @@ frmAbout::frmAbout(const AboutTexts& texts, Prompter& prompter, StartSystemInfo 
     auto* text = new QVBoxLayout;
     text->addWidget(lblTitle);
     text->addWidget(makeLabel("lblVersion", texts.version, this));
-    text->addWidget(makeLabel("Label5", texts.system, this));
+    // The system name can be selected and copied from the keyboard too.
+    QLabel* label5 = makeLabel("Label5", texts.system, this);
+    label5->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label5->setFocusPolicy(Qt::StrongFocus);
+    text->addWidget(label5);
     text->addWidget(makeLabel("lblDescription", texts.description, this));
     text->addWidget(makeLabel("Label1", texts.webAddress, this));
     text->addStretch(1);
@@ -93,6 +96,8 @@ frmAbout::frmAbout(const AboutTexts& texts, Prompter& prompter, StartSystemInfo 
 
 void frmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The box opens with 确定 focused, before the selectable system-name line.
+    cmdOK_->setFocus(Qt::OtherFocusReason);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 }
