@@ -160,6 +160,7 @@ void MainWindow::buildControls() {
     picture1_ =
         new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
                       QStringLiteral("正在扫描，请稍候......"), context_.stopFlag(), area_);
+    setUpSplitter();
 }
 
 std::pair<ReportView*, ReportListModel*> MainWindow::makeList(const QString& name,
