@@ -1,4 +1,4 @@
-// The main window's layout: the placement rules with the designed numbers, then the real window
+// The main window's layout: the placement rules with their numbers in twips, then the real window
 // resized, its splitter dragged past both limits, Image2 clicked, and size and split remembered.
 #include <QLabel>
 #include <QMouseEvent>
