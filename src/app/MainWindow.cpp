@@ -18,11 +18,16 @@
 #include "app/context/BusyPanel.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
+#include "catalogue/ui/SpecialFolderCommands.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
+#include "shell/DesktopLauncher.h"
+#include "shell/HelpLinks.h"
+#include "shell/SystemInfoTool.h"
+#include "shell/ui/HelpCommands.h"
 #include "stats/ui/StatsRunner.h"
 #include "util/DataFolder.h"
 #include "util/Prompter.h"
@@ -83,6 +88,11 @@ void MainWindow::buildCommands() {
         context_, *catalogue_, lv2_,
         [this](std::vector<std::string> folders) { return scan_->run(std::move(folders)); },
         [this] { AutoSizeColumns(lv2_); }, this, this);
+    new SpecialFolderCommands(
+        context_, *catalogue_, [this] { AutoSizeColumns(lv2_); }, this);
+    new HelpCommands(context_, this, userGuidePath(), startSystemInfoTool, this);
+    context_.commands().add(
+        "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     // Every menu item is wired here, from the table the command groups filled.
@@ -141,6 +151,7 @@ void MainWindow::buildControls() {
     picture1_ =
         new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
                       QStringLiteral("正在扫描，请稍候......"), context_.stopFlag(), area_);
+    setUpSplitter();
 }
 
 std::pair<ReportView*, ReportListModel*> MainWindow::makeList(const QString& name,
