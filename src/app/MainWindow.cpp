@@ -24,11 +24,13 @@
 #include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
 #include "stats/ui/StatsRunner.h"
+#include "subfolders/ui/SubfolderWindows.h"
 #include "util/DataFolder.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
+#include "util/ui/HeaderSort.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -92,6 +94,10 @@ void MainWindow::buildCommands() {
         context_, *catalogue_, lv2_,
         [this](std::vector<std::string> folders) { return scan_->run(std::move(folders)); },
         [this] { AutoSizeColumns(lv2_); }, this, this);
+    new SubfolderWindows(context_, *catalogue_, *scan_, this);
+    // Header clicks sort the lists, except while an operation runs that writes their rows by position.
+    sortOnHeaderClicks(lv2_, *catalogue_, [this] { return !context_.busy(); });
+    sortOnHeaderClicks(lv1_, *fileList_, [this] { return !context_.busy(); });
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     // Every menu item is wired here, from the table the command groups filled.
