@@ -51,10 +51,7 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(200);
-    connect(timer1_, &QTimer::timeout, this, [this] {
-        if (扫描())
-            timer1_->stop();
-    });
+    connect(timer1_, &QTimer::timeout, this, [this] { 扫描(); });
     timer1_->start();
 }
 
@@ -138,8 +135,10 @@ bool fDirListBlank::扫描() {
     const bool started =
         jobs_->start([folder, found, &status, &stop] { *found = findEmptySubfolders(folder, stop, status); },
                      [this, found] { showScan(*found); });
-    if (started)
+    if (started) {
+        timer1_->stop();  // a scan started by hand serves as the first one
         context_.status().setNow(QString::fromUtf8(kScanStartStatus));
+    }
     return started;
 }
 
