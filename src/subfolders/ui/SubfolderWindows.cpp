@@ -1,5 +1,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 
+#include <QWidget>
+
 #include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
 #include "subfolders/SubfolderList.h"
@@ -52,6 +54,13 @@ QList<QWidget*> SubfolderWindows::openWindows() const {
             out.push_back(window.data());
     }
     return out;
+}
+
+void SubfolderWindows::activateOwner() const {
+    if (auto* owner = qobject_cast<QWidget*>(parent())) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 void SubfolderWindows::track(QWidget* window) {

@@ -34,6 +34,9 @@ class SubfolderWindows : public QObject {
     // The windows still open, oldest first.
     QList<QWidget*> openWindows() const;
 
+    // Brings the window that owns this group (the main window) to the front with the focus.
+    void activateOwner() const;
+
   private:
     void track(QWidget* window);
 

@@ -249,6 +249,7 @@ void fDirList::主界面显示所有文件() {
     if (context_.busy())
         return;
     context_.beginCommand();
+    windows_.activateOwner();
     scan_.run(rows_.checkedKeys());
 }
 
