@@ -278,6 +278,14 @@ class SubfolderWindowsTest : public QObject {
         QCOMPARE(texts(second->rows()), std::vector<std::string>{"b"});
         QCOMPARE(texts(first->rows(), SubfolderList::kLevelFolders), std::vector<std::string>{"0"});
         QTRY_COMPARE(texts(third->rows()), std::vector<std::string>{"b/c"});
+
+        // A parent folder that does not exist: no rows, and the opening counts end with their text.
+        QTRY_VERIFY(!f.ctx.context.busy());
+        f.ctx.context.status().setNow(QStringLiteral("before"));
+        fDirList* gone = f.windows()->openAll(dir / "gone");
+        QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
+        QCOMPARE(gone->rows().count(), std::size_t{0});
+        QCOMPARE(gone->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("0"));
     }
 
     // Header clicks: the first descending, every click flipping; numbers by value; in fDirList
