@@ -15,7 +15,7 @@ class ReportList;
 class ReportListModel;
 class ReportView;
 
-// Controls of the subfolder windows, each named by its design name.
+// Controls of the subfolder windows, each given its control name as objectName.
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
 // Text1: the parent folder, read-only.
