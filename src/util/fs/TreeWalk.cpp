@@ -13,6 +13,7 @@
 
 #include "util/fs/DirListing.h"
 #include "util/fs/FdChain.h"
+#include "util/fs/KernelFileSystems.h"
 
 namespace foldrune::fs {
 
@@ -30,9 +31,11 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for the file records, which the walk drops after its visit) do not change until it is freed.
 struct Node {
     std::atomic<int> state{kUnclaimed};
-    bool link = false;    // a link to a folder, from the parent's listing
-    bool exists = false;  // reached as a folder (or a link to one)
-    bool listed = false;  // its listing was read completely
+    bool link = false;      // a link to a folder, from the parent's listing
+    bool exists = false;    // reached as a folder (or a link to one)
+    bool listed = false;    // its listing was read completely
+    bool kernelFs = false;  // the root of a kernel virtual file system: not entered, like a link
+    dev_t dev = 0;          // the device it lies on, once read
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
@@ -90,10 +93,23 @@ bool isFolderAt(int dirFd, const char* name) {
     return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
-// cannot be opened: then it either is gone (exists stays false), became a link to a folder, or
-// cannot be read.
-int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& reader, Listing& scratch) {
+// Whether the walk enters the open folder fd, a subfolder of a folder on parentDev. Where the
+// device changes, a mount begins; the file system is checked there and only there.
+bool enters(int fd, dev_t parentDev, Node& child) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        child.dev = parentDev;
+        return true;
+    }
+    child.dev = st.st_dev;
+    return st.st_dev == parentDev || entersMountedFolder(fd);
+}
+
+// Opens and lists a subfolder found in an earlier listing of a folder on parentDev. Returns its
+// descriptor, or -1 when it is not read: then it either is gone (exists stays false), became a link
+// to a folder, cannot be read, or is a kernel virtual file system that is not entered.
+int readChild(int parentFd, dev_t parentDev, Node& child, const WalkOptions& options, DirReader& reader,
+              Listing& scratch) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0) {
@@ -105,6 +121,11 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& 
         return -1;
     }
     child.exists = true;
+    if (!enters(fd, parentDev, child)) {
+        child.kernelFs = true;
+        ::close(fd);
+        return -1;
+    }
     reader.read(fd, options.statFiles, options.fileNames, scratch);
     fill(child, scratch);
     return fd;
@@ -171,7 +192,7 @@ class TreeWalker {
     // Makes sure child (at level, below the deepest frame) has been reached; false when the
     // deepest frame's folder can no longer be opened. Sets fd to the child's descriptor when this
     // thread opened it.
-    bool reach(Node& child, int level, int& fd);
+    bool reach(Node& parent, Node& child, int level, int& fd);
     void childReturned(Frame& parent);
     void maybeStartReadAhead();
     void readAhead(int rootFd, FolderId rootId);
@@ -209,6 +230,7 @@ void TreeWalker::run() {
     } else {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
+        rootNode_.dev = rootId_.dev;
         if (options_.listLevels >= 0) {
             reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_);
             fill(rootNode_, scratch_);
@@ -248,7 +270,7 @@ void TreeWalker::run() {
         Node& child = frame.node->children[frame.next++];
         const int level = static_cast<int>(frames_.size());
         int fd = -1;
-        if (!reach(child, level, fd)) {
+        if (!reach(*frame.node, child, level, fd)) {
             frame.next = frame.node->childCount;  // the rest of this listing cannot be walked
             continue;
         }
@@ -272,7 +294,7 @@ void TreeWalker::run() {
     }
 }
 
-bool TreeWalker::reach(Node& child, int level, int& fd) {
+bool TreeWalker::reach(Node& parent, Node& child, int level, int& fd) {
     if (child.link)
         return true;
     if (level > options_.listLevels) {
@@ -288,7 +310,7 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         if (parentFd < 0)
             return false;
         if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            fd = readChild(parentFd, child, options_, reader_, scratch_);
+            fd = readChild(parentFd, parent.dev, child, options_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
             return true;
@@ -304,7 +326,7 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.status_ = path_;
     folder.path_ = folder.status_.substr(prefixLength_);
     folder.level_ = level;
-    folder.isLink_ = node.link;
+    folder.isLink_ = node.link || node.kernelFs;
     folder.listed_ = node.listed;
     folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
@@ -367,7 +389,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
                 if (parentFd < 0)
                     break;
                 if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    fd = readChild(parentFd, child, options_, reader, scratch);
+                    fd = readChild(parentFd, frame.node->dev, child, options_, reader, scratch);
                     markReady(child);
                     walked = false;
                 }
