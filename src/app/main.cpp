@@ -2,9 +2,11 @@
 #include <QIcon>
 
 #include "app/MainWindow.h"
+#include "shell/qt/Translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    foldrune::installQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));
     QApplication::setApplicationName(QStringLiteral("Foldrune"));
     // Outside a desktop session no icon theme is named; use an installed one.
