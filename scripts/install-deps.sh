@@ -8,7 +8,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick dbus at-spi2-core python3-dbus
   xdg-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-noto-cjk fonts-wqy-microhei
   trash-cli
