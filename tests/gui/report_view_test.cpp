@@ -1,6 +1,8 @@
 // A report list in its view: the view's tooltip over rows and empty space, and the check mark
-// from the keyboard, whatever column holds the focus.
+// from the keyboard and from accessibility, whatever column holds the focus.
+#include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
@@ -89,6 +91,62 @@ class ReportViewTest : public QObject {
         QTest::keyClick(&f.view, Qt::Key_Space);
         QCOMPARE(f.list.checked(2), false);
         QCOMPARE(f.list.selected(2), true);
+    }
+    void accessibilityToggleOfTheCheckCell() {
+        Fixture f(true);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&f.view);
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+        QVERIFY(cell && cell->actionInterface());
+        QVERIFY(cell->state().checkable);
+        QCOMPARE(cell->state().checked, false);
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.list.checked(2), true);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->state().checked, true);
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.list.checked(2), false);
+    }
+
+    // Other cells keep the stock toggle: it selects the row.
+    void accessibilityToggleOfOtherCellsSelects() {
+        Fixture f(true);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&f.view);
+        table->tableInterface()->cellAt(2, 1)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QCOMPARE(f.list.selected(3), true);
+        QCOMPARE(f.list.checked(3), false);
+    }
+
+    // The view names cells by child numbers in its own accessibility events (focus, selection),
+    // numbered as Qt's stock table numbers them: the same numbers must give the same cells.
+    void childNumbersAreTheStockTables() {
+        Fixture f(true);
+        QTableView plain;
+        plain.setModel(&f.model);
+        plain.verticalHeader()->hide();
+        QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(&f.view);
+        QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(&plain);
+        QVERIFY(ours != stock && stock->tableInterface());
+        QCOMPARE(ours->childCount(), stock->childCount());
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 2; ++col) {
+                const int number = stock->indexOfChild(stock->tableInterface()->cellAt(row, col));
+                QCOMPARE(ours->indexOfChild(ours->tableInterface()->cellAt(row, col)), number);
+                QAccessibleInterface* cell = ours->child(number);
+                QCOMPARE(cell->role(), QAccessible::Cell);
+                QCOMPARE(cell->text(QAccessible::Name), stock->child(number)->text(QAccessible::Name));
+            }
+        }
+        for (int col = 0; col < 2; ++col) {
+            const int number = stock->indexOfChild(stock->child(col + 1));
+            QCOMPARE(ours->child(number)->role(), QAccessible::ColumnHeader);
+            QCOMPARE(ours->child(number)->text(QAccessible::Name),
+                     stock->child(number)->text(QAccessible::Name));
+        }
+        // Rows going away leave no cell behind that names another row.
+        f.list.remove(1);
+        QCOMPARE(ours->tableInterface()->cellAt(2, 0), nullptr);
+        QCOMPARE(ours->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("/b"));
     }
 };
 

@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "util/ui/ReportViewAccessible.h"
+
 namespace foldrune {
 
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
+    static const bool accessible = (ReportViewAccessible::install(), true);
+    Q_UNUSED(accessible);
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
