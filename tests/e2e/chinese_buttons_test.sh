@@ -24,10 +24,18 @@ mkdir -p "$data"
 printf '%s\r\n' "1|甲|$tree/甲" | iconv -f UTF-8 -t GB18030 >"$data/文件夹列表文件.txt"
 
 start_desktop "$work"
+# The accessibility bus is up before the program asks for it.
+/usr/bin/python3 "$here/accessible_buttons.py" Foldrune >/dev/null 2>>"$work/atspi.log" || fail "no accessibility bus"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
-window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || { cat "$work/program.log" >&2; fail "no main window"; }
-[[ -n "$window" ]] || fail "no main window"
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name 'Foldrune V' 2>/dev/null | head -n1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID" && rc=0 || rc=$?; cat "$work/program.log" >&2; APP_PID=""; fail "the program ended ($rc) before its window showed"; }
+  sleep 0.2
+done
+[[ -n "$window" ]] || { cat "$work/program.log" >&2; fail "no main window"; }
 sleep 2
 
 # The catalogue's only row, on its path (the window is maximised on a 1280x800 screen).
