@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,6 @@ struct Node {
     bool exists = false;    // reached as a folder (or a link to one)
     bool listed = false;    // its listing was read completely
     bool kernelFs = false;  // the root of a kernel virtual file system: not entered, like a link
-    dev_t dev = 0;          // the device it lies on, once read
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
@@ -93,23 +93,11 @@ bool isFolderAt(int dirFd, const char* name) {
     return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Whether the walk enters the open folder fd, a subfolder of a folder on parentDev. Where the
-// device changes, a mount begins; the file system is checked there and only there.
-bool enters(int fd, dev_t parentDev, Node& child) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        child.dev = parentDev;
-        return true;
-    }
-    child.dev = st.st_dev;
-    return st.st_dev == parentDev || entersMountedFolder(fd);
-}
-
-// Opens and lists a subfolder found in an earlier listing of a folder on parentDev. Returns its
-// descriptor, or -1 when it is not read: then it either is gone (exists stays false), became a link
-// to a folder, cannot be read, or is a kernel virtual file system that is not entered.
-int readChild(int parentFd, dev_t parentDev, Node& child, const WalkOptions& options, DirReader& reader,
-              Listing& scratch) {
+// Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
+// is not read: then it either is gone (exists stays false), became a link to a folder, cannot be
+// read, or is the root of a kernel virtual file system, which is not entered.
+int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
+              DirReader& reader, Listing& scratch) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0) {
@@ -121,7 +109,7 @@ int readChild(int parentFd, dev_t parentDev, Node& child, const WalkOptions& opt
         return -1;
     }
     child.exists = true;
-    if (!enters(fd, parentDev, child)) {
+    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
         child.kernelFs = true;
         ::close(fd);
         return -1;
@@ -192,7 +180,7 @@ class TreeWalker {
     // Makes sure child (at level, below the deepest frame) has been reached; false when the
     // deepest frame's folder can no longer be opened. Sets fd to the child's descriptor when this
     // thread opened it.
-    bool reach(Node& parent, Node& child, int level, int& fd);
+    bool reach(Node& child, int level, int& fd);
     void childReturned(Frame& parent);
     void maybeStartReadAhead();
     void readAhead(int rootFd, FolderId rootId);
@@ -206,6 +194,7 @@ class TreeWalker {
     const FolderVisitor& visit_;
 
     Node rootNode_;
+    std::optional<KernelMounts> mounts_;
     std::string path_;  // statusPrefix + the current folder's path
     std::size_t prefixLength_ = 0;
     std::vector<Frame> frames_;
@@ -230,7 +219,6 @@ void TreeWalker::run() {
     } else {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
-        rootNode_.dev = rootId_.dev;
         if (options_.listLevels >= 0) {
             reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_);
             fill(rootNode_, scratch_);
@@ -254,6 +242,9 @@ void TreeWalker::run() {
         path_.pop_back();
     chain_.push(nullptr, rootFd, rootId_);
     frames_.push_back({&rootNode_, 0, path_.size()});
+    // Read once per walk that lists subfolders, before a second thread may read any.
+    if (options_.listLevels >= 1)
+        mounts_.emplace();
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -270,7 +261,7 @@ void TreeWalker::run() {
         Node& child = frame.node->children[frame.next++];
         const int level = static_cast<int>(frames_.size());
         int fd = -1;
-        if (!reach(*frame.node, child, level, fd)) {
+        if (!reach(child, level, fd)) {
             frame.next = frame.node->childCount;  // the rest of this listing cannot be walked
             continue;
         }
@@ -294,7 +285,7 @@ void TreeWalker::run() {
     }
 }
 
-bool TreeWalker::reach(Node& parent, Node& child, int level, int& fd) {
+bool TreeWalker::reach(Node& child, int level, int& fd) {
     if (child.link)
         return true;
     if (level > options_.listLevels) {
@@ -310,7 +301,7 @@ bool TreeWalker::reach(Node& parent, Node& child, int level, int& fd) {
         if (parentFd < 0)
             return false;
         if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            fd = readChild(parentFd, parent.dev, child, options_, reader_, scratch_);
+            fd = readChild(parentFd, child, options_, *mounts_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
             return true;
@@ -389,7 +380,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
                 if (parentFd < 0)
                     break;
                 if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    fd = readChild(parentFd, frame.node->dev, child, options_, reader, scratch);
+                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch);
                     markReady(child);
                     walked = false;
                 }

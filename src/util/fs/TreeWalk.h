@@ -30,7 +30,9 @@
 //
 // Mounts: file systems mounted below the root are walked, except the kernel's virtual ones (proc,
 // sysfs, devtmpfs, devpts, cgroup, debugfs, tracefs and the like): the root of such a mount counts
-// as a link to a folder. The file system is checked only where the device changes.
+// as a link to a folder. Only subfolders named like such a mount point when the walk began are
+// checked (their device against their parent's, then their file-system type), so the walk makes no
+// extra system call for any other folder.
 //
 // The callback runs on the calling thread, in the order above. On a large tree the engine may read
 // folders ahead on a second thread; what the callback sees and the order it sees it in do not change.

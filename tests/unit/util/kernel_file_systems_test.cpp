@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "TestDir.h"
@@ -65,6 +66,19 @@ TEST(KernelFileSystems, FindsAMountsTypeInTheMountTable) {
     EXPECT_EQ(mountTypeIn(table, 23), "devpts");  // optional fields, last line without a newline
     EXPECT_EQ(mountTypeIn(table, 1), "");
     EXPECT_EQ(mountTypeIn("", 2), "");
+}
+
+TEST(KernelFileSystems, NamesTheirMountPoints) {
+    const std::string table =
+        "2 1 254:0 / / rw - ext4 /dev/vda rw\n"
+        "22 2 0:5 / /dev rw - devtmpfs udev rw\n"
+        "23 22 0:20 / /dev/pts rw master:3 - devpts devpts rw\n"
+        "24 2 0:21 / /proc rw - proc proc rw\n"
+        "25 2 0:22 / /mnt/my\\040sys rw - sysfs sysfs rw\n"
+        "26 2 0:23 / /mnt/data rw - tmpfs tmpfs rw\n"
+        "27 2 0:24 / /media/usb rw shared:9 - vfat /dev/sdb1 rw";
+    EXPECT_EQ(kernelMountNames(table), (std::unordered_set<std::string>{"dev", "pts", "proc", "my sys"}));
+    EXPECT_TRUE(kernelMountNames("").empty());
 }
 
 struct Mount {
