@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick xclip
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick xclip dbus at-spi2-core python3-dbus
   xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-noto-cjk fonts-wqy-microhei
   trash-cli

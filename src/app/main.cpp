@@ -11,6 +11,7 @@
 #include "shell/qt/QtClipboard.h"
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
+#include "shell/qt/Translations.h"
 #include "util/DataFolder.h"
 #include "util/InstanceLock.h"
 #include "util/SettingsStore.h"
@@ -19,6 +20,7 @@
 int main(int argc, char** argv) {
     using namespace foldrune;
     QApplication app(argc, argv);
+    installQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));
     QApplication::setApplicationName(QStringLiteral("Foldrune"));
     // Chosen once, before any window or walk reads them.

@@ -1,7 +1,6 @@
 #include "filelist/FileList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
@@ -34,12 +33,6 @@ std::int64_t centiHours(std::int64_t m) {
 // two-decimal hours.
 std::int64_t ageDisplayCenti(std::int32_t minutes) {
     return minutes >= 60 ? std::int64_t{minutes} / 60 * 100 : centiHours(minutes);
-}
-
-// Hundredths of a KB of a byte count, rounded as "#,##0.00" rounds them.
-double sizeDisplayCenti(std::uint64_t bytes) {
-    const double scaled = static_cast<double>(bytes) / 1024.0 * 100.0;
-    return std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
 }
 
 // Sorts ids by a 64-bit key per row, keeping rows with equal keys in their order.
@@ -321,9 +314,7 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
             sortByText(ids, order, [this](RowId id) { return names_.c_str(rows_[id].name); });
             return;
         case kSize:
-            sortByKey(ids, order, [this](RowId id) {
-                return static_cast<std::uint64_t>(sizeDisplayCenti(rows_[id].size));
-            });
+            sortByKey(ids, order, [this](RowId id) { return kbHundredths(rows_[id].size); });
             return;
         case kCreated:
             sortByKey(ids, order,

@@ -40,8 +40,8 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!list_.validPosition(pos))
         return {};
     switch (role) {
+        // No tooltip of its own: over the rows the view shows its tooltip, as over empty space.
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(list_.text(pos, index.column()));
         case Qt::CheckStateRole:

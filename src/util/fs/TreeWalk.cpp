@@ -8,11 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "util/fs/DirListing.h"
 #include "util/fs/FdChain.h"
+#include "util/fs/KernelFileSystems.h"
 
 namespace foldrune::fs {
 
@@ -30,9 +32,10 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for the file records, which the walk drops after its visit) do not change until it is freed.
 struct Node {
     std::atomic<int> state{kUnclaimed};
-    bool link = false;    // a link to a folder, from the parent's listing
-    bool exists = false;  // reached as a folder (or a link to one)
-    bool listed = false;  // its listing was read completely
+    bool link = false;      // a link to a folder, from the parent's listing
+    bool exists = false;    // reached as a folder (or a link to one)
+    bool listed = false;    // its listing was read completely
+    bool kernelFs = false;  // the root of a kernel virtual file system: not entered, like a link
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
@@ -91,9 +94,10 @@ bool isFolderAt(int dirFd, const char* name) {
 }
 
 // Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
-// cannot be opened: then it either is gone (exists stays false), became a link to a folder, or
-// cannot be read.
-int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& reader, Listing& scratch) {
+// is not read: then it either is gone (exists stays false), became a link to a folder, cannot be
+// read, or is the root of a kernel virtual file system, which is not entered.
+int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
+              DirReader& reader, Listing& scratch) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kOpenFlags);
     if (fd < 0) {
@@ -105,6 +109,11 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, DirReader& 
         return -1;
     }
     child.exists = true;
+    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
+        child.kernelFs = true;
+        ::close(fd);
+        return -1;
+    }
     reader.read(fd, options.statFiles, options.fileNames, scratch);
     fill(child, scratch);
     return fd;
@@ -185,6 +194,7 @@ class TreeWalker {
     const FolderVisitor& visit_;
 
     Node rootNode_;
+    std::optional<KernelMounts> mounts_;
     std::string path_;  // statusPrefix + the current folder's path
     std::size_t prefixLength_ = 0;
     std::vector<Frame> frames_;
@@ -232,6 +242,9 @@ void TreeWalker::run() {
         path_.pop_back();
     chain_.push(nullptr, rootFd, rootId_);
     frames_.push_back({&rootNode_, 0, path_.size()});
+    // Read once per walk that lists subfolders, before a second thread may read any.
+    if (options_.listLevels >= 1)
+        mounts_.emplace();
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -288,7 +301,7 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         if (parentFd < 0)
             return false;
         if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            fd = readChild(parentFd, child, options_, reader_, scratch_);
+            fd = readChild(parentFd, child, options_, *mounts_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
             return true;
@@ -304,7 +317,7 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.status_ = path_;
     folder.path_ = folder.status_.substr(prefixLength_);
     folder.level_ = level;
-    folder.isLink_ = node.link;
+    folder.isLink_ = node.link || node.kernelFs;
     folder.listed_ = node.listed;
     folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
@@ -367,7 +380,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
                 if (parentFd < 0)
                     break;
                 if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    fd = readChild(parentFd, child, options_, reader, scratch);
+                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch);
                     markReady(child);
                     walked = false;
                 }

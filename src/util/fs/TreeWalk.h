@@ -28,6 +28,12 @@
 // Links: the root is followed when it is a link. Below it, a link to a folder is a subfolder that is
 // visited (isLink(), never listed, never entered); every other link, dangling ones included, is a file.
 //
+// Mounts: file systems mounted below the root are walked, except the kernel's virtual ones (proc,
+// sysfs, devtmpfs, devpts, cgroup, debugfs, tracefs and the like): the root of such a mount counts
+// as a link to a folder. Only subfolders named like such a mount point when the walk began are
+// checked (their device against their parent's, then their file-system type), so the walk makes no
+// extra system call for any other folder.
+//
 // The callback runs on the calling thread, in the order above. On a large tree the engine may read
 // folders ahead on a second thread; what the callback sees and the order it sees it in do not change.
 //
@@ -83,7 +89,8 @@ class Folder {
     std::string_view status() const { return status_; }
     // 0 for the root, 1 for its direct subfolders, and so on.
     int level() const { return level_; }
-    // A link to a folder: counted as a folder, never listed or entered.
+    // A link to a folder, or the root of a kernel virtual file system below the walk's root: counted
+    // as a folder, never listed or entered.
     bool isLink() const { return isLink_; }
     // The listing was read completely. False for links, unreadable folders, failed reads and
     // folders deeper than WalkOptions::listLevels; their counts are then 0.

@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "util/ui/ReportViewAccessible.h"
+
 namespace foldrune {
 
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
+    static const bool accessible = (ReportViewAccessible::install(), true);
+    Q_UNUSED(accessible);
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -46,7 +50,29 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {
+    const bool plainSpace = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
+                            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plainSpace && toggleCheck(currentIndex())) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool ReportView::toggleCheck(const QModelIndex& index) {
+    if (!index.isValid() || !model())
+        return false;
+    // The row's check box, wherever in the row the focus is.
+    for (int col = 0; col < model()->columnCount(index.parent()); ++col) {
+        const QModelIndex cell = index.siblingAtColumn(col);
+        const Qt::ItemFlags flags = cell.flags();
+        if ((flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled)) {
+            const bool checked = cell.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model()->setData(cell, static_cast<int>(checked ? Qt::Unchecked : Qt::Checked),
+                                    Qt::CheckStateRole);
+        }
+    }
+    return false;
 }
 
 }  // namespace foldrune

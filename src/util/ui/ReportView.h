@@ -7,7 +7,7 @@ namespace foldrune {
 
 // A list in report view: rows with columns, whole rows selected, rows of one fixed height (so a list
 // of a million rows scrolls without measuring them and keeps only a few bytes of layout per row),
-// texts never edited in place.
+// texts never edited in place. Space checks or unchecks the current row from any of its columns.
 class ReportView : public QTableView {
     Q_OBJECT
   public:
@@ -15,6 +15,9 @@ class ReportView : public QTableView {
 
     // The column headers.
     QHeaderView* header() const { return horizontalHeader(); }
+    // Turns the check mark of index's row over, wherever its check box is; false when the row has
+    // none. Space does it for the current row.
+    bool toggleCheck(const QModelIndex& index);
 
   Q_SIGNALS:
     // A right-button press, at a global screen position.

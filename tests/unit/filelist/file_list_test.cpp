@@ -209,10 +209,15 @@ TEST(FileList, SortsSizesAndAgesByTheirNumbers) {
     append(m,
            {{"/d/", "a", 1264199, kNow, 0},  // 1,234.57
             {"/d/", "b", 512, kNow, 0},      // 0.50
-            {"/d/", "c", 12288, kNow, 0}},   // 12.00
+            {"/d/", "c", 12288, kNow, 0},    // 12.00
+            {"/d/", "d", 1024, kNow, 0},     // 1.00
+            {"/d/", "e", 1029, kNow, 0}},    // 1.00 as well (1.0049): equal texts keep their order
            kNow);
     m.sortByColumn(FileList::kSize, SortOrder::Descending);
-    EXPECT_EQ(m.text(1, 1) + " " + m.text(2, 1) + " " + m.text(3, 1), "1,234.57 12.00 0.50");
+    std::string sorted;
+    for (std::size_t pos = 1; pos <= m.count(); ++pos)
+        sorted += m.text(pos, 0) + "=" + m.text(pos, 1) + " ";
+    EXPECT_EQ(sorted, "a=1,234.57 c=12.00 d=1.00 e=1.00 b=0.50 ");
 
     FileList ages;
     const int minutes[] = {120, 15, -6, -30, 0, 59};

@@ -26,6 +26,14 @@ TEST(FormatFileSize, ThresholdsAndExamples) {
         {1048575999, "1,000.00 MB"},
         {1048576000, "0.98 GB"},
         {5368709120.0, "5.00 GB"},
+        // Exact hundredths at every unit, halves away from zero, past 2^32 and 2^40.
+        {1152, "1.13 KB"},
+        {40018903, "38.16 MB"},
+        {1e12, "931.32 GB"},
+        {4294967296.0, "4.00 GB"},
+        {1099511627776.0, "1,024.00 GB"},
+        {1099511627776.0 + 134217727, "1,024.12 GB"},
+        {1099511627776.0 + 134217728, "1,024.13 GB"},
         {-512, "-512 Byte"},  // totals lowered below zero stay readable
     };
     for (const auto& c : cases)
