@@ -1,4 +1,5 @@
 #include "shell/SystemName.h"
+#include "util/ShellAssignments.h"
 
 #include <sys/utsname.h>
 
@@ -165,29 +166,15 @@ std::string windowsSystemName(const WindowsVersionRecord& r) {
 
 OsRelease parseOsRelease(std::string_view text) {
     OsRelease release;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-            line.remove_prefix(1);
-        const std::size_t eq = line.find('=');
-        if (line.empty() || line.front() == '#' || eq == std::string_view::npos)
-            continue;
-        const std::string_view key = line.substr(0, eq);
-        const std::string value = unquote(line.substr(eq + 1));
+    forEachAssignment(text, [&release](std::string_view key, std::string_view raw) {
+        const std::string value = unquote(raw);
         if (key == "PRETTY_NAME")
             release.prettyName = value;
         else if (key == "NAME")
             release.name = value;
         else if (key == "VERSION")
             release.version = value;
-    }
+    });
     return release;
 }
 

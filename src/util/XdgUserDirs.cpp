@@ -1,4 +1,5 @@
 #include "util/XdgUserDirs.h"
+#include "util/ShellAssignments.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,24 +32,9 @@ std::string readUserDirsFile(const std::string& path) {
 std::string xdgUserDir(std::string_view text, std::string_view key, const std::string& home) {
     std::string found;
     bool have = false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#')
-            continue;
-        line.remove_prefix(first);
-        if (line.substr(0, key.size()) != key || line.substr(key.size(), 1) != "=")
-            continue;
-        line.remove_prefix(key.size() + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.remove_suffix(1);
-        if (line.size() < 2 || line.front() != '"' || line.back() != '"')
-            continue;
+    forEachAssignment(text, [&](std::string_view name, std::string_view line) {
+        if (name != key || line.size() < 2 || line.front() != '"' || line.back() != '"')
+            return;
         // Inside the quotes a backslash takes the next character as it is.
         std::string value;
         for (std::size_t i = 1; i + 1 < line.size(); ++i) {
@@ -59,7 +45,7 @@ std::string xdgUserDir(std::string_view text, std::string_view key, const std::s
         // The last entry for the key wins, as when the file is read by a shell.
         found = std::move(value);
         have = true;
-    }
+    });
     if (!have)
         return {};
     if (found == "$HOME")

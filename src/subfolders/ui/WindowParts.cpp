@@ -48,4 +48,15 @@ void addItem(QMenu* menu, const char* name, const char* caption) {
     item->setEnabled(false);
 }
 
+std::pair<QMenu*, QMenu*> makePopup(QWidget* owner) {
+    auto* popup = new QMenu(QStringLiteral("LV1"), owner);
+    popup->setObjectName(QStringLiteral("menuLV1"));
+    QMenu* under = popup->addMenu(QStringLiteral("查看该目录下"));
+    under->setObjectName(QStringLiteral("menu查看该目录下"));
+    under->menuAction()->setObjectName(QStringLiteral("menu查看该目录下"));
+    addItem(under, "menu全部子文件夹", "全部子文件夹");
+    addItem(under, "menu全部空子文件夹", "全部空子文件夹");
+    return {popup, under};
+}
+
 }  // namespace foldrune

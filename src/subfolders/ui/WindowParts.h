@@ -24,5 +24,8 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent);
 std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkable, QWidget* parent);
 // A popup item named as its command.
 void addItem(QMenu* menu, const char* name, const char* caption);
+// The popup LV1 of a subfolder window, whose submenu "查看该目录下" starts with the two items that
+// open new windows; answers the popup and that submenu.
+std::pair<QMenu*, QMenu*> makePopup(QWidget* owner);
 
 }  // namespace foldrune

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
+#include <tuple>
 
 #include "app/context/AppContext.h"
 #include "filelist/ApplyScan.h"
@@ -111,13 +112,8 @@ void fDirList::buildControls() {
 }
 
 void fDirList::buildMenu() {
-    menuLV1_ = new QMenu(QStringLiteral("LV1"), this);
-    menuLV1_->setObjectName(QStringLiteral("menuLV1"));
-    QMenu* under = menuLV1_->addMenu(QStringLiteral("查看该目录下"));
-    under->setObjectName(QStringLiteral("menu查看该目录下"));
-    under->menuAction()->setObjectName(QStringLiteral("menu查看该目录下"));
-    addItem(under, "menu全部子文件夹", "全部子文件夹");
-    addItem(under, "menu全部空子文件夹", "全部空子文件夹");
+    QMenu* under = nullptr;
+    std::tie(menuLV1_, under) = makePopup(this);
     addItem(under, "menu主界面显示所有文件", "主界面显示勾选目录的所有文件");
     menuLV1_->addSeparator();
     addItem(menuLV1_, "menu复制目录路径", "复制目录路径");

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <memory>
+#include <tuple>
 
 #include "app/context/AppContext.h"
 #include "filelist/ApplyScan.h"
@@ -101,13 +102,8 @@ void fDirListBlank::buildControls() {
 }
 
 void fDirListBlank::buildMenu() {
-    menuLV1_ = new QMenu(QStringLiteral("LV1"), this);
-    menuLV1_->setObjectName(QStringLiteral("menuLV1"));
-    QMenu* under = menuLV1_->addMenu(QStringLiteral("查看该目录下"));
-    under->setObjectName(QStringLiteral("menu查看该目录下"));
-    under->menuAction()->setObjectName(QStringLiteral("menu查看该目录下"));
-    addItem(under, "menu全部子文件夹", "全部子文件夹");
-    addItem(under, "menu全部空子文件夹", "全部空子文件夹");
+    QMenu* under = nullptr;
+    std::tie(menuLV1_, under) = makePopup(this);
     commands_.add(
         "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
     commands_.add(
