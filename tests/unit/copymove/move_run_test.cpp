@@ -4,20 +4,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "SmallFileSystem.h"
 #include "TestDir.h"
 #include "copymove/FileNames.h"
 
 namespace foldrune {
 namespace {
 
+using test::SmallFileSystem;
 using test::TestDir;
 
 const std::atomic<bool> kNoStop{false};
@@ -44,26 +44,6 @@ bool noTemporaries(const std::string& folder) {
     return std::none_of(entries.begin(), entries.end(),
                         [](const std::string& e) { return e.rfind(".foldrune-", 0) == 0; });
 }
-
-// A small tmpfs mounted at a folder for the rest of this test, in a mount namespace private to the
-// test process, so nothing outside it sees the mount. Not mounted where the system refuses.
-class SmallFileSystem {
-  public:
-    SmallFileSystem(const std::string& at, unsigned long flags, const char* options) : at_(at) {
-        static const bool privateNamespace =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        mounted_ = privateNamespace && ::mount("tmpfs", at.c_str(), "tmpfs", flags, options) == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_)
-            ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-  private:
-    std::string at_;
-    bool mounted_ = false;
-};
 
 MoveSummary moveFiles(std::vector<std::string> sources, const std::string& destination, SameNamePolicy policy,
                       const ChunkCopier& copier = copyChunk, const std::atomic<bool>& stop = kNoStop) {
@@ -273,7 +253,7 @@ TEST(RunMove, DestinationNotWritableMovesNothing) {
 TEST(RunMove, FullDestinationLeavesEverySourceAndTarget) {
     TestDir dir;
     const std::string destination = dir.mkdir("dst");
-    SmallFileSystem small(destination, 0, "size=64k");
+    SmallFileSystem small(destination, "size=64k");
     if (!small.mounted())
         GTEST_SKIP() << "cannot mount a small file system here; the injected fault test covers this";
     dir.write("dst/big.bin", "OLD");
@@ -291,8 +271,8 @@ TEST(RunMove, FullDestinationLeavesEverySourceAndTarget) {
 TEST(RunMove, ReadOnlyDestinationMovesNothing) {
     TestDir dir;
     const std::string destination = dir.mkdir("dst");
-    SmallFileSystem readOnly(destination, MS_RDONLY, "size=64k");
-    if (!readOnly.mounted())
+    SmallFileSystem readOnly(destination, "size=64k");
+    if (!readOnly.makeReadOnly())
         GTEST_SKIP() << "cannot mount a read-only file system here";
     const std::string a = dir.write("src/a.txt", "A");
     for (SameNamePolicy policy : {SameNamePolicy::Overwrite, SameNamePolicy::Rename}) {
