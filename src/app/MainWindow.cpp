@@ -20,6 +20,7 @@
 #include "catalogue/ui/CatalogueCommands.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
+#include "filelist/ui/FileListCommands.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
@@ -92,6 +93,10 @@ void MainWindow::buildCommands() {
         context_, *catalogue_, lv2_,
         [this](std::vector<std::string> folders) { return scan_->run(std::move(folders)); },
         [this] { AutoSizeColumns(lv2_); }, this, this);
+    new FileListCommands(context_,
+                         FileListTarget{*fileList_, lv1_, *lv3List_, picture2_, picture1_, scan_->totals(),
+                                        menu(QStringLiteral("menu_LV1"))},
+                         this, this);
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     // Every menu item is wired here, from the table the command groups filled.

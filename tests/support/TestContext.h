@@ -41,7 +41,11 @@ class FakeDesktop : public DesktopOpener {
         opened.push_back(path);
         return true;
     }
-    std::vector<std::string> opened;
+    bool openAsText(const std::string& path) override {
+        openedAsText.push_back(path);
+        return true;
+    }
+    std::vector<std::string> opened, openedAsText;
 };
 
 // Keeps what would have gone to the clipboard.

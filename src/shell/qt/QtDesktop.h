@@ -8,6 +8,8 @@ namespace foldrune {
 class QtDesktopOpener : public DesktopOpener {
   public:
     bool open(const std::string& path) override;
+    // The default application for text/plain (xdg-mime), started from its desktop entry.
+    bool openAsText(const std::string& path) override;
 };
 
 }  // namespace foldrune
