@@ -3,7 +3,8 @@
 // fills a catalogue that a table model shows, then reads the rows a view would paint first. The
 // complexity fit over N shows that loading is linear. BM_LoadListText leaves out the file and the
 // existence tests, and BM_QuadraticDuplicateScan does the same work with a scan of all rows per
-// line for the duplicate rule; BM_SaveListFile writes N rows with an atomic replace.
+// line for the duplicate rule; BM_SaveListFile writes N rows with an atomic replace, and
+// BM_SaveLongDescription one row with a 10 MB description.
 #include <benchmark/benchmark.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -141,6 +142,25 @@ void BM_SaveListFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SaveListFile)->Arg(kMaxLines)->Unit(benchmark::kMillisecond);
+
+// One row with a 10 MB description, saved: Chinese text (arg 0), and Chinese text mixed with
+// private-use characters that the system's GB18030 table has no bytes for and the codec writes
+// itself (arg 1). Both take time linear in the size.
+void BM_SaveLongDescription(benchmark::State& state) {
+    const char* unit = state.range(0) == 0 ? "照片和文档" : "照片a\uE78D";
+    std::string description;
+    while (description.size() < 10u * 1024 * 1024)
+        description += unit;
+    Catalogue lv2;
+    lv2.appendFolder(description, Fixture::get().root() + "/folders/项目 0/", true);
+    const std::string target = Fixture::get().root() + "/long.txt";
+    for (auto _ : state) {
+        if (!保存文件夹列表到文件(lv2, target).saved)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(description.size()));
+}
+BENCHMARK(BM_SaveLongDescription)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace foldrune

@@ -8,8 +8,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick
-  xdg-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
+  xvfb xauth openbox xdotool x11-utils x11-apps imagemagick xclip
+  xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-noto-cjk fonts-wqy-microhei
   trash-cli
 )

@@ -18,12 +18,17 @@
 #include "app/context/BusyPanel.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
+#include "catalogue/ui/SpecialFolderCommands.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/FileListCommands.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
+#include "shell/DesktopLauncher.h"
+#include "shell/HelpLinks.h"
+#include "shell/SystemInfoTool.h"
+#include "shell/ui/HelpCommands.h"
 #include "stats/ui/StatsRunner.h"
 #include "util/DataFolder.h"
 #include "util/Prompter.h"
@@ -41,15 +46,6 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
-}
-
-void makeTitleLabel(QLabel* label) {
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    label->setPalette(pal);
 }
 
 }  // namespace
@@ -97,6 +93,11 @@ void MainWindow::buildCommands() {
                          FileListTarget{*fileList_, lv1_, *lv3List_, picture2_, picture1_, scan_->totals(),
                                         menu(QStringLiteral("menu_LV1"))},
                          this, this);
+    new SpecialFolderCommands(
+        context_, *catalogue_, [this] { AutoSizeColumns(lv2_); }, this);
+    new HelpCommands(context_, this, userGuidePath(), startSystemInfoTool, this);
+    context_.commands().add(
+        "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     // Every menu item is wired here, from the table the command groups filled.
@@ -155,6 +156,7 @@ void MainWindow::buildControls() {
     picture1_ =
         new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
                       QStringLiteral("正在扫描，请稍候......"), context_.stopFlag(), area_);
+    setUpSplitter();
 }
 
 std::pair<ReportView*, ReportListModel*> MainWindow::makeList(const QString& name,

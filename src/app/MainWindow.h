@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/Catalogue.h"
@@ -11,6 +12,8 @@
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QMouseEvent;
+class QTimer;
 
 namespace foldrune {
 
@@ -72,6 +75,12 @@ class MainWindow : public QMainWindow {
     void buildCommands();
     void saveAndEnd();
     void onResize();
+    // The splitter: P1 dragged within its limits, Image2 flipping the split; size and split kept
+    // between runs.
+    void setUpSplitter();
+    bool p1MouseEvent(QMouseEvent* event);
+    bool image2MouseEvent(QMouseEvent* event);
+    void saveLayout();
     QVariant imageListIcon(int image) const;
 
     AppContext& context_;
@@ -90,6 +99,11 @@ class MainWindow : public QMainWindow {
     ReportView* lv1_ = nullptr;
     ReportView* lv3_ = nullptr;
     QWidget* p1_ = nullptr;
+    QLabel* image2_ = nullptr;
+    bool mSplitterDragging = false;
+    std::optional<int> startupSplit_;  // the split of the last run, in twips, until start-up ends
+    bool shownOnce_ = false;
+    QTimer* saveLayoutTimer_ = nullptr;
     HeaderStrip* picture2_ = nullptr;
     BusyPanel* picture3_ = nullptr;
     BusyPanel* picture1_ = nullptr;

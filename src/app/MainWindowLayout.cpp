@@ -1,17 +1,43 @@
-// Placement of the main window's controls: 调整界面 and the resize handler.
+// Placement of the main window's controls: 调整界面, the resize handler, the splitter P1 and the
+// click on its picture Image2. The numbers are layout::'s, in twips; the window's size and
+// split are remembered between runs.
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
+#include <cmath>
 
+#include "app/LayoutRules.h"
 #include "app/MainWindow.h"
+#include "app/context/AppContext.h"
 #include "app/context/BusyPanel.h"
 #include "filelist/ui/HeaderStrip.h"
+#include "util/SettingsStore.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
 namespace foldrune {
 
 namespace {
+
+constexpr const char* kLayoutSection = "MainWindow";
+constexpr const char* kGeometryKey = "geometry";
+constexpr const char* kSplitKey = "split";
+// Resizes this soon after the first show still belong to start-up (the window being maximised)
+// and keep the remembered split.
+constexpr int kStartupSettleMs = 1500;
+constexpr int kSaveDelayMs = 400;
+
+int pixelsToTwips(const QWidget* widget, int pixels) {
+    const double dpi = widget->logicalDpiY() > 0 ? widget->logicalDpiY() : 96.0;
+    return static_cast<int>(std::lround(pixels * 1440.0 / dpi));
+}
+
+QRect toPixels(const QWidget* widget, const layout::TwipRect& r) {
+    return QRect(twipsToPixels(widget, r.left), twipsToPixels(widget, r.top), twipsToPixels(widget, r.width),
+                 twipsToPixels(widget, r.height));
+}
 
 // Centres a panel over a list.
 void centreOver(QWidget* panel, const QWidget* list) {
@@ -21,10 +47,92 @@ void centreOver(QWidget* panel, const QWidget* list) {
 
 }  // namespace
 
+void MainWindow::setUpSplitter() {
+    image2_ = p1_->findChild<QLabel*>(QStringLiteral("Image2"));
+    for (QWidget* w : std::initializer_list<QWidget*>{p1_, image2_, picture2_}) {
+        if (w)
+            w->installEventFilter(this);
+    }
+    saveLayoutTimer_ = new QTimer(this);
+    saveLayoutTimer_->setSingleShot(true);
+    saveLayoutTimer_->setInterval(kSaveDelayMs);
+    connect(saveLayoutTimer_, &QTimer::timeout, this, &MainWindow::saveLayout);
+
+    SettingsStore& settings = context_.settings();
+    const QByteArray geometry =
+        QByteArray::fromBase64(QByteArray::fromStdString(settings.value(kLayoutSection, kGeometryKey, "")));
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    bool ok = false;
+    const int split = QString::fromStdString(settings.value(kLayoutSection, kSplitKey, "")).toInt(&ok);
+    if (ok && split > 0)
+        startupSplit_ = split;
+}
+
+void MainWindow::saveLayout() {
+    SettingsStore& settings = context_.settings();
+    settings.setValue(kLayoutSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+    settings.setValue(kLayoutSection, kSplitKey, std::to_string(pixelsToTwips(this, p1_->y())));
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_ && event->type() == QEvent::Resize)
+    const QEvent::Type type = event->type();
+    if (watched == area_ && type == QEvent::Resize)
         onResize();
+    if (watched == area_ && type == QEvent::Show && !shownOnce_) {
+        shownOnce_ = true;
+        QTimer::singleShot(kStartupSettleMs, this, [this] { startupSplit_.reset(); });
+    }
+    const bool mouse =
+        type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    if (mouse && watched == image2_)
+        return image2MouseEvent(static_cast<QMouseEvent*>(event));
+    if (mouse && watched == p1_)
+        return p1MouseEvent(static_cast<QMouseEvent*>(event));
+    // A release on the window itself or on the file-list strip ends any drag.
+    if (type == QEvent::MouseButtonRelease && (watched == area_ || watched == picture2_))
+        mSplitterDragging = false;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::p1MouseEvent(QMouseEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            p1_->raise();
+            mSplitterDragging = event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton;
+            return true;
+        case QEvent::MouseMove:
+            if (mSplitterDragging && event->buttons() == Qt::LeftButton)
+                p1_->move(0, p1_->y() + static_cast<int>(event->position().y()));
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (event->button() == Qt::LeftButton && mSplitterDragging) {
+                startupSplit_.reset();
+                const int height = pixelsToTwips(this, frameGeometry().height());
+                p1_->move(0,
+                          twipsToPixels(this, layout::splitAfterDrag(pixelsToTwips(this, p1_->y()), height)));
+                调整界面();
+                saveLayoutTimer_->start();
+            }
+            mSplitterDragging = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainWindow::image2MouseEvent(QMouseEvent* event) {
+    // The picture takes its own clicks: a press on it starts no drag of the bar.
+    if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton &&
+        image2_->rect().contains(event->position().toPoint())) {
+        startupSplit_.reset();
+        const int height = pixelsToTwips(this, frameGeometry().height());
+        p1_->move(0,
+                  twipsToPixels(this, layout::splitAfterImage2Click(pixelsToTwips(this, p1_->y()), height)));
+        调整界面();
+        saveLayoutTimer_->start();
+    }
+    return true;
 }
 
 void MainWindow::onResize() {
@@ -32,35 +140,34 @@ void MainWindow::onResize() {
         return;
     picture1_->raise();
     picture3_->raise();
-    // Every resize puts the split back at one third of the height.
-    p1_->setGeometry(0, area_->height() / 3, area_->width(), twipsToPixels(this, 150));
+    // Every resize puts the split back at one third of the height (during start-up: where it was
+    // when the program last ran, within the drag limits).
+    const int height = pixelsToTwips(this, frameGeometry().height());
+    const int split =
+        startupSplit_ ? layout::splitAfterDrag(*startupSplit_, height) : layout::splitAfterResize(height);
+    p1_->setGeometry(0, twipsToPixels(this, split), area_->width(), twipsToPixels(this, layout::kP1Height));
     调整界面();
+    if (saveLayoutTimer_ && shownOnce_)
+        saveLayoutTimer_->start();
 }
 
 void MainWindow::调整界面() {
-    // Lengths are those of the designed form, in twips, measured in the window's client area.
     const auto px = [this](double twips) { return twipsToPixels(this, twips); };
-    const int w = area_->width();
-    const int h = area_->height();
-
     label1_->move(px(120), px(105));
     label1_->adjustSize();
     label2_->move(label1_->x() + label1_->width() + px(60), px(105));
     label2_->adjustSize();
 
-    // Each step stands alone: a list that would get no positive height keeps its previous size.
-    const int lv2Top = px(375);
-    const int lv2Height = p1_->y() - lv2Top - px(20);
-    if (lv2Height > 0 && w > px(100))
-        lv2_->setGeometry(px(50), lv2Top, w - px(100), lv2Height);
-
-    picture2_->setGeometry(0, p1_->y() + p1_->height() + px(50), w, px(330));
-
-    const int lv1Top = picture2_->y() + picture2_->height() + px(20);
-    const int lv1Height = h - lv1Top - px(50);
-    if (lv1Height > 0 && w > px(100))
-        lv1_->setGeometry(px(50), lv1Top, w - px(100), lv1Height);
-
+    const QStatusBar* bar = statusBar();
+    const layout::Placement p = layout::调整界面(
+        pixelsToTwips(this, frameGeometry().width()), pixelsToTwips(this, frameGeometry().height()),
+        pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0);
+    // A list without a positive size keeps its previous place; the other controls still move.
+    if (p.lv2)
+        lv2_->setGeometry(toPixels(this, *p.lv2));
+    picture2_->setGeometry(toPixels(this, p.picture2));
+    if (p.lv1)
+        lv1_->setGeometry(toPixels(this, *p.lv1));
     centreOver(picture1_, lv1_);
     centreOver(picture3_, lv2_);
 }

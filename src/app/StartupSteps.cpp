@@ -1,13 +1,13 @@
 #include "app/StartupSteps.h"
 
+#include "shell/SystemName.h"
 #include "stats/StatsCommands.h"
 #include "stats/ui/StatsRunner.h"
 
 namespace foldrune::startup {
 
 void computeSystemName() {
-    // gOSName is computed here, once, when the about box and the special-folder commands that
-    // read it are built.
+    gOSName = GetOSName();
 }
 
 void runLowerLevelCounts(StatsRunner& stats) {

@@ -4,12 +4,15 @@
 
 #include "app/MainWindow.h"
 #include "app/context/AppContext.h"
+#include "catalogue/ListFile.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/qt/MessageBoxPrompter.h"
 #include "shell/qt/QtClipboard.h"
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
+#include "util/DataFolder.h"
+#include "util/InstanceLock.h"
 #include "util/SettingsStore.h"
 #include "util/StopFlag.h"
 
@@ -22,7 +25,16 @@ int main(int argc, char** argv) {
     chooseIconTheme();
     useChineseTypeNames();
 
-    MessageBoxPrompter prompter(nullptr);
+    MessageBoxPrompter prompter;
+    // One running copy per data folder; a second start says so and touches nothing. The lock
+    // lives as long as the process.
+    const InstanceLock lock = takeInstanceLock(dataFolder());
+    if (lock.heldElsewhere()) {
+        prompter.error(kAlreadyRunning);
+        return 1;
+    }
+    removeStaleListTemporaries(listFilePath());
+
     QtFolderPicker picker;
     QtDesktopOpener desktop;
     QtClipboard clipboard;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/ListFileFormat.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 
@@ -9,16 +10,25 @@ namespace foldrune {
 
 namespace {
 
-// The checks both buttons share; Done means the row may be written.
+// The checks both buttons share; Done means the row may be written, with the path set to store.
 FolderEditVerdict check(const Catalogue& lv2, std::size_t skip, std::string_view description,
-                        const std::string& pathText, const std::string& path) {
-    if (trimSpaces(description).empty() || path.empty())
+                        const std::string& pathText, std::string& path) {
+    if (trimSpaces(description).empty() || trimSpaces(pathText).empty())
         return FolderEditVerdict::Incomplete;
-    if (!fs::FolderExists(pathText))
+    if (!listFileCanHold(pathText))
+        return FolderEditVerdict::UnfitPath;
+    path = TypedFolderPath(pathText);
+    if (path.empty())
         return FolderEditVerdict::FolderMissing;
     if (在LV2中查找重复2(lv2, path, skip))
         return FolderEditVerdict::Duplicate;
     return FolderEditVerdict::Done;
+}
+
+std::string withSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
 }
 
 }  // namespace
@@ -31,11 +41,13 @@ std::string CleanDescription(std::string_view text) {
     return out;
 }
 
-std::string NormaliseFolderPath(std::string_view text) {
-    std::string path(trimSpaces(text));
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
+std::string TypedFolderPath(const std::string& pathText) {
+    if (fs::FolderExists(pathText))
+        return withSeparator(pathText);
+    const std::string trimmed(trimSpaces(pathText));
+    if (trimmed != pathText && fs::FolderExists(trimmed))
+        return withSeparator(trimmed);
+    return {};
 }
 
 const char* RefusalText(FolderEditVerdict verdict) {
@@ -44,6 +56,8 @@ const char* RefusalText(FolderEditVerdict verdict) {
             return kAddFolderMissing;
         case FolderEditVerdict::Duplicate:
             return kAddFolderDuplicate;
+        case FolderEditVerdict::UnfitPath:
+            return kFolderPathUnfit;
         case FolderEditVerdict::Incomplete:
         case FolderEditVerdict::Done:
             break;
@@ -52,7 +66,7 @@ const char* RefusalText(FolderEditVerdict verdict) {
 }
 
 FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText) {
-    const std::string path = NormaliseFolderPath(pathText);
+    std::string path;
     const FolderEditVerdict verdict = check(lv2, 0, description, pathText, path);
     if (verdict == FolderEditVerdict::Done)
         lv2.appendFolder(std::string(trimSpaces(description)), path, false);
@@ -61,7 +75,7 @@ FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, cons
 
 FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
                              const std::string& pathText) {
-    const std::string path = NormaliseFolderPath(pathText);
+    std::string path;
     const FolderEditVerdict verdict = check(lv2, li, description, pathText, path);
     if (verdict == FolderEditVerdict::Done && lv2.validPosition(li)) {
         lv2.setText(li, Catalogue::kDescription, std::string(trimSpaces(description)));

@@ -17,16 +17,20 @@ inline constexpr char kBrowsePrompt[] = "请选择要搜索的目录:";
 inline constexpr char kAddFolderMissing[] = "该文件夹不存在！不能添加。";
 inline constexpr char kAddFolderDuplicate[] = "列表中文件夹已经存在！不能重复添加.";
 inline constexpr char kOpenFolderMissing[] = "文件夹不存在！";
+inline constexpr char kFolderPathUnfit[] = "文件夹路径中不能含有“|”或换行符！";
 
 // The description with every "|" removed (the list file separates its fields with it), and every
 // line break, which would split the row's line in the list file.
 std::string CleanDescription(std::string_view text);
-// The path to store: the text without leading and trailing spaces, with "/" appended when it is not
-// empty and lacks one.
-std::string NormaliseFolderPath(std::string_view text);
+// The path a row stores for the text of the path box: the text as typed when a folder exists there
+// (a folder's name may end in a space), else the text without the spaces before and after it when
+// a folder exists there; "/" appended when it lacks one. Empty when neither names a folder. The
+// row thus always holds the folder that was tested.
+std::string TypedFolderPath(const std::string& pathText);
 
 enum class FolderEditVerdict {
     Incomplete,     // blank description or path: refused without a message
+    UnfitPath,      // a "|" or a line break in the path: the list file cannot hold it
     FolderMissing,  // no folder at the path as typed
     Duplicate,      // another row holds the normalised path
     Done,           // the row was written; the dialog closes
@@ -36,7 +40,7 @@ enum class FolderEditVerdict {
 const char* RefusalText(FolderEditVerdict verdict);
 
 // The add button. description is the cleaned text of the description box, pathText the path box as
-// typed. On Done a row is appended: trimmed description, normalised path, unchecked.
+// typed. On Done a row is appended: trimmed description, the path of TypedFolderPath, unchecked.
 FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText);
 
 // The edit button for the row at position li. On Done that row's description and path are replaced;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -16,35 +14,13 @@
 #include <vector>
 
 #include "catalogue/ListFileFormat.h"
+#include "util/AtomicFile.h"
 #include "util/Gb18030.h"
+#include "util/fs/UniqueFd.h"
 
 namespace foldrune {
 
 namespace {
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-    // Closes and answers whether the close reported no error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 std::string describe(const std::string& what, int err) {
     return what + ": " + std::strerror(err);
@@ -65,59 +41,9 @@ bool readAll(int fd, std::string& bytes) {
     }
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a save writes: a link is followed, so the file it names is the one replaced.
-std::string saveTarget(const std::string& listFile) {
+bool isLink(const std::string& path) {
     struct stat st {};
-    if (::lstat(listFile.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return listFile;
-    char* real = ::realpath(listFile.c_str(), nullptr);
-    if (!real)
-        return listFile;
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
-// Creates a new file beside target under a name no one uses; answers its descriptor and name.
-int createTemporary(const std::string& target, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = folderOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + base + "." + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1)) + ".tmp";
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-void syncFolder(const std::string& folder) {
-    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid())
-        ::fsync(dir.get());
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
@@ -160,9 +86,44 @@ std::vector<unsigned char> testFolders(const std::vector<ListFileFields>& candid
     return exists;
 }
 
+// How many well-formed lines of a text name an existing folder.
+std::size_t existingFolders(std::string_view text, const FolderExistsFn& folderExists) {
+    std::size_t count = 0;
+    ListFileFields fields;
+    forEachListLine(text, [&](std::string_view line) {
+        if (parseListLine(line, fields) && fields.path.find('\0') == std::string_view::npos &&
+            folderExists(std::string(fields.path))) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+// The text of a list file's bytes (decodeTextFile). Bytes that read cleanly both as UTF-8 and as
+// GB18030 are ambiguous: a file this program wrote can be valid UTF-8 by chance (a single short
+// Chinese name often is). Then the reading under which more lines name existing folders wins; on a
+// tie, a file exactly in the form this program writes is its own GB18030, anything else UTF-8.
+// Clean GB18030 read as such is written back byte for byte, so a wrong guess that way loses
+// nothing.
+DecodedText decodeListFile(std::string_view bytes, const FolderExistsFn& folderExists) {
+    DecodedText decoded = decodeTextFile(bytes);
+    if (!decoded.utf8 || bytes.starts_with("\xEF\xBB\xBF"))
+        return decoded;
+    DecodedText gb;
+    gb.text = decodeGb18030(bytes, &gb.replaced);
+    if (gb.replaced)
+        return decoded;
+    const std::size_t asUtf8 = existingFolders(decoded.text, folderExists);
+    const std::size_t asGb = existingFolders(gb.text, folderExists);
+    if (asUtf8 != asGb)
+        return asUtf8 > asGb ? decoded : gb;
+    return serializeListFile(parseListText(gb.text)) == bytes ? gb : decoded;
+}
+
 }  // namespace
 
-std::size_t appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists) {
+ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists) {
+    ListTextLoad result;
     // Rows already in the catalogue count as earlier occurrences.
     std::vector<std::string> held;
     held.reserve(lv2.count());
@@ -176,36 +137,42 @@ std::size_t appendListText(Catalogue& lv2, std::string_view text, const FolderEx
     std::vector<ListFileFields> candidates;
     ListFileFields fields;
     forEachListLine(text, [&](std::string_view line) {
-        if (parseListLine(line, fields) && seen.insert(fields.path).second)
+        if (!parseListLine(line, fields)) {
+            if (!isBlankListLine(line))
+                ++result.malformed;
+        } else if (seen.insert(fields.path).second) {
             candidates.push_back(fields);
+        }
     });
 
     const std::vector<unsigned char> exists = testFolders(candidates, folderExists);
-    std::size_t appended = 0;
     lv2.beginBatch();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (!exists[i])
             continue;
         lv2.appendFolder(std::string(candidates[i].description), std::string(candidates[i].path),
                          candidates[i].checked);
-        ++appended;
+        ++result.rows;
     }
     lv2.endBatch();
-    return appended;
+    return result;
 }
 
 ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string& listFile,
                                     const FolderExistsFn& folderExists) {
     ListLoadResult result;
     // Non-blocking, so that a FIFO standing in the file's place cannot hang the start.
-    Fd fd(::open(listFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    fs::UniqueFd fd(::open(listFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
-        if (errno != ENOENT) {
-            result.error = describe(listFile, errno);
+        const int err = errno;
+        // A link whose target is missing (a sync folder or a drive not mounted) is a list file
+        // that cannot be read, not a missing one.
+        if (err != ENOENT || isLink(listFile)) {
+            result.error = describe(listFile, err);
             return result;
         }
         // A missing list file is created empty; when that fails the catalogue is just empty.
-        Fd created(::open(listFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        fs::UniqueFd created(::open(listFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         result.read = true;
         return result;
     }
@@ -225,53 +192,35 @@ ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string&
         return result;
     }
     fd.reset();
+    const DecodedText decoded = decodeListFile(bytes, folderExists);
+    const ListTextLoad loaded = appendListText(lv2, decoded.text, folderExists);
+    result.rows = loaded.rows;
     result.read = true;
-    result.rows = appendListText(lv2, decodeGb18030(bytes), folderExists);
+    if (loaded.malformed > 0 || decoded.replaced) {
+        // The next save would lose what could not be read; keep the file as it was first. When
+        // that fails the file must not be replaced at all.
+        const FileReplaceResult backup = replaceFileAtomically(listBackupPath(listFile), bytes);
+        result.backedUp = backup.replaced;
+        if (!backup.replaced) {
+            result.read = false;
+            result.error = backup.error;
+        }
+    }
     return result;
 }
 
-ListSaveResult 保存文件夹列表到文件(const Catalogue& lv2, const std::string& listFile) {
-    ListSaveResult result;
-    const std::string target = saveTarget(listFile);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        result.error = describe(target, EISDIR);
-        return result;
-    }
-    // The rename below would replace a file the user made read-only; honour its mode instead.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        result.error = describe(target, errno);
-        return result;
-    }
+std::string listBackupPath(const std::string& listFile) {
+    return listFile + ".bak";
+}
 
-    std::string tempPath;
-    Fd fd(createTemporary(target, tempPath));
-    if (!fd.valid()) {
-        result.error = describe(target, errno);
-        return result;
-    }
-    int err = 0;
-    const auto check = [&err](bool good) {
-        if (!good && err == 0)
-            err = errno != 0 ? errno : EIO;
-    };
-    check(writeAll(fd.get(), serializeListFile(rowsOf(lv2))));
-    if (err == 0 && exists)
-        ::fchmod(fd.get(), old.st_mode & 07777);
-    if (err == 0)
-        check(::fsync(fd.get()) == 0);
-    check(fd.close());
-    if (err == 0)
-        check(::rename(tempPath.c_str(), target.c_str()) == 0);
-    if (err != 0) {
-        ::unlink(tempPath.c_str());
-        result.error = describe(target, err);
-        return result;
-    }
-    syncFolder(folderOf(target));
-    result.saved = true;
-    return result;
+ListSaveResult 保存文件夹列表到文件(const Catalogue& lv2, const std::string& listFile) {
+    const FileReplaceResult replaced = replaceFileAtomically(listFile, serializeListFile(rowsOf(lv2)));
+    return {replaced.replaced, replaced.error};
+}
+
+void removeStaleListTemporaries(const std::string& listFile) {
+    removeStaleTemporaries(listFile);
+    removeStaleTemporaries(listBackupPath(listFile));
 }
 
 std::string saveFailedMessage(const std::string& listFile) {

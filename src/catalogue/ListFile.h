@@ -14,36 +14,58 @@ namespace foldrune {
 using FolderExistsFn = std::function<bool(const std::string& path)>;
 
 struct ListLoadResult {
-    // False when an existing list file could not be read (it is a folder, access is denied, a read
-    // error): no row was added and the file was left as it is. A missing file is created empty and
-    // counts as read.
+    // False when an existing list file could not be read (it is a folder, a link whose target is
+    // missing, access is denied, a read error), or when lines would be lost and the file could not
+    // be kept as a backup: the file is then left as it is and must not be replaced at shutdown. A
+    // missing file is created empty and counts as read.
     bool read = false;
     // The rows appended.
     std::size_t rows = 0;
+    // Lines were dropped as malformed, or bytes were no character, so the file as read was kept
+    // as listBackupPath(listFile).
+    bool backedUp = false;
     // What went wrong when read is false.
     std::string error;
 };
 
+// What appendListText did with a text.
+struct ListTextLoad {
+    std::size_t rows = 0;       // rows appended
+    std::size_t malformed = 0;  // lines skipped as malformed (not blank lines, duplicates or missing folders)
+};
+
 // Appends the rows of the list file to the catalogue: a missing file is created empty; the bytes
-// are decoded from GB18030 and split into lines at CR LF; each well-formed line (see parseListLine)
-// whose path is not a duplicate of a row already in the catalogue (the first occurrence wins) and
-// names an existing folder becomes a row. Malformed, duplicate and vanished lines are dropped
-// silently. The catalogue is told of the new rows once, as a batch.
+// are decoded (decodeTextFile: GB18030, or UTF-8 for a file edited as such; where both read
+// cleanly, the reading under which more paths name folders, then GB18030 for a file exactly in
+// this program's form) and split into lines
+// at LF or CR LF; each well-formed line (see parseListLine) whose path is not a duplicate of a row
+// already in the catalogue (the first occurrence wins) and names an existing folder becomes a row.
+// Duplicate and vanished lines are dropped silently. When malformed lines are dropped or bytes are
+// no character, the file as read is first kept as listBackupPath(listFile), replacing an older
+// backup, so a hand edit gone wrong can be recovered. The catalogue is told of the new rows once,
+// as a batch.
 ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string& listFile,
                                     const FolderExistsFn& folderExists = fs::FolderExists);
 // The same over text already decoded.
-std::size_t appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists);
+ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists);
+
+// Where a list file that lost lines at loading is kept: its path followed by ".bak".
+std::string listBackupPath(const std::string& listFile);
 
 struct ListSaveResult {
     bool saved = false;
     std::string error;  // what went wrong when saved is false
 };
 
-// Replaces the list file by the catalogue's rows in display order. The new content is written to a
-// temporary file in the same folder, flushed to disk and renamed over the old file, so the old
-// file stays whole until the new one is complete. A list file that the user may not write (made
-// read-only) is not replaced. On failure the old file is left as it was.
+// Replaces the list file by the catalogue's rows in display order, atomically (see
+// replaceFileAtomically): the old file stays whole until the new one is complete; a link is
+// followed, a link whose target is missing is left alone, and a list file that the user may not
+// write (made read-only) is not replaced. On failure the old file is left as it was.
 ListSaveResult 保存文件夹列表到文件(const Catalogue& lv2, const std::string& listFile);
+
+// Removes what saves of the list file (and of its backup) killed midway left behind. Run at
+// start-up, after the instance lock is taken, before anything is saved.
+void removeStaleListTemporaries(const std::string& listFile);
 
 // The text of the message box shown when saving fails.
 std::string saveFailedMessage(const std::string& listFile);

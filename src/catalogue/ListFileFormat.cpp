@@ -33,6 +33,14 @@ bool parseListLine(std::string_view line, ListFileRow& row) {
     return true;
 }
 
+bool isBlankListLine(std::string_view line) {
+    return trimSpaces(line).empty();
+}
+
+bool listFileCanHold(std::string_view path) {
+    return path.find_first_of("|\r\n") == std::string_view::npos;
+}
+
 std::vector<ListFileRow> parseListText(std::string_view text) {
     std::vector<ListFileRow> rows;
     ListFileRow row;

@@ -6,6 +6,8 @@
 
 // The text form of the folder list file: one line per catalogue row, the check flag ("1" or "0"),
 // "|", the description, "|", the path, CR LF after every line; GB18030 without a byte-order mark.
+// Written always in that form; read also with LF line ends and as UTF-8 (see forEachListLine and
+// decodeTextFile).
 namespace foldrune {
 
 struct ListFileRow {
@@ -29,21 +31,30 @@ struct ListFileFields {
 bool parseListLine(std::string_view line, ListFileFields& fields);
 bool parseListLine(std::string_view line, ListFileRow& row);
 
-// Calls onLine with every line of the text: pieces between CR LF pairs, a lone CR or LF kept inside
-// its line, the piece after the last CR LF included (empty for a text that ends with CR LF).
+// Calls onLine with every line of the text. A line ends at LF or at CR LF (files edited on Linux
+// end their lines with LF alone); a lone CR stays inside its line. The piece after the last line
+// end is a line too (empty for a text that ends with a line end).
 template <class OnLine>
 void forEachListLine(std::string_view text, OnLine onLine) {
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text.find("\r\n", start);
+        const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             onLine(text.substr(start));
             return;
         }
-        onLine(text.substr(start, end - start));
-        start = end + 2;
+        const std::size_t cut = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        onLine(text.substr(start, cut - start));
+        start = end + 1;
     }
 }
+
+// Whether a line holds nothing that could be lost by skipping it: empty or spaces only.
+bool isBlankListLine(std::string_view line);
+
+// Whether the format can hold a path as it is: no "|" (which separates the fields) and no line
+// break (which ends the line). A row with any other path would be lost at the next load.
+bool listFileCanHold(std::string_view path);
 
 // Every well-formed line of the decoded text, in order (no duplicate or existence test).
 std::vector<ListFileRow> parseListText(std::string_view text);

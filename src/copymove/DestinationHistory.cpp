@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "copymove/AtomicWrite.h"
+#include "util/AtomicFile.h"
 #include "util/DataFolder.h"
 #include "util/Gb18030.h"
 #include "util/Trim.h"
@@ -107,7 +107,7 @@ bool SaveComboList(const DestinationHistory& history, const std::string& file) {
         text += item;
         text += "\r\n";
     }
-    return writeFileReplacing(file, encodeGb18030(text));
+    return replaceFileAtomically(file, encodeGb18030(text)).replaced;
 }
 
 }  // namespace foldrune

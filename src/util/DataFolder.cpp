@@ -1,34 +1,15 @@
 #include "util/DataFolder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
+
+#include "util/HomeFolder.h"
 
 namespace foldrune {
 
 namespace {
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    std::vector<char> buf(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
-std::string dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return xdg;
-    return homeFolder() + "/.local/share";
-}
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};
@@ -60,7 +41,7 @@ std::string executableFolder() {
 std::string dataFolderFor(const std::string& executableDir) {
     if (!executableDir.empty() && isRegularFile(executableDir + "/" + kListFileName))
         return executableDir;
-    std::string folder = dataHome() + "/Foldrune";
+    std::string folder = dataHomeFolder() + "/Foldrune";
     makeFolders(folder);
     return folder;
 }

@@ -89,6 +89,12 @@ std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string&
     return 1;
 }
 
+// A character that glibc's GB18030 table leaves without a byte form.
+bool hasNoGlibcForm(char32_t c) {
+    return std::any_of(std::begin(kPrivateUseCodes), std::end(kPrivateUseCodes),
+                       [c](const PrivateUseCode& code) { return code.character == c; });
+}
+
 // What stands for the UTF-8 bytes at in[pos] that iconv could not convert; answers how many bytes
 // it stands for: a whole character, or a single byte that starts none.
 std::size_t replaceBadUtf8(std::string_view in, std::size_t pos, std::string& out) {
@@ -118,14 +124,14 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts all of in. At a byte that cannot be converted, onBad(in, pos, out) appends what
-    // stands for it and answers how many input bytes it consumed (at least 1).
+    // Converts all of in, appending to out. At a byte that cannot be converted, onBad(in, pos, out)
+    // appends what stands for it and answers how many input bytes it consumed (at least 1). The
+    // output only ever grows geometrically.
     template <class OnBad>
-    std::string run(std::string_view in, OnBad onBad) {
+    void run(std::string_view in, std::string& out, OnBad onBad) {
         ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        out.resize(in.size() + in.size() / 2 + 16);
-        std::size_t used = 0;
+        std::size_t used = out.size();
+        out.resize(used + in.size() + in.size() / 2 + 16);
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
         while (inLeft > 0) {
@@ -140,42 +146,100 @@ class Converter {
                 continue;
             }
             // EILSEQ or EINVAL (a sequence cut off at the end): replace and go on after it.
-            out.resize(used);
             const std::size_t pos = static_cast<std::size_t>(inPtr - in.data());
-            const std::size_t skip = std::max<std::size_t>(1, onBad(in, pos, out));
+            replacement_.clear();
+            const std::size_t skip = std::max<std::size_t>(1, onBad(in, pos, replacement_));
             const std::size_t step = std::min(skip, inLeft);
             inPtr += step;
             inLeft -= step;
-            used = out.size();
-            out.resize(used + inLeft + inLeft / 2 + 16);
+            if (out.size() - used < replacement_.size() + 16)
+                out.resize(std::max(out.size() * 2, used + replacement_.size() + 16));
+            std::copy(replacement_.begin(), replacement_.end(),
+                      out.begin() + static_cast<std::ptrdiff_t>(used));
+            used += replacement_.size();
             ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
         out.resize(used);
-        return out;
     }
 
   private:
     iconv_t cd_;
+    std::string replacement_;
 };
 
 bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+bool isUtf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t len = utf8SequenceLength(s, pos);
+        if (len == 0)
+            return false;
+        pos += len;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string decodeGb18030(std::string_view bytes) {
+std::string decodeGb18030(std::string_view bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
     if (isAscii(bytes))
         return std::string(bytes);
     thread_local Converter toUtf8("UTF-8", "GB18030");
-    return toUtf8.run(bytes, replaceBadGb18030);
+    std::string out;
+    toUtf8.run(bytes, out, [replaced](std::string_view in, std::size_t pos, std::string& text) {
+        const std::size_t before = text.size();
+        const std::size_t used = replaceBadGb18030(in, pos, text);
+        if (replaced && std::string_view(text).substr(before) == kReplacementUtf8)
+            *replaced = true;
+        return used;
+    });
+    return out;
+}
+
+DecodedText decodeTextFile(std::string_view bytes) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!isAscii(bytes) && isUtf8(bytes)) {
+        if (bytes.starts_with(kByteOrderMark))
+            bytes.remove_prefix(kByteOrderMark.size());
+        return {std::string(bytes), false, true};
+    }
+    DecodedText decoded;
+    decoded.text = decodeGb18030(bytes, &decoded.replaced);
+    return decoded;
 }
 
 std::string encodeGb18030(std::string_view utf8) {
     if (isAscii(utf8))
         return std::string(utf8);
     thread_local Converter fromUtf8("GB18030", "UTF-8");
-    return fromUtf8.run(utf8, replaceBadUtf8);
+    // glibc converts in two steps and, at a character it cannot convert, redoes the first step
+    // over a whole buffer ahead of it. So iconv only ever gets runs it can convert, and what it
+    // cannot is replaced here: the time stays linear in the text however many such characters
+    // it holds.
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2 + 16);
+    std::size_t runStart = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t len = utf8SequenceLength(utf8, pos);
+        if (len > 0 && !hasNoGlibcForm(codePointOf(utf8, pos, len))) {
+            pos += len;
+            continue;
+        }
+        fromUtf8.run(utf8.substr(runStart, pos - runStart), out, replaceBadUtf8);
+        pos += replaceBadUtf8(utf8, pos, out);
+        runStart = pos;
+    }
+    fromUtf8.run(utf8.substr(runStart), out, replaceBadUtf8);
+    return out;
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t pos) {

@@ -12,7 +12,20 @@ namespace foldrune {
 // GB18030 bytes to UTF-8. A single byte 0x80 where a character starts is the euro sign (code page
 // 936's own extension). Every byte that starts no valid character becomes U+FFFD and decoding goes
 // on with the next byte, so the rest of the text is kept. NUL bytes are kept as they are.
-std::string decodeGb18030(std::string_view bytes);
+// When replaced is given, it tells whether any U+FFFD was put in for bytes that are no character.
+std::string decodeGb18030(std::string_view bytes, bool* replaced = nullptr);
+
+struct DecodedText {
+    std::string text;       // UTF-8
+    bool replaced = false;  // some bytes were no character and became U+FFFD
+    bool utf8 = false;      // the bytes were taken as UTF-8 (not plain ASCII)
+};
+
+// The bytes of one of the program's own text files as text. A file that is valid UTF-8 throughout
+// and not plain ASCII was saved as UTF-8 (edited on Linux) and is taken as it is, without a leading
+// byte-order mark; every other file is GB18030 (decodeGb18030). The files are always written as
+// GB18030.
+DecodedText decodeTextFile(std::string_view bytes);
 
 // UTF-8 to GB18030. Every Unicode character has a GB18030 form; a byte that is not valid UTF-8 is
 // written as the GB18030 form of U+FFFD.

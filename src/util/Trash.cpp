@@ -1,7 +1,6 @@
 #include "util/Trash.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,30 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "util/HomeFolder.h"
+#include "util/fs/UniqueFd.h"
+
 namespace foldrune {
 
 namespace {
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Fd& operator=(Fd&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and answers whether the close reported no error.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  private:
-    int fd_;
-};
 
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
@@ -46,8 +27,8 @@ constexpr int kMaxNameTries = 10000;
 // A trash folder ready for use: its files/ and info/ folders open, and how its .trashinfo files
 // write the original location (absolute for the home trash, relative to the top folder else).
 struct TrashFolder {
-    Fd files;
-    Fd info;
+    fs::UniqueFd files;
+    fs::UniqueFd info;
     std::string topdir;  // empty for the home trash
 };
 
@@ -66,28 +47,14 @@ std::string join(const std::string& folder, std::string_view name) {
     return path;
 }
 
-std::string dataHome() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share";
-    std::vector<char> buf(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) {
-        return std::string(found->pw_dir) + "/.local/share";
-    }
-    return {};
-}
-
 // Opens (creating when missing) a subfolder of an open folder, refusing a link in its place.
-Fd openSubfolder(int parent, const char* name) {
+fs::UniqueFd openSubfolder(int parent, const char* name) {
     ::mkdirat(parent, name, 0700);
-    return Fd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return fs::UniqueFd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Completes a trash folder from its open root: files/ and info/ must lie on the item's device.
-std::optional<TrashFolder> openTrash(Fd root, dev_t device, std::string topdir) {
+std::optional<TrashFolder> openTrash(fs::UniqueFd root, dev_t device, std::string topdir) {
     if (!root.valid())
         return std::nullopt;
     TrashFolder trash{openSubfolder(root.get(), "files"), openSubfolder(root.get(), "info"),
@@ -102,17 +69,17 @@ std::optional<TrashFolder> openTrash(Fd root, dev_t device, std::string topdir) 
 }
 
 // A trash root at the top of a file system must be a real folder of ours, not a link.
-Fd openOwnTrashRoot(int parent, const char* name) {
-    Fd root = openSubfolder(parent, name);
+fs::UniqueFd openOwnTrashRoot(int parent, const char* name) {
+    fs::UniqueFd root = openSubfolder(parent, name);
     struct stat st {};
     if (!root.valid() || ::fstat(root.get(), &st) != 0 || st.st_uid != ::getuid())
-        return Fd();
+        return fs::UniqueFd();
     return root;
 }
 
 // The device the home trash is (or would be) on: that of its nearest existing folder.
 std::optional<dev_t> homeTrashDevice() {
-    const std::string home = dataHome();
+    const std::string home = dataHomeFolder();
     if (home.empty())
         return std::nullopt;
     std::string probe = home + "/Trash";
@@ -126,17 +93,18 @@ std::optional<dev_t> homeTrashDevice() {
 }
 
 std::optional<TrashFolder> homeTrash(dev_t device) {
-    const std::string home = dataHome();
+    const std::string home = dataHomeFolder();
     for (std::size_t i = 1; i <= home.size(); ++i) {
         if (i == home.size() || home[i] == '/')
             ::mkdir(home.substr(0, i).c_str(), 0700);
     }
-    Fd dataFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    fs::UniqueFd dataFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dataFd.valid())
         return std::nullopt;
     // The user's own Trash may be a link to a folder elsewhere; its device is checked below.
     ::mkdirat(dataFd.get(), "Trash", 0700);
-    return openTrash(Fd(::openat(dataFd.get(), "Trash", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), device, {});
+    return openTrash(fs::UniqueFd(::openat(dataFd.get(), "Trash", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+                     device, {});
 }
 
 // The highest folder above (and including) folder that is still on the same device.
@@ -153,14 +121,14 @@ std::string topFolderOf(std::string folder, dev_t device) {
 
 std::optional<TrashFolder> topTrash(const std::string& realParent, dev_t device) {
     const std::string topdir = topFolderOf(realParent, device);
-    Fd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    fs::UniqueFd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!top.valid())
         return std::nullopt;
     const std::string uid = std::to_string(::getuid());
     struct stat shared {};
     if (::fstatat(top.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
         (shared.st_mode & S_ISVTX)) {
-        Fd sharedFd(::openat(top.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        fs::UniqueFd sharedFd(::openat(top.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (sharedFd.valid()) {
             if (auto trash = openTrash(openOwnTrashRoot(sharedFd.get(), uid.c_str()), device, topdir)) {
                 return trash;
@@ -226,8 +194,8 @@ bool moveIntoTrash(const TrashFolder& trash, const std::string& item, const std:
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const std::string name = n == 1 ? base : base + "." + std::to_string(n);
         const std::string infoName = name + std::string(kInfoSuffix);
-        Fd info(::openat(trash.info.get(), infoName.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        fs::UniqueFd info(::openat(trash.info.get(), infoName.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!info.valid()) {
             if (errno == EEXIST)
                 continue;

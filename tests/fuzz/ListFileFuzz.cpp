@@ -1,6 +1,6 @@
-// libFuzzer target for the folder list file: the bytes of a list file go through decoding, line
-// splitting and the loader's rules; what comes out must be well formed and survive a save and a
-// reload unchanged.
+// libFuzzer target for the folder list file: the bytes of a list file go through decoding (GB18030
+// or UTF-8), line splitting at LF or CR LF and the loader's rules; what comes out must be well
+// formed and survive a save and a reload unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +29,7 @@ bool trimmed(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace foldrune;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string text = decodeGb18030(bytes);
+    const std::string text = decodeTextFile(bytes).text;
     const std::vector<ListFileRow> rows = parseListText(text);
 
     std::unordered_set<std::string> distinct;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const ListFileRow& row : rows) {
         require(!row.path.empty() && trimmed(row.path) && trimmed(row.description));
         for (const std::string* field : {&row.description, &row.path}) {
-            require(field->find('|') == std::string::npos && field->find("\r\n") == std::string::npos);
+            require(field->find('|') == std::string::npos && field->find('\n') == std::string::npos);
         }
         if (distinct.insert(row.path).second)
             firsts.push_back(row);
@@ -48,12 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loaded into the catalogue: the first occurrence of every path, in order.
     Catalogue lv2;
-    appendListText(lv2, text, [](const std::string& path) { return path.find('\0') == std::string::npos; });
+    const ListTextLoad load = appendListText(
+        lv2, text, [](const std::string& path) { return path.find('\0') == std::string::npos; });
     std::vector<ListFileRow> loaded;
     for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
         loaded.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
     }
     std::erase_if(firsts, [](const ListFileRow& row) { return row.path.find('\0') != std::string::npos; });
-    require(loaded == firsts);
+    require(loaded == firsts && load.rows == loaded.size());
     return 0;
 }

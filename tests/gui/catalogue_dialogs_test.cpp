@@ -219,6 +219,82 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(lv2_->count(), 2u);
     }
 
+    // Paths the list file cannot hold are refused in both dialogs, even where the folder exists.
+    void unfitPathsAreRefusedInBothDialogs() {
+        const std::string bar = dir_->mkdir("a|b");
+        const std::string lineBreak = dir_->mkdir("c\nd");
+        for (const bool edit : {false, true}) {
+            for (const std::string& typed : {bar, lineBreak, path("x") + "\r\n"}) {
+                prompter_ = {};
+                std::unique_ptr<FolderDialog> dialog;
+                if (edit) {
+                    auto editor = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+                    editor->li = 2;
+                    dialog = std::move(editor);
+                } else {
+                    dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+                }
+                dialog->show();
+                dialog->Text2->setText(QStringLiteral("d"));
+                dialog->Text1->setText(q(typed));
+                QCOMPARE(dialog->Text1->text(), q(typed));
+                QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(shownAs(prompter_, 'E'),
+                         std::vector<std::string>{"文件夹路径中不能含有“|”或换行符！"});
+                QCOMPARE(lv2_->count(), 2u);
+                QCOMPARE(lv2_->path(2), path("y/"));
+                dialog->reject();
+            }
+        }
+    }
+
+    // Enter confirms through the confirm button; Esc cancels like 取消.
+    void enterConfirmsAndEscapeCancels() {
+        for (const bool edit : {false, true}) {
+            std::unique_ptr<FolderDialog> dialog;
+            fDirEdit* editor = nullptr;
+            if (edit) {
+                dialog = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+                editor = static_cast<fDirEdit*>(dialog.get());
+            } else {
+                dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+            }
+            // The edit dialog forgets its row whenever it closes.
+            const auto open = [&] {
+                if (editor)
+                    editor->li = 2;
+                dialog->show();
+            };
+            QVERIFY(dialog->Command2->isDefault());
+            const std::size_t rows = lv2_->count();
+            open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            dialog->Text2->setText(QStringLiteral("escaped"));
+            dialog->Text1->setText(q(path("data")));
+            dialog->Text1->setFocus();
+            QTest::keyClick(dialog->Text1, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+            QCOMPARE(lv2_->count(), rows);
+            QCOMPARE(lv2_->description(2), std::string("y"));
+
+            open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            dialog->Text2->setText(QStringLiteral("entered"));
+            dialog->Text1->setText(q(path(edit ? "z" : "data")));
+            dialog->Text1->setFocus();
+            QTest::keyClick(dialog->Text1, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(lv2_->count(), 3u);
+        QCOMPARE(lv2_->description(2), std::string("entered"));
+        QCOMPARE(lv2_->path(2), path("z/"));
+        QCOMPARE(lv2_->path(3), path("data/"));
+        QVERIFY(prompter_.shown.empty());
+    }
+
     void browseButtonRemembersTheLastFolder() {
         fDirAdd dialog(*lv2_, picker_, prompter_);
         dialog.show();

@@ -99,8 +99,12 @@ class MainWindowTest : public QObject {
     void onlyBuiltCommandsAreEnabled() {
         Fixture f;
         QVERIFY(f.window.action(QStringLiteral("menu退出软件"))->isEnabled());
-        // A command that is not wired to code stays disabled.
-        QVERIFY(!f.window.action(QStringLiteral("menu在桌面创建快捷方式"))->isEnabled());
+        // An item that is not wired to code stays disabled.
+        QAction* unwired = f.window.menu(QStringLiteral("menu工具"))->addAction(QStringLiteral("未接线"));
+        unwired->setObjectName(QStringLiteral("menu未接线"));
+        refreshMenus(&f.window);
+        QVERIFY(!unwired->isEnabled());
+        // The newest registration of a name is the one that runs.
         bool ran = false;
         f.ctx.context.commands().add("menu在桌面创建快捷方式", [&] { ran = true; });
         QAction* item = f.window.action(QStringLiteral("menu在桌面创建快捷方式"));

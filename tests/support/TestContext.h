@@ -45,7 +45,12 @@ class FakeDesktop : public DesktopOpener {
         openedAsText.push_back(path);
         return true;
     }
+    bool openUrl(const std::string& address) override {
+        openedUrls.push_back(address);
+        return true;
+    }
     std::vector<std::string> opened, openedAsText;
+    std::vector<std::string> openedUrls;
 };
 
 // Keeps what would have gone to the clipboard.

@@ -50,6 +50,8 @@ FolderDialog::FolderDialog(const char* caption, const char* confirmCaption, Cata
     Command1 = makeButton(this, "Command1", "指定");
     Command2 = makeButton(this, "Command2", confirmCaption);
     Command3 = makeButton(this, "Command3", "取消");
+    // Enter confirms, as the confirm button; Esc cancels, as 取消 (QDialog's own Escape key).
+    Command2->setDefault(true);
     Label1->setBuddy(Text2);
     Label2->setBuddy(Text1);
 

@@ -28,8 +28,8 @@ class FolderDialog : public QDialog {
     QLineEdit* Text1;       // the path
     QLineEdit* Text2;       // the description
     QPushButton* Command1;  // 指定: browse
-    QPushButton* Command2;  // confirm
-    QPushButton* Command3;  // 取消
+    QPushButton* Command2;  // confirm, the default button (Enter)
+    QPushButton* Command3;  // 取消, like Esc
 
   protected:
     FolderDialog(const char* caption, const char* confirmCaption, Catalogue& lv2, FolderPicker& picker,

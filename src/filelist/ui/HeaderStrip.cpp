@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "util/ui/Fonts.h"
 #include "util/ui/Twips.h"
 
 namespace foldrune {
@@ -31,12 +32,7 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     strip->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
     strip->setSpacing(twipsToPixels(this, 300));
     QLabel* title = addLabel(strip, "Label7", "文件列表：");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    QPalette navy = title->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    title->setPalette(navy);
+    makeTitleLabel(title);
     files_ = addLabel(strip, "Label8", "文件总数：0");
     folders_ = addLabel(strip, "Label9", "目录总数：0");
     size_ = addLabel(strip, "Label10", "目录大小：0KB");

@@ -45,4 +45,8 @@ bool QtDesktopOpener::openAsText(const std::string& path) {
     return argv && startDetached(*argv);
 }
 
+bool QtDesktopOpener::openUrl(const std::string& address) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
 }  // namespace foldrune

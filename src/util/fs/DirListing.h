@@ -25,7 +25,7 @@ struct SubfolderEntry {
 };
 
 // The direct files of a listing, kept only when names or properties are asked for.
-struct FileList {
+struct ListedFiles {
     std::vector<ListedFile> records;
     std::string names;  // the files' names, one after the other
 };
@@ -34,7 +34,7 @@ struct FileList {
 struct Listing {
     bool complete = false;  // read to the end without error; otherwise the listing is empty
     std::uint32_t fileCount = 0;
-    FileList files;
+    ListedFiles files;
     std::vector<SubfolderEntry> subfolders;
 
     void clear();

@@ -1,5 +1,7 @@
 #include "util/fs/FdChain.h"
 
+#include "util/fs/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +72,7 @@ int FdChain::top() {
     }
     for (std::size_t i = first; i <= last; ++i) {
         Level& level = levels_[i];
-        int fd = i == 0 ? ::open(rootPath_.c_str(), kOpenFlags)
+        int fd = i == 0 ? openFolder(rootPath_, O_RDONLY).release()
                         : ::openat(levels_[i - 1].fd, level.name->c_str(), kOpenFlags | O_NOFOLLOW);
         if (!adopt(level, fd)) {
             level.failed = true;

@@ -5,13 +5,50 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "util/fs/DirListing.h"
 
 namespace foldrune::fs {
 
 bool FolderExists(const std::string& path) {
+    if (path.empty())
+        return false;
+    if (path.size() >= PATH_MAX)
+        return openFolder(path, O_PATH).valid();
     struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+UniqueFd openFolder(const std::string& path, int openFlags) {
+    const int lastFlags = openFlags | O_DIRECTORY | O_CLOEXEC;
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return UniqueFd();
+    if (path.size() < PATH_MAX)
+        return UniqueFd(::open(path.c_str(), lastFlags));
+    UniqueFd folder;
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t end = path.size();
+        if (end - pos >= PATH_MAX) {
+            // The last separator that keeps the piece short enough; a single name that long
+            // names nothing.
+            end = path.rfind('/', pos + PATH_MAX - 1);
+            if (end == std::string::npos || end <= pos)
+                return UniqueFd();
+        }
+        const std::string piece = path.substr(pos, end - pos);
+        pos = end;
+        // Separators between pieces: the next piece must stay relative.
+        while (pos < path.size() && path[pos] == '/')
+            ++pos;
+        const int flags = pos < path.size() ? (O_PATH | O_DIRECTORY | O_CLOEXEC) : lastFlags;
+        const int base = folder.valid() ? folder.get() : AT_FDCWD;
+        folder.reset(::openat(base, piece.empty() ? "." : piece.c_str(), flags));
+        if (!folder.valid())
+            return folder;
+    }
+    return folder;
 }
 
 bool FileExists(const std::string& path) {

@@ -4,17 +4,26 @@
 #include <string>
 #include <string_view>
 
+#include "util/fs/UniqueFd.h"
+
 // The file-system facility: existence tests and folder listings over POSIX, hidden entries
 // included. Every failure is absorbed: tests answer false, listings end early and say so.
 namespace foldrune::fs {
 
-// True exactly when a folder exists at the path (a link to a folder counts; it is followed).
+// True exactly when a folder exists at the path (a link to a folder counts; it is followed). Paths
+// of any length are tested, also those longer than the system takes in one call.
 bool FolderExists(const std::string& path);
 // True exactly when something other than a folder exists there: a file, a link to a file or a
 // dangling link (those are listed as files too).
 bool FileExists(const std::string& path);
 // True when the folder's listing can be started and its first entry read (or it has none).
 bool CanListSubfolders(const std::string& path);
+
+// Opens the folder at a path of any length, following links as the system does. A path longer
+// than the system takes in one call is opened in pieces that end at a separator, each relative to
+// the folder before it. openFlags are those of the last piece (O_DIRECTORY is added); the pieces
+// before it are opened only to be passed through. Holds nothing when there is no folder there.
+UniqueFd openFolder(const std::string& path, int openFlags);
 
 // The text after the last "." of the last level; empty when there is none.
 std::string GetExtensionName(std::string_view path);

@@ -36,7 +36,7 @@ struct Node {
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
-    std::unique_ptr<FileList> files;   // when names or properties are asked for
+    std::unique_ptr<ListedFiles> files;   // when names or properties are asked for
     std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
 };
 
@@ -45,7 +45,7 @@ void fill(Node& node, Listing& listing) {
     node.listed = listing.complete;
     node.fileCount = listing.fileCount;
     if (!listing.files.records.empty()) {
-        node.files = std::make_unique<FileList>();
+        node.files = std::make_unique<ListedFiles>();
         node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
         node.files->names = listing.files.names;
     }
@@ -125,7 +125,7 @@ void markReady(Node& node) {
 }  // namespace
 
 FileEntry Folder::file(std::uint32_t i) const {
-    const FileList* files = static_cast<const Node*>(node_)->files.get();
+    const ListedFiles* files = static_cast<const Node*>(node_)->files.get();
     if (!files || i >= files->records.size())
         return {};
     const ListedFile& rec = files->records[i];
@@ -203,7 +203,7 @@ class TreeWalker {
 void TreeWalker::run() {
     if (root_.empty())
         return;
-    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int rootFd = openFolder(root_, O_RDONLY).release();
     if (rootFd < 0) {
         rootNode_.exists = FolderExists(root_);
     } else {
@@ -325,7 +325,7 @@ void TreeWalker::maybeStartReadAhead() {
     static const bool severalCores = std::thread::hardware_concurrency() >= 2;
     if (!severalCores)
         return;
-    int rootFd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int rootFd = openFolder(root_, O_RDONLY).release();
     if (rootFd < 0)
         return;
     FolderId id = folderIdOf(rootFd);

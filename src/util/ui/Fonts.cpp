@@ -1,6 +1,7 @@
 #include "util/ui/Fonts.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 #include <QStringList>
 
 namespace foldrune {
@@ -30,6 +31,15 @@ QFont windowFont() {
 
 QFont busyPanelFont() {
     return firstInstalled(QStringList{QStringLiteral("宋体"), QStringLiteral("SimSun")} + kCjkFallback);
+}
+
+void makeTitleLabel(QLabel* label) {
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette navy = label->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    label->setPalette(navy);
 }
 
 }  // namespace foldrune

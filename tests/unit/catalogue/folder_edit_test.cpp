@@ -9,28 +9,18 @@ namespace {
 
 using test::TestDir;
 
-TEST(FolderEditText, CleansDescriptionsAndNormalisesPaths) {
+TEST(FolderEditText, CleansDescriptions) {
     EXPECT_EQ(CleanDescription("a|b|c"), "abc");
     EXPECT_EQ(CleanDescription("||"), "");
     EXPECT_EQ(CleanDescription("a\r\nb|c\n"), "abc");  // pasted line breaks
     EXPECT_EQ(CleanDescription(" 照片 | 2024 "), " 照片  2024 ");
-
-    const struct {
-        const char* text;
-        const char* path;
-    } paths[] = {
-        {"", ""},       {"   ", ""},           {"/", "/"},        {"/x", "/x/"},
-        {"/x/", "/x/"}, {"  /x y  ", "/x y/"}, {"\t/x", "\t/x/"},
-    };
-    for (const auto& p : paths)
-        EXPECT_EQ(NormaliseFolderPath(p.text), p.path) << "'" << p.text << "'";
 }
 
 // A catalogue holding <dir>/x/ and <dir>/y (read from a list file without the final separator).
 class FolderEditTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"x", "y", "z", "X"})
+        for (const char* name : {"x", "y", "z", "X", "t ", " lead"})
             dir.mkdir(name);
         lv2.appendFolder("x", dir / "x/", false);
         lv2.appendFolder("y", dir / "y", true);
@@ -49,9 +39,16 @@ TEST_F(FolderEditTest, AddAppliesTheChecksInOrder) {
         {"", dir / "gone", FolderEditVerdict::Incomplete},  // blank wins over a missing folder
         {"d", "   ", FolderEditVerdict::Incomplete},        // blank path
         {"d", dir / "gone", FolderEditVerdict::FolderMissing},
-        {"d", " " + (dir / "z") + " ", FolderEditVerdict::FolderMissing},  // tested as typed
-        {"d", dir / "x", FolderEditVerdict::Duplicate},                    // x/ is catalogued
+        {"d", dir / "z/ /", FolderEditVerdict::FolderMissing},
+        {"d", dir / "x", FolderEditVerdict::Duplicate},  // x/ is catalogued
         {"d", dir / "x/", FolderEditVerdict::Duplicate},
+        {"d", " " + (dir / "x") + " ", FolderEditVerdict::Duplicate},
+        // The list file cannot hold these; refused even where such a folder exists.
+        {"d", dir.mkdir("a|b"), FolderEditVerdict::UnfitPath},
+        {"d", dir.mkdir("a\nb"), FolderEditVerdict::UnfitPath},
+        {"d", dir.mkdir("a\rb"), FolderEditVerdict::UnfitPath},
+        {"d", dir / "gone|", FolderEditVerdict::UnfitPath},
+        {"", dir / "a|b", FolderEditVerdict::Incomplete},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AddFolder(lv2, c.description, c.pathText), c.verdict)
@@ -68,6 +65,10 @@ TEST_F(FolderEditTest, AddAppendsTrimmedUncheckedRow) {
         {dir / "z", dir / "z/"},
         {dir / "y/", dir / "y/"},  // y without the separator is another path
         {dir / "X", dir / "X/"},   // letter case tells folders apart
+        // The folder tested is the folder stored: a name's own spaces stay, spaces around
+        // the whole text go when only the text without them names a folder.
+        {dir / "t ", dir / "t /"},
+        {"  " + (dir / " lead") + "  ", dir / " lead/"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(AddFolder(lv2, "  新 文件夹 ", c.pathText), FolderEditVerdict::Done) << c.pathText;
@@ -79,7 +80,7 @@ TEST_F(FolderEditTest, AddAppendsTrimmedUncheckedRow) {
         for (int col = Catalogue::kSize; col <= Catalogue::kLevelFiles; ++col)
             EXPECT_EQ(lv2.text(pos, col), "");
     }
-    EXPECT_EQ(lv2.count(), 5u);
+    EXPECT_EQ(lv2.count(), 7u);
 }
 
 TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
@@ -91,6 +92,8 @@ TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
     EXPECT_EQ(EditFolder(lv2, 2, "y", dir / "x"), FolderEditVerdict::Duplicate);
     EXPECT_EQ(EditFolder(lv2, 2, " ", dir / "z"), FolderEditVerdict::Incomplete);
     EXPECT_EQ(EditFolder(lv2, 2, "z", dir / "gone"), FolderEditVerdict::FolderMissing);
+    EXPECT_EQ(EditFolder(lv2, 2, "z", dir.mkdir("a|b")), FolderEditVerdict::UnfitPath);
+    EXPECT_EQ(EditFolder(lv2, 2, "z", dir / "z\n"), FolderEditVerdict::UnfitPath);
     EXPECT_EQ(lv2.path(2), dir / "y/");
 
     EXPECT_EQ(EditFolder(lv2, 2, " zed ", dir / "z"), FolderEditVerdict::Done);
@@ -110,6 +113,7 @@ TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
 TEST(FolderEditMessages, RefusalsCarryTheirTexts) {
     EXPECT_STREQ(RefusalText(FolderEditVerdict::FolderMissing), "该文件夹不存在！不能添加。");
     EXPECT_STREQ(RefusalText(FolderEditVerdict::Duplicate), "列表中文件夹已经存在！不能重复添加.");
+    EXPECT_STREQ(RefusalText(FolderEditVerdict::UnfitPath), "文件夹路径中不能含有“|”或换行符！");
     EXPECT_EQ(RefusalText(FolderEditVerdict::Incomplete), nullptr);
     EXPECT_EQ(RefusalText(FolderEditVerdict::Done), nullptr);
 }

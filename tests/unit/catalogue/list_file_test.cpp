@@ -1,17 +1,25 @@
 #include "catalogue/ListFile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "LongPath.h"
 #include "TestDir.h"
 #include "WithoutOverride.h"
 #include "catalogue/ListFileFormat.h"
+#include "util/Gb18030.h"
+#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
@@ -72,19 +80,20 @@ TEST(ListFileLine, AcceptsExactlyThreeTrimmedFieldsWithAFlagAndAPath) {
     }
 }
 
-TEST(ListFileText, SplitsAtCrLfOnlyAndReadsTheLastPieceToo) {
+TEST(ListFileText, SplitsAtLfOrCrLfAndReadsTheLastPieceToo) {
     const struct {
         std::string text;
         std::vector<ListFileRow> rows;
     } cases[] = {
         {"", {}},
         {"1|a|/x\r\n0|b|/y\r\n", {{true, "a", "/x"}, {false, "b", "/y"}}},
-        {"1|a|/x\r\n0|b|/y", {{true, "a", "/x"}, {false, "b", "/y"}}},  // no final CR LF
-        {"\r\n\r\n1|a|/x\r\n\r\n", {{true, "a", "/x"}}},                // empty lines skipped
-        {"1|a|/x\n0|b|/y\r\n", {}},                                     // a lone LF joins: five fields
-        {"1|a|/x\r0|b|/y\r\n", {}},                                     // so does a lone CR
-        {"1|a\rb|/x\r\r\n", {{true, "a\rb", "/x\r"}}},
-        {"1|a|/x\r\r\n\n0|b|/y\n\r\n", {{true, "a", "/x\r"}}},  // "\n0" is no flag
+        {"1|a|/x\r\n0|b|/y", {{true, "a", "/x"}, {false, "b", "/y"}}},  // no final line end
+        {"1|a|/x\n0|b|/y\n", {{true, "a", "/x"}, {false, "b", "/y"}}},  // LF alone
+        {"1|a|/x\n0|b|/y\r\n1|c|/z", {{true, "a", "/x"}, {false, "b", "/y"}, {true, "c", "/z"}}},
+        {"\r\n\n\r\n1|a|/x\n\n", {{true, "a", "/x"}}},  // empty lines skipped
+        {"1|a|/x\r0|b|/y\r\n", {}},                     // a lone CR joins: five fields
+        {"1|a\rb|/x\r\r\n", {{true, "a\rb", "/x\r"}}},  // and stays inside its line
+        {"1|a|/x\n\r0|b|/y\n", {{true, "a", "/x"}}},    // "\r0" is no flag
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseListText(c.text), c.rows) << testing::PrintToString(c.text);
@@ -101,6 +110,7 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
         const char* what;
         std::string text;
         std::vector<ListFileRow> rows;
+        std::size_t malformed = 0;
     } cases[] = {
         {"first occurrence wins", "1|a|/x/\r\n0|b|/x/\r\n", {{true, "a", "/x/"}}},
         {"letter case counts", "1|a|/x/\r\n0|b|/X/\r\n", {{true, "a", "/x/"}, {false, "b", "/X/"}}},
@@ -111,6 +121,10 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
          {{false, "c", "/x"}}},
         {"blanks around fields", " 1 | a | /x/ \r\n", {{true, "a", "/x/"}}},
         {"no folder has a NUL in its path", "1|a|/x/\0junk\r\n"s, {}},
+        {"malformed lines counted, blank ones not",
+         "1|a|/x/\r\n   \r\n2|b|/X/\r\n1|c\n\n1|d|/gone/\n1|e|/x/\n",
+         {{true, "a", "/x/"}},
+         2},
     };
     for (const auto& c : cases) {
         Catalogue lv2;
@@ -119,7 +133,7 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
             const std::string seen = p.c_str();
             return seen == "/x" || seen == "/x/" || seen == "/X/";
         };
-        appendListText(lv2, c.text, exists);
+        EXPECT_EQ(appendListText(lv2, c.text, exists).malformed, c.malformed) << c.what;
         EXPECT_EQ(rowsOf(lv2), c.rows) << c.what;
         for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
             EXPECT_EQ(lv2.icon(pos), Catalogue::kFolderIcon);
@@ -129,7 +143,7 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
 TEST(ListFileLoad, AppendsAfterRowsAlreadyThereAndSkipsTheirPaths) {
     Catalogue lv2;
     lv2.appendFolder("kept", "/x/", false);
-    EXPECT_EQ(appendListText(lv2, "1|a|/x/\r\n1|b|/y/\r\n", folders({"/x/", "/y/"})), 1u);
+    EXPECT_EQ(appendListText(lv2, "1|a|/x/\r\n1|b|/y/\r\n", folders({"/x/", "/y/"})).rows, 1u);
     EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{false, "kept", "/x/"}, {true, "b", "/y/"}}));
 }
 
@@ -153,7 +167,7 @@ TEST(ListFileLoad, ManyLinesLoadInOrderAndTellTheViewOnce) {
     Catalogue lv2;
     CountingObserver observer;
     lv2.setObserver(&observer);
-    EXPECT_EQ(appendListText(lv2, text, folders(existing)), 100000u);
+    EXPECT_EQ(appendListText(lv2, text, folders(existing)).rows, 100000u);
     ASSERT_EQ(lv2.count(), 100000u);
     EXPECT_EQ(lv2.description(1), "0");
     EXPECT_FALSE(lv2.checked(1));
@@ -342,6 +356,232 @@ TEST_F(ListFileTest, ExistenceIsAskedOfTheFileSystemByDefault) {
     从文件载入文件夹列表(lv2, listFile);
     ASSERT_EQ(lv2.count(), 1u);
     EXPECT_EQ(lv2.path(1), real);
+}
+
+bool isLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// List files as other programs leave them: read (the rows after the load), kept as they were
+// read when lines are lost, and written back in the program's own form (the same rows after a
+// save and a load). A file that cannot be read is never replaced.
+TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
+    const std::string a = dir.mkdir("a");
+    const std::string docs = dir.mkdir("文档");
+    const std::string e = dir.mkdir("e");
+    const std::string pictures = dir.mkdir("图");
+    const std::string photos = dir.mkdir("照片");
+    const test::LongPath deep(dir.path());
+    ASSERT_TRUE(deep.made());
+    ASSERT_GE(deep.path().size(), 4096u);
+    const auto gb = [](const std::string& text) { return encodeGb18030(text); };
+    const std::vector<ListFileRow> twoRows = {{true, "a", a}, {false, "文档", docs}};
+
+    enum class Kind { Bytes, DanglingLink, Folder };
+    const struct {
+        const char* what;
+        Kind kind;
+        std::string bytes;
+        bool read;
+        std::vector<ListFileRow> rows;
+        bool backedUp;
+    } cases[] = {
+        {"CR LF", Kind::Bytes, gb("1|a|" + a + "\r\n0|文档|" + docs + "\r\n"), true, twoRows, false},
+        {"LF only", Kind::Bytes, gb("1|a|" + a + "\n0|文档|" + docs + "\n"), true, twoRows, false},
+        {"mixed line ends, a lone CR kept",
+         Kind::Bytes,
+         gb("1|a|" + a + "\n0|文\r档|" + docs + "\r\n1|e|" + e),
+         true,
+         {{true, "a", a}, {false, "文\r档", docs}, {true, "e", e}},
+         false},
+        // Read as GB18030, the last byte of 片 and the "|" after it would make one character.
+        {"UTF-8, a | right after a Chinese character",
+         Kind::Bytes,
+         "1|照片|" + a + "\n0|文档|" + docs + "\n",
+         true,
+         {{true, "照片", a}, {false, "文档", docs}},
+         false},
+        // 图 is CD BC in GB18030, which is valid UTF-8 too.
+        {"own GB18030 that is valid UTF-8 too",
+         Kind::Bytes,
+         gb("1|图|" + a + "\r\n0|图|" + pictures + "\r\n"),
+         true,
+         {{true, "图", a}, {false, "图", pictures}},
+         false},
+        {"own GB18030 that is valid UTF-8 too, paths in ASCII",
+         Kind::Bytes,
+         gb("1|图|" + a + "\r\n"),
+         true,
+         {{true, "图", a}},
+         false},
+        {"UTF-8 with CR LF that is clean GB18030 too",
+         Kind::Bytes,
+         "1|照片|" + photos + "\r\n",
+         true,
+         {{true, "照片", photos}},
+         false},
+        {"UTF-8 with a byte-order mark",
+         Kind::Bytes,
+         "\xEF\xBB\xBF"
+         "1|照片|" +
+             a + "\r\n",
+         true,
+         {{true, "照片", a}},
+         false},
+        {"a long path",
+         Kind::Bytes,
+         gb("1|深|" + deep.path() + "\r\n"),
+         true,
+         {{true, "深", deep.path()}},
+         false},
+        {"malformed lines",
+         Kind::Bytes,
+         gb("1|a|" + a + "\r\n2|坏|" + docs + "\r\n1|e\r\n"),
+         true,
+         {{true, "a", a}},
+         true},
+        {"bytes that are no character",
+         Kind::Bytes,
+         "1|\xFF|" + a + "\r\n",
+         true,
+         {{true, "\uFFFD", a}},
+         true},
+        {"a dangling link", Kind::DanglingLink, {}, false, {}, false},
+        {"a folder", Kind::Folder, {}, false, {}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.mkdir("case" + std::to_string(++n));
+        const std::string file = folder + "/文件夹列表文件.txt";
+        const std::string backup = dir.write("case" + std::to_string(n) + "/文件夹列表文件.txt.bak", "older");
+        switch (c.kind) {
+            case Kind::Bytes:
+                dir.write("case" + std::to_string(n) + "/文件夹列表文件.txt", c.bytes);
+                break;
+            case Kind::DanglingLink:
+                ASSERT_EQ(::symlink((dir / "unmounted/list.txt").c_str(), file.c_str()), 0);
+                break;
+            case Kind::Folder:
+                ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+                break;
+        }
+
+        Catalogue lv2;
+        const ListLoadResult loaded = 从文件载入文件夹列表(lv2, file);
+        EXPECT_EQ(loaded.read, c.read) << loaded.error;
+        EXPECT_EQ(rowsOf(lv2), c.rows);
+        EXPECT_EQ(loaded.backedUp, c.backedUp);
+        EXPECT_EQ(TestDir::read(backup), c.backedUp ? c.bytes : "older");
+
+        const ListSaveResult saved = 保存文件夹列表到文件(lv2, file);
+        if (c.read) {
+            ASSERT_TRUE(saved.saved) << saved.error;
+            EXPECT_EQ(TestDir::read(file), serializeListFile(c.rows));
+            Catalogue again;
+            EXPECT_TRUE(从文件载入文件夹列表(again, file).read);
+            EXPECT_EQ(rowsOf(again), c.rows);
+        } else {
+            EXPECT_FALSE(saved.saved);
+        }
+        if (c.kind == Kind::DanglingLink) {
+            EXPECT_TRUE(isLink(file));
+            EXPECT_FALSE(exists(dir / "unmounted"));
+        }
+        if (c.kind == Kind::Folder) {
+            EXPECT_TRUE(fs::FolderExists(file));
+        }
+        EXPECT_EQ(folderEntries(folder).size(), 2u) << "no temporary file is left";
+    }
+}
+
+TEST_F(ListFileTest, LinesThatWouldBeLostWithoutABackupKeepTheFileFromBeingReplaced) {
+    const std::string bytes = "1|a|/x/\r\n2|bad|/y\r\n";
+    dir.write("data/文件夹列表文件.txt", bytes);
+    ASSERT_EQ(::mkdir(listBackupPath(listFile).c_str(), 0755), 0);  // no backup can go there
+    Catalogue lv2;
+    const ListLoadResult result = load(lv2);
+    EXPECT_FALSE(result.read);
+    EXPECT_FALSE(result.backedUp);
+    EXPECT_NE(result.error.find(listBackupPath(listFile)), std::string::npos) << result.error;
+    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{true, "a", "/x/"}}));
+    EXPECT_EQ(TestDir::read(listFile), bytes);
+}
+
+// What a save killed midway leaves behind: the signal for a file grown past its size limit ends
+// the process while it writes the temporary file.
+std::string killedSaveLeftover(const std::string& listFile) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        Catalogue lv2;
+        lv2.appendFolder(std::string(1000, 'x'), "/x/", true);
+        保存文件夹列表到文件(lv2, listFile);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ)
+        return {};
+    const std::string folder = listFile.substr(0, listFile.rfind('/'));
+    for (const std::string& name : folderEntries(folder)) {
+        if (name.ends_with(".tmp"))
+            return name;
+    }
+    return {};
+}
+
+TEST_F(ListFileTest, StaleTemporaryFilesOfKilledSavesAreRemovedAndNothingElse) {
+    dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
+    const std::string leftover = killedSaveLeftover(listFile);
+    ASSERT_FALSE(leftover.empty()) << "the killed save left no temporary file";
+    EXPECT_EQ(TestDir::read(listFile), "1|a|/x/\r\n");
+
+    for (const char* name : {".文件夹列表文件.txt.1-17.tmp", ".文件夹列表文件.txt.bak.99-0.tmp"})
+        dir.write("data/" + std::string(name), "partial");
+    const std::vector<std::string> others = {
+        "文件夹列表文件.txt",
+        "文件夹列表文件.txt.bak",
+        ".文件夹列表文件.txt.tmp",
+        ".文件夹列表文件.txt.x-1.tmp",
+        ".文件夹列表文件.txt.1-2.tmp.old",
+        ".文件夹列表文件.txt.12.tmp",
+        ".SaveList.dat.1-2.tmp",
+        "Foldrune.lock",
+    };
+    for (const std::string& name : others) {
+        if (!exists(data + "/" + name))
+            dir.write("data/" + name, "keep");
+    }
+    // Only regular files go: a folder or a link under such a name stays.
+    dir.mkdir("data/.文件夹列表文件.txt.5-5.tmp");
+    dir.symlink(listFile, "data/.文件夹列表文件.txt.6-6.tmp");
+
+    removeStaleListTemporaries(listFile);
+    std::vector<std::string> left = folderEntries(data);
+    std::vector<std::string> expected = others;
+    expected.push_back(".文件夹列表文件.txt.5-5.tmp");
+    expected.push_back(".文件夹列表文件.txt.6-6.tmp");
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+
+    // A list file that is a link: its saves write beside the file it names.
+    const std::string real = dir.write("elsewhere/list.txt", "1|a|/x/\r\n");
+    const std::string linked = dir.symlink(real, "linked/文件夹列表文件.txt");
+    const std::string leftBehind = dir.write("elsewhere/.list.txt.7-1.tmp", "partial");
+    removeStaleListTemporaries(linked);
+    EXPECT_FALSE(exists(leftBehind));
+    EXPECT_EQ(TestDir::read(real), "1|a|/x/\r\n");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <dirent.h>
 #include <ctime>
 
+#include "LongPath.h"
 #include "TestDir.h"
+#include "util/fs/TreeWalk.h"
 
 namespace foldrune::fs {
 namespace {
@@ -102,6 +104,51 @@ TEST(FileSystem, StatAtReadsEntriesWithoutFollowingLinks) {
     EXPECT_EQ(info.size, std::string("a-much-longer-target").size());
     EXPECT_FALSE(statAt(dir, "missing", info));
     ::close(dir);
+}
+
+TEST(FileSystem, PathsLongerThanTheSystemTakesAtOnceAreFollowedPieceByPiece) {
+    TestDir t;
+    t.mkdir("target/inner");
+    test::LongPath chain(t.path());
+    ASSERT_TRUE(chain.made());
+    ASSERT_EQ(::mkdirat(chain.bottom(), "sub", 0755), 0);
+    chain.remove("sub");
+    ASSERT_EQ(::close(::openat(chain.bottom(), "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
+    chain.remove("file");
+    ASSERT_EQ(::symlinkat((t / "target").c_str(), chain.bottom(), "link"), 0);
+    chain.remove("link");
+    const std::string deep = chain.path();
+    ASSERT_GT(deep.size(), 4096u);
+
+    const struct {
+        std::string path;
+        bool folder;
+    } cases[] = {
+        {deep, true},
+        {deep + "/", true},
+        {deep + "/sub", true},
+        {deep + "//sub//", true},
+        {chain.pathAt(12) + "//" + deep.substr(chain.pathAt(12).size() + 1), true},
+        {deep + "/link/inner", true},  // a link on the way is followed
+        {deep + "/file", false},
+        {deep + "/gone", false},
+        {deep + "/file/sub", false},
+        {chain.pathAt(3) + "/" + std::string(5000, 'n'), false},  // one name longer than any
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderExists(c.path), c.folder) << c.path.substr(c.path.size() - 40);
+        EXPECT_EQ(openFolder(c.path, O_RDONLY).valid(), c.folder);
+    }
+
+    // A walk starts at such a root and lists it.
+    std::atomic<bool> stop{false};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;
+    WalkTree(deep, {}, stop, [&](const Folder& f) {
+        counts.emplace_back(f.folderCount(), f.fileCount());
+        return f.level() == 0;
+    });
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts[0], (std::pair<std::uint32_t, std::uint32_t>{2, 1}));  // sub and link; file
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "util/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "ScopedEnv.h"
 #include "TestDir.h"
+#include "util/HomeFolder.h"
 
 namespace foldrune {
 namespace {
@@ -42,6 +44,30 @@ TEST(DataFolder, IsTheFoldruneFolderOfTheUsersDataFolderCreatedWhenMissing) {
     EXPECT_TRUE(isFolder(deep + "/Foldrune"));
     EXPECT_EQ(listFilePath().substr(0, deep.size()), deep);
     EXPECT_TRUE(listFilePath().ends_with("/Foldrune/文件夹列表文件.txt"));
+}
+
+TEST(HomeFolder, IsHomeElseThePasswordDatabasesFolder) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromDatabase = user->pw_dir;
+    const struct {
+        const char* home;
+        const char* xdg;
+        std::string folder;
+        std::string data;
+    } cases[] = {
+        {"/h/me", nullptr, "/h/me", "/h/me/.local/share"},
+        {"/h/me", "/d/share", "/h/me", "/d/share"},
+        {"/h/me", "d/share", "/h/me", "/h/me/.local/share"},
+        {"", nullptr, fromDatabase, fromDatabase + "/.local/share"},
+        {nullptr, nullptr, fromDatabase, fromDatabase + "/.local/share"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv home("HOME", c.home);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(homeFolder(), c.folder) << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(dataHomeFolder(), c.data) << (c.xdg ? c.xdg : "(unset)");
+    }
 }
 
 TEST(DataFolder, APortableListFileBesideTheExecutableWins) {

@@ -50,6 +50,32 @@ TEST(Gb18030, EncodesUtf8AndReplacesInvalidBytes) {
     EXPECT_EQ(encodeGb18030("a\0b"s), "a\0b"s);
 }
 
+TEST(Gb18030, TextFilesAreReadAsUtf8WhenTheyAreUtf8Throughout) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+        bool replaced;
+    } cases[] = {
+        {"ASCII", "1|a|/x/\r\n", "1|a|/x/\r\n", false},
+        {"GB18030", "1|\xD5\xD5\xC6\xAC|/x/\r\n", "1|照片|/x/\r\n", false},
+        {"code page 936's euro sign", "\x80", "€", false},
+        {"UTF-8", "1|照片|/x/\n", "1|照片|/x/\n", false},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "1|照片|/x/",
+         "1|照片|/x/", false},
+        // Not UTF-8 throughout: read as GB18030, which pairs the bytes differently.
+        {"UTF-8 but for one byte", "1|照片\xFF|/x/", "1|鐓\u0445墖\uFFFD|/x/", true},
+        {"GB18030 with a bad byte", "\xD6\xD0\xFF", "中\uFFFD", true},
+    };
+    for (const auto& c : cases) {
+        const DecodedText decoded = decodeTextFile(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.what;
+        EXPECT_EQ(decoded.replaced, c.replaced) << c.what;
+    }
+}
+
 // glibc gives the two-byte codes of these private-use characters to CJK Extension B characters.
 bool hasNoGb18030Code(char32_t c) {
     for (char32_t lost : {0xE816, 0xE817, 0xE818, 0xE831, 0xE83B, 0xE855}) {

@@ -1,0 +1,40 @@
+#include "app/LayoutRules.h"
+
+namespace foldrune::layout {
+
+namespace {
+
+std::optional<TwipRect> listRect(int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return TwipRect{left, top, width, height};
+}
+
+}  // namespace
+
+Placement 调整界面(int width, int height, int p1Top, int statusBarHeight) {
+    Placement p;
+    p.lv2 = listRect(50, kLv2Top, width - 350, p1Top - kLv2Top - 20);
+    p.picture2 = TwipRect{0, p1Top + kP1Height + 50, width, kPicture2Height};
+    const int lv1Top = p.picture2.top + p.picture2.height + 20;
+    p.lv1 = listRect(50, lv1Top, width - 350, height - lv1Top - statusBarHeight - 900);
+    return p;
+}
+
+int splitAfterResize(int height) {
+    return height / 3;
+}
+
+int splitAfterDrag(int p1Top, int height) {
+    if (p1Top < kSplitMin)
+        p1Top = kSplitMin;
+    if (p1Top > height - kSplitBelowTop)
+        p1Top = height - kSplitBelowTop;
+    return p1Top;
+}
+
+int splitAfterImage2Click(int p1Top, int height) {
+    return p1Top > height / 2 ? kSplitMin : height - kSplitBelowTop;
+}
+
+}  // namespace foldrune::layout

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+// Where the main window's controls go, in twips, from the window's outer size and the top of the
+// splitter bar P1. Plain functions, so the numbers can be checked without a window.
+namespace foldrune::layout {
+
+struct TwipRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TwipRect&) const = default;
+};
+
+inline constexpr int kP1Height = 150;
+inline constexpr int kLv2Top = 375;
+inline constexpr int kPicture2Height = 330;
+inline constexpr int kSplitMin = 1200;       // the highest a dragged split may go
+inline constexpr int kSplitBelowTop = 2000;  // the lowest: this far above the window's lower edge
+
+// What 调整界面 places. A list whose width or height would not be positive gets no rectangle and
+// keeps its previous place; everything else is placed all the same.
+struct Placement {
+    std::optional<TwipRect> lv2;
+    TwipRect picture2;
+    std::optional<TwipRect> lv1;
+};
+
+// width and height: the window's outer size; statusBarHeight: the status bar's height.
+Placement 调整界面(int width, int height, int p1Top, int statusBarHeight);
+
+// The split after a resize: one third of the window height.
+int splitAfterResize(int height);
+// The split when a drag ends: at least kSplitMin, then at most height - kSplitBelowTop (that
+// limit wins in a window too low for both).
+int splitAfterDrag(int p1Top, int height);
+// The split after a click on Image2: below the middle it goes to kSplitMin, else to
+// height - kSplitBelowTop.
+int splitAfterImage2Click(int p1Top, int height);
+
+}  // namespace foldrune::layout

@@ -1,0 +1,170 @@
+#include "catalogue/SpecialFolders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "util/Trim.h"
+#include "util/XdgUserDirs.h"
+#include "util/fs/DirListing.h"
+
+namespace foldrune {
+
+namespace {
+
+// True when some level of the path is "." or "..".
+bool hasDotLevels(std::string_view path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view level = path.substr(start, end - start);
+        if (level == "." || level == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// True when path is folder itself or lies below it.
+bool liesWithin(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+std::string withSlash(std::string path) {
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+// The user-dirs key and the default folder name of the kinds that have one.
+struct XdgFolder {
+    SpecialFolderKind kind;
+    const char* key;
+    const char* fallback;
+};
+constexpr XdgFolder kXdgFolders[] = {
+    {SpecialFolderKind::Documents, "XDG_DOCUMENTS_DIR", "Documents"},
+    {SpecialFolderKind::Desktop, "XDG_DESKTOP_DIR", "Desktop"},
+    {SpecialFolderKind::Pictures, "XDG_PICTURES_DIR", "Pictures"},
+};
+
+// The common browser caches, the first existing of which stands for the browser cache.
+constexpr const char* kBrowserCaches[] = {"/.cache/mozilla/firefox", "/.cache/google-chrome",
+                                          "/.cache/chromium"};
+
+}  // namespace
+
+std::vector<UserProfile> EnumUserProfiles(const std::string& home, const std::atomic<bool>& stop) {
+    std::vector<UserProfile> profiles(1);
+    std::string own = home;
+    while (own.size() > 1 && own.back() == '/')
+        own.pop_back();
+    const std::size_t cut = own.rfind('/');
+    if (own.size() <= 1 || cut == std::string::npos)
+        return profiles;
+    const std::string parent = own.substr(0, cut + 1);
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return profiles;
+    fs::DirReader reader;
+    fs::Listing listing;
+    reader.read(fd, /*statFiles=*/false, /*fileNames=*/false, listing);
+    ::close(fd);
+    for (const fs::SubfolderEntry& entry : listing.subfolders) {
+        if (!entry.name.empty())
+            profiles.push_back({parent + entry.name, entry.name});
+        if (stop)
+            break;
+    }
+    return profiles;
+}
+
+bool isWindows7(std::string_view osName) {
+    std::string lower(osName);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("windows 7") != std::string::npos;
+}
+
+const std::array<SpecialFolderCommand, 6>& specialFolderCommands() {
+    static const std::array<SpecialFolderCommand, 6> commands{{
+        {"menu_用户目录", SpecialFolderKind::Profile, "", "", "电脑用户目录-", "添加全部电脑用户目录完成。"},
+        {"menu_文档目录", SpecialFolderKind::Documents, "\\Documents\\", "\\My Documents\\",
+         "电脑用户文档目录-", "添加全部电脑用户文档目录完成。"},
+        {"menu_IE缓存目录", SpecialFolderKind::BrowserCache,
+         "\\AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files\\",
+         "\\Local Settings\\Temporary Internet Files\\", "电脑用户IE缓存目录-",
+         "添加全部电脑用户IE缓存目录完成。"},
+        {"menu_桌面目录", SpecialFolderKind::Desktop, "\\Desktop\\", "\\桌面\\", "电脑用户桌面目录-",
+         "添加全部电脑用户桌面目录完成。"},
+        {"menu_图片目录", SpecialFolderKind::Pictures, "\\Pictures\\", "\\my documents\\my pictures\\",
+         "电脑用户图片目录-", "添加全部电脑用户图片目录完成。"},
+        {"menu临时目录", SpecialFolderKind::Temporary, "\\AppData\\Local\\Temp\\", "\\Local settings\\temp\\",
+         "电脑用户临时目录-", "添加全部电脑用户临时目录完成。"},
+    }};
+    return commands;
+}
+
+std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profile,
+                               const std::string& userDirsFile, bool ownProfile, const FolderTest& exists) {
+    switch (kind) {
+        case SpecialFolderKind::Profile:
+            return withSlash(profile);
+        case SpecialFolderKind::Temporary:
+            return profile + "/.cache/";
+        case SpecialFolderKind::BrowserCache:
+            for (const char* cache : kBrowserCaches) {
+                if (exists(profile + cache))
+                    return profile + cache + "/";
+            }
+            return {};
+        default:
+            break;
+    }
+    for (const XdgFolder& folder : kXdgFolders) {
+        if (folder.kind != kind)
+            continue;
+        std::string path = xdgUserDir(readUserDirsFile(userDirsFile), folder.key, profile);
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        if (path.empty() || hasDotLevels(path) || (!ownProfile && !liesWithin(path, profile)))
+            path = profile + "/" + folder.fallback;
+        return withSlash(path);
+    }
+    return {};
+}
+
+std::vector<SpecialFolderRow> specialFolderRows(const SpecialFolderCommand& command,
+                                                const std::vector<UserProfile>& profiles,
+                                                const ProfileSystem& system, const FolderTest& exists) {
+    std::vector<SpecialFolderRow> rows;
+    for (std::size_t i = 1; i < profiles.size(); ++i) {
+        const std::string path(trimSpaces(profiles[i].path));
+        if (path.empty())
+            continue;
+        std::string candidate;
+        const bool profileItself = command.kind == SpecialFolderKind::Profile;
+        if (system.layout == ProfileLayout::Linux) {
+            const bool own = !system.ownHome.empty() && path == system.ownHome;
+            const std::string userDirs =
+                own && !system.ownUserDirs.empty() ? system.ownUserDirs : path + "/.config/user-dirs.dirs";
+            candidate = linuxSpecialFolder(command.kind, path, userDirs, own, exists);
+        } else if (profileItself) {
+            candidate = path.back() == '\\' ? path : path + "\\";
+        } else {
+            candidate =
+                path + (system.layout == ProfileLayout::Windows7 ? command.windows7 : command.windowsOther);
+        }
+        if (candidate.empty() || (!profileItself && !exists(candidate)))
+            continue;
+        rows.push_back({std::string(command.prefix) + profiles[i].name, std::move(candidate)});
+    }
+    return rows;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The standard folders of every user profile of the computer, added to the catalogue by the six
+// commands of the submenu 扫描加入所有电脑用户.
+namespace foldrune {
+
+// One entry of mUserProfiles: a profile folder (without a final separator) and its own name.
+// Entry 0 is always empty.
+struct UserProfile {
+    std::string path;
+    std::string name;
+};
+
+// EnumUserProfiles: entry 0 empty, then one entry per direct subfolder of the folder that holds
+// home, in the order the file system lists them, hidden ones and links to folders included. Stops
+// early when stop is raised. A home that is empty or the root itself gives entry 0 alone.
+std::vector<UserProfile> EnumUserProfiles(const std::string& home, const std::atomic<bool>& stop);
+
+// True when the system name tells of Windows 7 ("windows 7" in any letter case).
+bool isWindows7(std::string_view osName);
+
+// Which column of relative paths the commands use.
+enum class ProfileLayout { Windows7, WindowsOther, Linux };
+
+enum class SpecialFolderKind { Profile, Documents, BrowserCache, Desktop, Pictures, Temporary };
+
+// One of the six commands: its menu item, the kind of folder, the relative paths of the Windows
+// columns (used exactly as written), the description prefix and the completion message.
+struct SpecialFolderCommand {
+    const char* menu;
+    SpecialFolderKind kind;
+    const char* windows7;
+    const char* windowsOther;
+    const char* prefix;
+    const char* completion;
+};
+
+const std::array<SpecialFolderCommand, 6>& specialFolderCommands();
+
+// A row the command would add: the description prefix and the profile's name, and the folder.
+struct SpecialFolderRow {
+    std::string description;
+    std::string path;  // ends with the separator
+};
+
+// Tests whether a folder exists (fs::FolderExists in the program).
+using FolderTest = std::function<bool(const std::string&)>;
+
+// The folder of this kind for one profile on Linux, ending with "/", or "" when it has none: the
+// profile itself; the documents, desktop or pictures folder named by the profile's
+// .config/user-dirs.dirs (else the usual default name); the first existing browser cache; .cache.
+// userDirsFile is the user-dirs file to read. A value with a "." or ".." level, or one of another
+// user's file that leads out of that user's profile, is not followed (the default name is used);
+// the own profile (ownProfile) may name any absolute folder.
+std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profile,
+                               const std::string& userDirsFile, bool ownProfile, const FolderTest& exists);
+
+// What one command adds, before duplicates are skipped: for every profile entry from index 1, the
+// candidate folder when it exists (the profile command does not test it). On Linux ownHome is the
+// running user's home and ownUserDirs its user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs).
+struct ProfileSystem {
+    ProfileLayout layout = ProfileLayout::Linux;
+    std::string ownHome;
+    std::string ownUserDirs;
+};
+std::vector<SpecialFolderRow> specialFolderRows(const SpecialFolderCommand& command,
+                                                const std::vector<UserProfile>& profiles,
+                                                const ProfileSystem& system, const FolderTest& exists);
+
+}  // namespace foldrune

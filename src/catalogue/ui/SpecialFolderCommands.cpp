@@ -1,0 +1,84 @@
+#include "catalogue/ui/SpecialFolderCommands.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/context/AppContext.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/SpecialFolders.h"
+#include "shell/SystemName.h"
+#include "util/Prompter.h"
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The running system as the commands see it: the column of relative paths, and on Linux the
+// running user's own home and user-dirs file.
+ProfileSystem runningSystem() {
+    ProfileSystem system;
+#ifdef _WIN32
+    system.layout = isWindows7(gOSName) ? ProfileLayout::Windows7 : ProfileLayout::WindowsOther;
+#else
+    system.layout = ProfileLayout::Linux;
+#endif
+    system.ownHome = environment("HOME");
+    while (system.ownHome.size() > 1 && system.ownHome.back() == '/')
+        system.ownHome.pop_back();
+    const std::string config = environment("XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/')
+        system.ownUserDirs = config + "/user-dirs.dirs";
+    return system;
+}
+
+}  // namespace
+
+bool fitsListFileLine(const std::string& description, const std::string& path) {
+    for (const std::string* text : {&description, &path}) {
+        if (text->find_first_of("|\r\n") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& lv2, AutoSize autoSizeColumns,
+                                             QObject* parent)
+    : QObject(parent), context_(context), lv2_(lv2), autoSizeColumns_(std::move(autoSizeColumns)) {
+    for (const SpecialFolderCommand& command : specialFolderCommands()) {
+        context_.commands().add(command.menu, [this, &command] { run(command); });
+    }
+}
+
+bool SpecialFolderCommands::run(const SpecialFolderCommand& command) {
+    if (context_.busy())
+        return false;
+    context_.beginCommand();
+    auto rows = std::make_shared<std::vector<SpecialFolderRow>>();
+    const ProfileSystem system = runningSystem();
+    std::atomic<bool>& stop = context_.stopFlag();
+    const bool started = context_.jobs().start(
+        [rows, system, &stop, &command] {
+            const std::vector<UserProfile> mUserProfiles = EnumUserProfiles(system.ownHome, stop);
+            *rows = specialFolderRows(command, mUserProfiles, system,
+                                      [](const std::string& path) { return fs::FolderExists(path); });
+        },
+        [this, rows, &command] {
+            for (SpecialFolderRow& row : *rows) {
+                if (在LV2中查找重复(lv2_, row.path) || !fitsListFileLine(row.description, row.path))
+                    continue;
+                lv2_.appendFolder(std::move(row.description), std::move(row.path), false);
+            }
+            if (autoSizeColumns_)
+                autoSizeColumns_();
+            context_.prompter().information(command.completion);
+        });
+    return started;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,169 @@
+#include "shell/DesktopLauncher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/AppInfo.h"
+#include "util/XdgUserDirs.h"
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+// Characters that make an Exec argument need quotes.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+// The program's icon until the program draws its own.
+constexpr const char* kLauncherIcon = "system-file-manager";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string runningExecutable() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Desktops that ask before starting a launcher (GNOME's desktop icons) start it without asking
+// once the file is marked trusted in the file's metadata; elsewhere this does nothing.
+void markTrustedWithGio(const std::string& path) {
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        return;
+    QProcess process;
+    process.start(gio, {QStringLiteral("set"), QString::fromStdString(path),
+                        QStringLiteral("metadata::trusted"), QStringLiteral("true")});
+    if (!process.waitForFinished(3000))
+        process.kill();
+    process.waitForFinished(1000);
+}
+
+// Replaces the file through a temporary beside it, so a launcher is never left half written.
+bool replaceLauncherFile(const std::string& path, std::string_view bytes) {
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string desktopFolder(const std::string& home, const std::string& userDirsFile) {
+    std::string folder = xdgUserDir(readUserDirsFile(userDirsFile), "XDG_DESKTOP_DIR", home);
+    if (folder.empty())
+        folder = home + "/Desktop";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string quoteExecArgument(std::string_view argument) {
+    std::string out;
+    const bool quote = argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
+    if (quote)
+        out += '"';
+    for (const char c : argument) {
+        if (c == '%')
+            out += "%%";
+        else if (quote && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            out += {'\\', c};
+        else
+            out += c;
+    }
+    if (quote)
+        out += '"';
+    return out;
+}
+
+std::string escapeEntryValue(std::string_view value) {
+    std::string out;
+    for (const char c : value) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string launcherEntry(const std::string& name, const std::string& description, const std::string& target,
+                          const std::string& folder, const std::string& icon) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Version=1.0\n"
+           "Name=" +
+           escapeEntryValue(name) +
+           "\n"
+           "Comment=" +
+           escapeEntryValue(description) +
+           "\n"
+           "Exec=" +
+           escapeEntryValue(quoteExecArgument(target)) +
+           "\n"
+           "Path=" +
+           escapeEntryValue(folder) +
+           "\n"
+           "Icon=" +
+           escapeEntryValue(icon) +
+           "\n"
+           "Terminal=false\n"
+           "Categories=Utility;FileTools;\n";
+}
+
+bool MakeShortcutFile(const std::string& name, const std::string& description, const std::string& target,
+                      const std::string& folder, const std::function<void(const std::string&)>& markTrusted) {
+    std::string withSlash = folder;
+    if (withSlash.empty() || withSlash.back() != '/')
+        withSlash += '/';
+    const std::string path = withSlash + name + ".desktop";
+    if (!replaceLauncherFile(path, launcherEntry(name, description, target, withSlash, kLauncherIcon)))
+        return false;
+    ::chmod(path.c_str(), 0755);
+    if (markTrusted)
+        markTrusted(path);
+    return true;
+}
+
+void MakeDesktopShortcut() {
+    const std::string exe = runningExecutable();
+    if (exe.empty() || !fs::FileExists(exe))
+        return;
+    const std::string home = environment("HOME");
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty() || config.front() != '/')
+        config = home + "/.config";
+    const std::string desktop = desktopFolder(home, config + "/user-dirs.dirs");
+    if (home.empty() || !fs::FolderExists(desktop))
+        return;
+    MakeShortcutFile(kAppTitle, kLauncherDescription, exe, desktop, markTrustedWithGio);
+}
+
+}  // namespace foldrune

@@ -1,0 +1,124 @@
+// The special-folder commands on a catalogue: rows added once, duplicates and rows the list file
+// cannot hold skipped, the completion message every time; the menu items of the main window.
+#include <QAction>
+#include <QTest>
+#include <QThread>
+#include <cstdlib>
+#include <set>
+
+#include "FakePrompter.h"
+#include "TestContext.h"
+#include "TestDir.h"
+#include "TestEnv.h"
+#include "app/MainWindow.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/SpecialFolders.h"
+#include "catalogue/ui/SpecialFolderCommands.h"
+
+using namespace foldrune;
+
+namespace {
+
+const SpecialFolderCommand& command(const char* menu) {
+    for (const SpecialFolderCommand& c : specialFolderCommands()) {
+        if (std::string(c.menu) == menu)
+            return c;
+    }
+    throw std::logic_error(menu);
+}
+
+}  // namespace
+
+class SpecialFoldersTest : public QObject {
+    Q_OBJECT
+
+  private:
+    test::TestDir dir_;
+    std::string savedHome_;
+
+    // Runs one command and waits for its completion message.
+    static void runAndWait(SpecialFolderCommands& commands, test::TestContext& ctx, const char* menu) {
+        const std::size_t before = ctx.prompter.shown.size();
+        QVERIFY(commands.run(command(menu)));
+        QTRY_COMPARE(ctx.prompter.shown.size(), before + 1);
+        QCOMPARE(ctx.prompter.shown.back().form, 'I');
+        QCOMPARE(ctx.prompter.shown.back().text, std::string(command(menu).completion));
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        test::isolateUserFolders();
+        savedHome_ = std::getenv("HOME");
+        for (const char* f : {"users/alice/Documents", "users/张三/文档", "users/bob", "users/a|b/Documents"})
+            dir_.mkdir(f);
+        dir_.write("users/张三/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        ::setenv("HOME", (dir_ / "users/alice").c_str(), 1);
+    }
+
+    void cleanupTestCase() { ::setenv("HOME", savedHome_.c_str(), 1); }
+
+    void addsEachFolderOnceAndSkipsWhatTheListFileCannotHold() {
+        test::TestContext ctx;
+        Catalogue lv2;
+        // A row without the final separator does not stop the profile folder from being added.
+        lv2.appendFolder("bob", dir_ / "users/bob", false);
+        int autoSized = 0;
+        SpecialFolderCommands commands(ctx.context, lv2, [&autoSized] { ++autoSized; });
+
+        runAndWait(commands, ctx, "menu_用户目录");
+        std::set<std::string> rows;
+        for (std::size_t pos = 2; pos <= lv2.count(); ++pos)
+            rows.insert(lv2.description(pos) + " " + lv2.path(pos));
+        const std::set<std::string> expected{"电脑用户目录-alice " + dir_ / "users/alice/",
+                                             "电脑用户目录-bob " + dir_ / "users/bob/",
+                                             "电脑用户目录-张三 " + dir_ / "users/张三/"};
+        QCOMPARE(rows, expected);
+        QCOMPARE(lv2.checked(2), false);
+        QCOMPARE(lv2.icon(2), Catalogue::kFolderIcon);
+        QCOMPARE(autoSized, 1);
+
+        const std::size_t count = lv2.count();
+        runAndWait(commands, ctx, "menu_用户目录");
+        QCOMPARE(lv2.count(), count);
+
+        runAndWait(commands, ctx, "menu_文档目录");
+        QCOMPARE(lv2.count(), count + 2);
+        std::set<std::string> documents{lv2.path(count + 1), lv2.path(count + 2)};
+        QCOMPARE(documents,
+                 (std::set<std::string>{dir_ / "users/alice/Documents/", dir_ / "users/张三/文档/"}));
+
+        runAndWait(commands, ctx, "menu_桌面目录");  // nobody has one: only the message
+        QCOMPARE(lv2.count(), count + 2);
+    }
+
+    void refusedWhileAJobRuns() {
+        test::TestContext ctx;
+        Catalogue lv2;
+        SpecialFolderCommands commands(ctx.context, lv2, {});
+        std::atomic<bool> release{false};
+        QVERIFY(ctx.context.jobs().start([&release] {
+            while (!release)
+                QThread::msleep(5);
+        }));
+        QVERIFY(!commands.run(command("menu_用户目录")));
+        release = true;
+        QTRY_VERIFY(!ctx.context.busy());
+        QCOMPARE(lv2.count(), std::size_t{0});
+        QVERIFY(ctx.prompter.shown.empty());
+    }
+
+    void menuItemsAreWired() {
+        test::TestContext ctx;
+        MainWindow window(ctx.context);
+        for (const SpecialFolderCommand& c : specialFolderCommands()) {
+            QAction* item = window.action(QString::fromUtf8(c.menu));
+            QVERIFY2(item && item->isEnabled(), c.menu);
+        }
+        window.action(QStringLiteral("menu_文档目录"))->trigger();
+        QTRY_COMPARE(ctx.prompter.last(), std::string("添加全部电脑用户文档目录完成。"));
+        QCOMPARE(window.catalogue().count(), std::size_t{2});
+    }
+};
+
+QTEST_MAIN(SpecialFoldersTest)
+#include "special_folders_test.moc"

@@ -1,0 +1,148 @@
+#include "catalogue/SpecialFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "TestDir.h"
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+namespace {
+
+const SpecialFolderCommand& command(const char* menu) {
+    for (const SpecialFolderCommand& c : specialFolderCommands()) {
+        if (std::string(c.menu) == menu)
+            return c;
+    }
+    throw std::logic_error(menu);
+}
+
+bool existsOnDisk(const std::string& path) {
+    return fs::FolderExists(path);
+}
+
+// Two users beside a file: alice with Chinese folder names in her user-dirs file and a Firefox
+// cache, bob without a user-dirs file, with both a Chrome and a Chromium cache; carol's user-dirs
+// file points out of her profile.
+class SpecialFoldersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_.write("users/alice/.config/user-dirs.dirs",
+                   "# written by xdg-user-dirs-update\n"
+                   "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
+                   "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n"
+                   "XDG_PICTURES_DIR=\"$HOME/图片\"\n");
+        for (const char* f : {"users/alice/桌面", "users/alice/文档", "users/alice/图片",
+                              "users/alice/Documents", "users/alice/.cache/mozilla/firefox",
+                              "users/bob/Documents", "users/bob/Desktop", "users/bob/.cache/google-chrome",
+                              "users/bob/.cache/chromium", "users/carol/Pictures", "elsewhere/pics"}) {
+            dir_.mkdir(f);
+        }
+        dir_.write("users/carol/.config/user-dirs.dirs",
+                   "XDG_PICTURES_DIR=\"" + dir_ / "elsewhere/pics" +
+                       "\"\nXDG_DOCUMENTS_DIR=\"$HOME/../alice/文档\"\n");
+        dir_.write("users/readme.txt", "not a profile");
+        profiles_ = EnumUserProfiles(dir_ / "users/alice/", stop_);
+        // The file system's order is not fixed; the tests read the rows in name order.
+        std::sort(profiles_.begin() + 1, profiles_.end(),
+                  [](const UserProfile& a, const UserProfile& b) { return a.name < b.name; });
+    }
+
+    std::vector<SpecialFolderRow> rows(const char* menu, const std::string& ownHome = {}) {
+        return specialFolderRows(command(menu), profiles_, ProfileSystem{ProfileLayout::Linux, ownHome, {}},
+                                 existsOnDisk);
+    }
+
+    test::TestDir dir_;
+    std::atomic<bool> stop_{false};
+    std::vector<UserProfile> profiles_;
+};
+
+TEST_F(SpecialFoldersTest, ProfilesAreTheFoldersBesideHomeAfterAnEmptyEntry) {
+    ASSERT_EQ(profiles_.size(), 4u);
+    EXPECT_EQ(profiles_[0].path, "");
+    EXPECT_EQ(profiles_[0].name, "");
+    EXPECT_EQ(profiles_[1].path, dir_ / "users/alice");
+    EXPECT_EQ(profiles_[1].name, "alice");
+    EXPECT_EQ(profiles_[3].name, "carol");
+
+    std::atomic<bool> raised{true};
+    EXPECT_EQ(EnumUserProfiles(dir_ / "users/alice", raised).size(), 2u);  // stops after the first
+    for (const char* home : {"", "/", "alice"})
+        EXPECT_EQ(EnumUserProfiles(home, stop_).size(), 1u) << home;
+}
+
+TEST_F(SpecialFoldersTest, LinuxFoldersOfEveryKind) {
+    const std::string u = dir_ / "users/";
+    const struct {
+        const char* menu;
+        std::vector<std::pair<std::string, std::string>> expected;
+    } cases[] = {
+        {"menu_用户目录",
+         {{"电脑用户目录-alice", u + "alice/"},
+          {"电脑用户目录-bob", u + "bob/"},
+          {"电脑用户目录-carol", u + "carol/"}}},
+        {"menu_文档目录",
+         {{"电脑用户文档目录-alice", u + "alice/文档/"}, {"电脑用户文档目录-bob", u + "bob/Documents/"}}},
+        {"menu_桌面目录",
+         {{"电脑用户桌面目录-alice", u + "alice/桌面/"}, {"电脑用户桌面目录-bob", u + "bob/Desktop/"}}},
+        // carol's file names a folder outside her profile: her default name is used instead.
+        {"menu_图片目录",
+         {{"电脑用户图片目录-alice", u + "alice/图片/"}, {"电脑用户图片目录-carol", u + "carol/Pictures/"}}},
+        {"menu_IE缓存目录",
+         {{"电脑用户IE缓存目录-alice", u + "alice/.cache/mozilla/firefox/"},
+          {"电脑用户IE缓存目录-bob", u + "bob/.cache/google-chrome/"}}},
+        {"menu临时目录",
+         {{"电脑用户临时目录-alice", u + "alice/.cache/"}, {"电脑用户临时目录-bob", u + "bob/.cache/"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const SpecialFolderRow& row : rows(c.menu))
+            got.emplace_back(row.description, row.path);
+        EXPECT_EQ(got, c.expected) << c.menu;
+    }
+}
+
+TEST_F(SpecialFoldersTest, TheOwnUserDirsFileMayNameAnyFolder) {
+    const std::vector<SpecialFolderRow> own = rows("menu_图片目录", dir_ / "users/carol");
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[1].path, dir_ / "elsewhere/pics/");
+    // ".." never leads out of a profile, not even the own one: the default is used, and carol
+    // has no Documents folder.
+    EXPECT_EQ(rows("menu_文档目录", dir_ / "users/carol").size(), 2u);
+}
+
+TEST(SpecialFolders, WindowsColumnsAreChosenByTheSystemName) {
+    const std::vector<UserProfile> profiles{
+        {}, {"C:\\Users\\alice", "alice"}, {"  C:\\Users\\张三  ", "张三"}};
+    std::set<std::string> seen;
+    const FolderTest exists = [&seen](const std::string& path) {
+        seen.insert(path);
+        return true;
+    };
+    const auto paths = [&](const char* menu, ProfileLayout layout) {
+        std::vector<std::string> out;
+        for (const SpecialFolderRow& row :
+             specialFolderRows(command(menu), profiles, {layout, {}, {}}, exists))
+            out.push_back(row.description + "|" + row.path);
+        return out;
+    };
+    EXPECT_EQ(paths("menu_文档目录", ProfileLayout::Windows7),
+              (std::vector<std::string>{"电脑用户文档目录-alice|C:\\Users\\alice\\Documents\\",
+                                        "电脑用户文档目录-张三|C:\\Users\\张三\\Documents\\"}));
+    EXPECT_EQ(paths("menu_图片目录", ProfileLayout::WindowsOther)[0],
+              "电脑用户图片目录-alice|C:\\Users\\alice\\my documents\\my pictures\\");
+    seen.clear();
+    EXPECT_EQ(paths("menu_用户目录", ProfileLayout::WindowsOther)[1], "电脑用户目录-张三|C:\\Users\\张三\\");
+    EXPECT_TRUE(seen.empty());  // profile folders are added without testing them
+
+    EXPECT_TRUE(isWindows7("Windows 7 Ultimate Edition Service Pack 1 [Version: 6.1.7601]"));
+    EXPECT_TRUE(isWindows7("WINDOWS 7  [Version: 6.1.7600]"));
+    EXPECT_FALSE(isWindows7("Windows Vista Business Edition [Version: 6.0.6002]"));
+    EXPECT_FALSE(isWindows7("Enterprise Edition [Version: 6.2.9200]"));
+}
+
+}  // namespace
+}  // namespace foldrune
