@@ -186,6 +186,23 @@ class FileListCommandsTest : public QObject {
         QVERIFY(exists(f.dir / "files/keep.txt"));
     }
 
+    void stopEndsTheDeletingAndTheListFollowsTheDisk() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 500; ++i)
+            names.push_back("f" + std::to_string(i) + ".txt");
+        Fixture f(names);
+        f.window.action(QStringLiteral("menu_全选"))->trigger();
+        f.refresh();
+        f.window.action(QStringLiteral("menu_删除选中项"))->trigger();
+        QTest::mouseClick(f.window.picture1()->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY(!f.ctx.context.busy());
+        QCOMPARE(f.ctx.prompter.last(), std::string("删除文件完成。"));
+        const std::size_t left = test::folderEntries(f.dir / "files").size();
+        QVERIFY(left > 0);               // the stop ended the deleting early
+        QCOMPARE(f.rows.count(), left);  // rows of the files deleted before the stop have gone
+        QCOMPARE(f.label("Label8"), QStringLiteral("文件总数：%1").arg(left));
+    }
+
     void moveThroughTheDialog() {
         Fixture f({"a.txt", "b.txt", "keep.txt"});
         f.select({"a.txt", "b.txt"});
