@@ -30,11 +30,13 @@
 #include "shell/SystemInfoTool.h"
 #include "shell/ui/HelpCommands.h"
 #include "stats/ui/StatsRunner.h"
+#include "subfolders/ui/SubfolderWindows.h"
 #include "util/DataFolder.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
+#include "util/ui/HeaderSort.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -98,6 +100,10 @@ void MainWindow::buildCommands() {
     new HelpCommands(context_, this, userGuidePath(), startSystemInfoTool, this);
     context_.commands().add(
         "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
+    new SubfolderWindows(context_, *catalogue_, *scan_, this);
+    // Header clicks sort the lists, except while an operation runs that writes their rows by position.
+    sortOnHeaderClicks(lv2_, *catalogue_, [this] { return !context_.busy(); });
+    sortOnHeaderClicks(lv1_, *fileList_, [this] { return !context_.busy(); });
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     // Every menu item is wired here, from the table the command groups filled.

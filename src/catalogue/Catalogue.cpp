@@ -5,11 +5,11 @@ namespace foldrune {
 Catalogue::Catalogue()
     : TextReportList({{"文件夹说明"},
                       {"文件夹路径"},
-                      {"大小(KB)", Align::Right},
-                      {"子目录总数 "},
-                      {"文件总数"},
-                      {"下层目录数"},
-                      {"下层文件数"}}) {}
+                      {"大小(KB)", Align::Right, true},
+                      {"子目录总数 ", Align::Left, true},
+                      {"文件总数", Align::Left, true},
+                      {"下层目录数", Align::Left, true},
+                      {"下层文件数", Align::Left, true}}) {}
 
 std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked) {
     std::size_t pos = append(std::move(description));

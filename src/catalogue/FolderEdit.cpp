@@ -85,14 +85,7 @@ FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& 
 }
 
 std::size_t SelectedFolder(const Catalogue& lv2) {
-    const std::size_t current = lv2.currentPosition();
-    if (lv2.validPosition(current) && lv2.selected(current))
-        return current;
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        if (lv2.selected(pos))
-            return pos;
-    }
-    return 0;
+    return lv2.selectedPosition();
 }
 
 std::string RemoveFolderQuestion(const Catalogue& lv2, std::size_t pos) {

@@ -31,15 +31,9 @@ std::int64_t centiHours(std::int64_t m) {
 }
 
 // The number the age column shows, in hundredths: whole hours from 60 minutes on, else the
-// two-decimal hours; rounded to whole hours when the column was rewritten as such.
-std::int64_t ageDisplayCenti(std::int32_t minutes, bool whole) {
-    std::int64_t c = minutes >= 60 ? std::int64_t{minutes} / 60 * 100 : centiHours(minutes);
-    if (whole) {
-        const std::int64_t a = c < 0 ? -c : c;
-        const std::int64_t h = (a + 50) / 100;
-        c = (c < 0 ? -h : h) * 100;
-    }
-    return c;
+// two-decimal hours.
+std::int64_t ageDisplayCenti(std::int32_t minutes) {
+    return minutes >= 60 ? std::int64_t{minutes} / 60 * 100 : centiHours(minutes);
 }
 
 // Hundredths of a KB of a byte count, rounded as "#,##0.00" rounds them.
@@ -276,13 +270,6 @@ bool FileList::eachFolderOnce(const ScanResult& result) {
     return true;
 }
 
-void FileList::showAgesAsWholeHours() {
-    for (std::size_t pos = 1; pos <= count(); ++pos)
-        rows_[idAt(pos)].flags |= kAgeWhole;
-    if (count() > 0)
-        notifyChanged(1, count());
-}
-
 std::size_t FileList::rowBytes() const {
     std::size_t bytes = rows_.capacity() * sizeof(FileRecord) + names_.bytes() + folders_.bytes();
     for (const Kind& k : kinds_)
@@ -300,8 +287,6 @@ std::string FileList::textOf(RowId id, int col) const {
         case kCreated:
             return formatDateTime(r.created);
         case kAge:
-            if (r.flags & kAgeWhole)
-                return formatNumber(static_cast<double>(ageDisplayCenti(r.age, true)) / 100, 0, false);
             return formatAgeHours(r.age);
         case kExt:
             return kinds_[r.kind].ext;
@@ -345,13 +330,8 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
                       [this](RowId id) { return orderedKey(localWallSeconds(rows_[id].created)); });
             return;
         case kAge:
-            sortByKey(ids, order, [this](RowId id) {
-                const FileRecord& r = rows_[id];
-                const std::int64_t c = ageDisplayCenti(r.age, r.flags & kAgeWhole);
-                // Negative ages first, by their absolute value; then the others.
-                return c < 0 ? static_cast<std::uint64_t>(-c)
-                             : (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(c);
-            });
+            // By the number shown, negative ages (created ahead of now) first.
+            sortByKey(ids, order, [this](RowId id) { return orderedKey(ageDisplayCenti(rows_[id].age)); });
             return;
         case kExt:
         case kType: {

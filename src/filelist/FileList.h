@@ -61,10 +61,6 @@ class FileList : public ReportList {
     // The full path, which is also the key.
     std::string path(std::size_t pos) const { return key(pos); }
 
-    // Shows the age column of the rows now in the list as whole hours, rounded half away from zero
-    // (what a sort by that column leaves behind); rows added later show the usual form.
-    void showAgesAsWholeHours();
-
     // Bytes held for the rows (records, pools, kinds), without the list's own tables.
     std::size_t rowBytes() const;
 
@@ -82,8 +78,6 @@ class FileList : public ReportList {
     void releaseAll() override;
 
   private:
-    static constexpr std::uint8_t kAgeWhole = 1;
-
     struct Kind {
         std::string ext;
         std::string type;

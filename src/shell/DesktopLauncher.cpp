@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "shell/AppInfo.h"
+#include "util/AtomicFile.h"
 #include "util/XdgUserDirs.h"
 #include "util/fs/FileSystem.h"
 
@@ -45,21 +46,6 @@ void markTrustedWithGio(const std::string& path) {
     if (!process.waitForFinished(3000))
         process.kill();
     process.waitForFinished(1000);
-}
-
-// Replaces the file through a temporary beside it, so a launcher is never left half written.
-bool replaceLauncherFile(const std::string& path, std::string_view bytes) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                         std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -144,7 +130,7 @@ bool MakeShortcutFile(const std::string& name, const std::string& description, c
     if (withSlash.empty() || withSlash.back() != '/')
         withSlash += '/';
     const std::string path = withSlash + name + ".desktop";
-    if (!replaceLauncherFile(path, launcherEntry(name, description, target, withSlash, kLauncherIcon)))
+    if (!replaceFileAtomically(path, launcherEntry(name, description, target, withSlash, kLauncherIcon)).replaced)
         return false;
     ::chmod(path.c_str(), 0755);
     if (markTrusted)

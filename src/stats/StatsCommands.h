@@ -17,14 +17,14 @@ enum class StatKind {
     Files,    // 统计全部子文件夹文件数目
 };
 
-// One of the ten catalogue statistics commands: a row of the table below.
+// One statistics command: a row of the catalogue's table below, or of a subfolder window's.
 struct StatsCommand {
     const char* menuName;  // the menu item's design name
     bool checkedOnly;      // the checked rows, or every row
     StatKind kind;
     int depth;                   // 下几层 for the counts
-    int column;                  // the catalogue column written
-    const char* busyText;        // the busy panel's label
+    int column;                  // the list column written
+    const char* busyText;        // the busy panel's label; "" where the list has no panel
     const char* completionText;  // written to the status panel at the end; "" for none
     bool followRow;              // auto-size the columns and scroll the row into view per row
 };
@@ -36,7 +36,7 @@ const StatsCommand* findStatsCommand(const std::string& menuName);
 // The placeholder a row shows while it is worked on: "正在计算......" or "正在统计......".
 const char* placeholderText(StatKind kind);
 
-// One catalogue row as the command found it when it started.
+// One row as the command found it when it started.
 struct StatsRow {
     std::string path;
     bool checked = false;

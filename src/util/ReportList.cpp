@@ -67,6 +67,17 @@ std::size_t ReportList::currentPosition() const {
     return current_ == kNoRow ? 0 : positionOfId(current_);
 }
 
+std::size_t ReportList::selectedPosition() const {
+    const std::size_t current = currentPosition();
+    if (validPosition(current) && selected(current))
+        return current;
+    for (std::size_t pos = 1; pos <= count(); ++pos) {
+        if (selected(pos))
+            return pos;
+    }
+    return 0;
+}
+
 void ReportList::setCurrentPosition(std::size_t pos) {
     current_ = validPosition(pos) ? idAt(pos) : kNoRow;
 }
@@ -296,6 +307,46 @@ void ReportList::rebuildKeyIndex(std::size_t capacity) {
 
 // ---------------------------------------------------------------------------------------------
 
+bool cellNumber(std::string_view text, double& value) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    double whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i] != '.'; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            whole = whole * 10 + (c - '0');
+            ++digits;
+        } else if (c != ',' || digits == 0) {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    double fraction = 0;
+    if (i < text.size()) {
+        double scale = 0.1;
+        if (++i == text.size())
+            return false;
+        for (; i < text.size(); ++i, scale /= 10) {
+            const char c = text[i];
+            if (c < '0' || c > '9')
+                return false;
+            fraction += (c - '0') * scale;
+        }
+    }
+    value = negative ? -(whole + fraction) : whole + fraction;
+    return true;
+}
+
+SortOrder ClickSort::click(ReportList& list, int col) {
+    order_ = order_ == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+    list.sortByColumn(col, order_);
+    return order_;
+}
+
 std::size_t TextReportList::append(std::string text0, std::string key) {
     RowId id = reserveRow();
     const bool hasKey = !key.empty();
@@ -317,6 +368,42 @@ void TextReportList::setText(std::size_t pos, int col, std::string text) {
         return;
     rows_[idAt(pos)].texts[static_cast<std::size_t>(col)] = std::move(text);
     notifyChanged(pos, pos);
+}
+
+void TextReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
+    if (!column(col).numeric) {
+        ReportList::sortIds(col, order, ids);
+        return;
+    }
+    // Cells that show no number come first, among themselves by text; then the numbers by value.
+    struct Keyed {
+        bool isNumber;
+        double value;
+        const std::string* text;
+        RowId id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(ids.size());
+    const auto c = static_cast<std::size_t>(col);
+    for (RowId id : ids) {
+        const std::string& text = rows_[id].texts[c];
+        double value = 0;
+        const bool isNumber = cellNumber(text, value);
+        keyed.push_back({isNumber, value, &text, id});
+    }
+    const auto less = [](const Keyed& a, const Keyed& b) {
+        if (a.isNumber != b.isNumber)
+            return !a.isNumber;
+        return a.isNumber ? a.value < b.value : *a.text < *b.text;
+    };
+    if (order == SortOrder::Ascending) {
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&](const Keyed& a, const Keyed& b) { return less(b, a); });
+    }
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        ids[i] = keyed[i].id;
 }
 
 std::string TextReportList::textOf(RowId id, int col) const {

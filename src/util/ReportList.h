@@ -16,7 +16,14 @@ enum class Align { Left, Right };
 struct ColumnSpec {
     std::string caption;
     Align align = Align::Left;
+    // The column shows numbers: a sort orders its cells by value (see cellNumber), not by text.
+    bool numeric = false;
 };
+
+// The number a cell shows: an optional minus sign, digits with optional "," grouping, an optional
+// "." and decimals ("1,234.57", "-0.10", "12"). Nothing for any other text (an empty cell, a
+// placeholder), which sorts before every number in ascending order.
+bool cellNumber(std::string_view text, double& value);
 
 // Told of every change of a ReportList, in the order a Qt item model needs. Positions are from 1.
 class ReportListObserver {
@@ -73,6 +80,9 @@ class ReportList {
 
     // The current row: the focused or last selected one; 0 when there is none.
     std::size_t currentPosition() const;
+    // The selected row a single-row command acts on: the current row when it is selected, else the
+    // first selected row; 0 when no row is selected.
+    std::size_t selectedPosition() const;
     void setCurrentPosition(std::size_t pos);
 
     // The position of the row holding this key, 0 when there is none.
@@ -88,7 +98,8 @@ class ReportList {
     std::size_t removeWhere(Pred pred);
     void clear();
 
-    // One-shot sort of the rows by the text of one column; rows added later are not placed in order.
+    // One-shot sort of the rows by one column, stable for equal cells: by text, or by value in a
+    // numeric column. Rows added later are not placed in order.
     void sortByColumn(int col, SortOrder order);
 
     // Rows worth measuring, besides the first ones, when a column is fitted to its widest cell: a
@@ -210,6 +221,18 @@ std::size_t ReportList::removeWhere(Pred pred) {
     return removed;
 }
 
+// The sort order of one list's header clicks: one order for all its columns, flipped by every
+// click, so the first click on a new list sorts descending.
+class ClickSort {
+  public:
+    // Flips the order and sorts the list by col in it; answers the order used.
+    SortOrder click(ReportList& list, int col);
+    SortOrder order() const { return order_; }
+
+  private:
+    SortOrder order_ = SortOrder::Ascending;
+};
+
 // Rows of plain texts: the catalogue and the subfolder lists.
 class TextReportList : public ReportList {
   public:
@@ -223,6 +246,8 @@ class TextReportList : public ReportList {
   protected:
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override { return rows_[id].key; }
+    // Numeric columns by the numbers their cells show; the others by text.
+    void sortIds(int col, SortOrder order, std::vector<RowId>& ids) const override;
     void releaseRow(RowId id) override;
     void releaseAll() override { rows_.clear(); }
 

@@ -203,7 +203,7 @@ TEST(FileList, SortsTextColumnsInTextOrder) {
     }
 }
 
-// Size and age order by the number they show; negative ages first, by their absolute value.
+// Size and age order by the number they show, negative ages first in numeric order; the texts stay.
 TEST(FileList, SortsSizesAndAgesByTheirNumbers) {
     FileList m;
     append(m,
@@ -224,12 +224,12 @@ TEST(FileList, SortsSizesAndAgesByTheirNumbers) {
     std::string order;
     for (std::size_t pos = 1; pos <= 6; ++pos)
         order += ages.text(pos, FileList::kAge) + " ";
-    EXPECT_EQ(order, "-0.10 -0.50 0.00 0.25 0.98 2 ");
-    ages.showAgesAsWholeHours();
+    EXPECT_EQ(order, "-0.50 -0.10 0.00 0.25 0.98 2 ");
+    ages.sortByColumn(FileList::kAge, SortOrder::Descending);
     order.clear();
     for (std::size_t pos = 1; pos <= 6; ++pos)
         order += ages.text(pos, FileList::kAge) + " ";
-    EXPECT_EQ(order, "0 -1 0 0 1 2 ");
+    EXPECT_EQ(order, "2 0.98 0.25 0.00 -0.10 -0.50 ");
 }
 
 }  // namespace

@@ -97,6 +97,51 @@ TEST(ReportList, SortIsOneShotByTextAndStable) {
     EXPECT_EQ(list.text(5, 0), "a");
 }
 
+// The numbers a cell can show, and texts that are no number.
+TEST(ReportList, CellNumberReadsTheShownForms) {
+    const std::pair<const char*, double> numbers[] = {
+        {"0", 0},
+        {"12", 12},
+        {"1,234.57", 1234.57},
+        {"1,048,576.00", 1048576},
+        {"-0.10", -0.1},
+        {"-1,024.5", -1024.5},
+        {"0.50", 0.5},
+        {"007", 7},
+    };
+    for (const auto& [text, expected] : numbers) {
+        double value = -99;
+        EXPECT_TRUE(cellNumber(text, value)) << text;
+        EXPECT_NEAR(value, expected, 1e-9) << text;
+    }
+    for (const char* text : {"", "-", ".5", "1.", "1.2.3", ",1", "正在统计......", "1 KB", "--1", "1e3"}) {
+        double value = 0;
+        EXPECT_FALSE(cellNumber(text, value)) << text;
+    }
+}
+
+// A numeric column sorts by value: 9 before 10, grouping commas read, negatives in numeric order,
+// cells without a number first in ascending order; every text stays as it was.
+TEST(ReportList, NumericColumnSortsByValueAndKeepsTexts) {
+    TextReportList list({{"名称"}, {"数", Align::Right, true}});
+    const std::pair<const char*, const char*> rows[] = {
+        {"a", "10"},   {"b", "9"}, {"c", "1,234.57"},      {"d", ""}, {"e", "-0.10"}, {"f", "-0.50"},
+        {"g", "0.50"}, {"h", "9"}, {"i", "正在统计......"}};
+    for (const auto& [name, cell] : rows)
+        list.setText(list.append(name), 1, cell);
+    ClickSort sort;
+    EXPECT_EQ(sort.click(list, 1), SortOrder::Descending);  // the first click sorts descending
+    EXPECT_EQ(column(list, 1), (std::vector<std::string>{"1,234.57", "10", "9", "9", "0.50", "-0.10", "-0.50",
+                                                         "正在统计......", ""}));
+    EXPECT_EQ(sort.click(list, 1), SortOrder::Ascending);
+    EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "正在统计......", "-0.50", "-0.10", "0.50", "9",
+                                                         "9", "10", "1,234.57"}));
+    // Equal numbers keep their order (b before h); the next click, on any column, flips again.
+    EXPECT_EQ(list.text(6, 0) + list.text(7, 0), "bh");
+    EXPECT_EQ(sort.click(list, 0), SortOrder::Descending);
+    EXPECT_EQ(list.text(1, 0), "i");
+}
+
 TEST(ReportList, ObserverHearsEachChangeAndBatchesAsOneReset) {
     TextReportList list = makeList();
     Recorder seen;

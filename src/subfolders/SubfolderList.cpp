@@ -1,0 +1,76 @@
+#include "subfolders/SubfolderList.h"
+
+#include <sys/stat.h>
+
+namespace foldrune {
+
+SubfolderList::SubfolderList()
+    : TextReportList({{"文件夹"},
+                      {"大小(KB)", Align::Right, true},
+                      {"子目录总数", Align::Left, true},
+                      {"文件总数", Align::Left, true},
+                      {"下层目录数", Align::Left, true},
+                      {"下层文件数", Align::Left, true}}) {}
+
+EmptyFolderList::EmptyFolderList() : TextReportList({{"文件夹"}}) {}
+
+std::string parentFolderOf(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+std::string relativeTo(const std::string& parent, const std::string& full) {
+    if (full.size() > parent.size() && full.compare(0, parent.size(), parent) == 0)
+        return full.substr(parent.size());
+    return full;
+}
+
+namespace {
+
+bool isParent(const std::string& parent, const std::string& entry) {
+    if (entry == parent)
+        return true;
+    // The parent without its trailing "/", as a walk may report its root.
+    return parent.size() > 1 && parent.back() == '/' && entry.size() + 1 == parent.size() &&
+           parent.compare(0, entry.size(), entry) == 0;
+}
+
+// The row's item is still there: a folder, or a link (to a folder or dangling) that was not moved.
+bool stillThere(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+}  // namespace
+
+std::size_t listFolders(TextReportList& lv1, const std::vector<std::string>& entries,
+                        const std::string& parent, const std::atomic<bool>* stop) {
+    lv1.beginBatch();
+    lv1.clear();
+    lv1.reserveRows(entries.size());
+    for (const std::string& entry : entries) {
+        if (entry.empty() || isParent(parent, entry))
+            continue;
+        lv1.append(relativeTo(parent, entry), entry);
+        if (stop && *stop)
+            break;
+    }
+    lv1.endBatch();
+    return lv1.count();
+}
+
+std::size_t deleteSelectedFolders(TextReportList& lv1, const TrashFolder& trash,
+                                  const std::atomic<bool>* stop) {
+    const std::size_t n = lv1.count();
+    for (std::size_t pos = 1; pos <= n; ++pos) {
+        if (!lv1.selected(pos))
+            continue;
+        trash(lv1.key(pos));
+        if (stop && *stop)
+            break;
+    }
+    return lv1.removeWhere([&](std::size_t pos) { return lv1.selected(pos) && !stillThere(lv1.key(pos)); });
+}
+
+}  // namespace foldrune

@@ -1,0 +1,31 @@
+#include "subfolders/SubfolderScan.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "stats/FolderWalks.h"
+
+namespace foldrune {
+
+std::vector<std::string> findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
+                                             ProgressSink& progress) {
+    stats::WalkContext ctx{stop, progress};
+    std::vector<std::string> list;
+    stats::查找空的子文件夹(parent, ctx, list);
+    return list;
+}
+
+std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
+                                           const std::atomic<bool>& stop, ProgressSink& progress) {
+    stats::WalkContext ctx{stop, progress};
+    std::vector<std::string> list;
+    stats::查找全部子文件夹(parent, depth, ctx, list);
+    return list;
+}
+
+int depthOfChoice(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp(value, 1L, 100L));
+}
+
+}  // namespace foldrune

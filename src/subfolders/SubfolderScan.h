@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "util/Progress.h"
+
+// The walks of the two subfolder windows, run on the worker, and the texts the windows show.
+namespace foldrune {
+
+inline constexpr const char* kEmptyWindowCaption = "空子文件夹：";  // + the parent folder
+inline constexpr const char* kAllWindowCaption = "子文件夹：";      // + the parent folder
+inline constexpr const char* kFolderMissing = "文件夹不存在！";
+inline constexpr const char* kDeleteDone = "OK";
+
+// The empty folders of the tree under parent, in walk order (the parent itself when it is empty).
+// A raised stop ends the walk as the walks end; what was found stays.
+std::vector<std::string> findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
+                                             ProgressSink& progress);
+
+// The parent and every folder 1 to depth levels below it, in pre-order.
+std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
+                                           const std::atomic<bool>& stop, ProgressSink& progress);
+
+// The depth chosen in the window's combo box: the integer value of its text, within 1 to 100.
+int depthOfChoice(const std::string& text);
+
+}  // namespace foldrune

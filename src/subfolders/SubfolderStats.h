@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "stats/StatsCommands.h"
+
+namespace foldrune {
+
+// The five statistics commands of the all-subfolders window, in menu order: the catalogue's loop
+// (runStatsCommand) over every row of the window's list, without a busy panel, each row followed
+// into view. Columns are the SubfolderList's.
+std::span<const StatsCommand> subfolderStatsCommands();
+const StatsCommand* findSubfolderStatsCommand(const std::string& menuName);
+
+// The two commands the window runs when it opens: lower-level subfolders, then lower-level files.
+const StatsCommand& lowerLevelFoldersCommand();
+const StatsCommand& lowerLevelFilesCommand();
+
+}  // namespace foldrune

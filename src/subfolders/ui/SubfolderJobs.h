@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/context/AppContext.h"
+
+namespace foldrune {
+
+// The long operations of one subfolder window on the program's one worker. running() holds from a
+// start until its completion has run, so the window knows when its own operation runs (its header
+// clicks wait for that) without reading the shared stop flag, and ending an operation never raises
+// that flag. Completions and posts reach the window only until it is closed: a window closed
+// meanwhile is left alone.
+class SubfolderJobs : public QObject {
+    Q_OBJECT
+  public:
+    SubfolderJobs(AppContext& context, QObject* window);
+    ~SubfolderJobs() override;
+
+    bool running() const { return running_; }
+
+    // Lowers the stop flag (a new command takes over) and starts work on the worker; then done on
+    // the interface thread unless the window was closed. Refused (false) while any job runs.
+    bool start(std::function<void()> work, std::function<void()> done);
+
+    // From the worker: f on the interface thread, dropped once the window is closed.
+    std::function<void(std::function<void()>)> poster() const;
+
+    // Tries start now and, while the worker is busy with something else, again every interval until
+    // it answers true. A newer call replaces a waiting one.
+    void startWhenIdle(std::function<bool()> start, int intervalMs = 100);
+
+    // The window closes: raises the stop flag when its operation runs, so the walk ends at its next
+    // test, and drops every completion and post still to come. Nothing waits any more.
+    void close();
+
+  Q_SIGNALS:
+    void runningChanged(bool running);
+
+  private:
+    AppContext& context_;
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
+    QTimer retry_;
+    std::function<bool()> pending_;
+    bool running_ = false;
+};
+
+}  // namespace foldrune

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+class QWidget;
+
+namespace foldrune {
+
+class AppContext;
+class Catalogue;
+class ScanRunner;
+class fDirList;
+class fDirListBlank;
+
+// Opens the subfolder windows: from the catalogue menu ("查看该单个目录下" ▸ "全部子文件夹" and
+// "全部空子文件夹", for the selected catalogue row) and from the windows' own popups. Each opening
+// makes a new, independent window for one parent folder; several may be open at once. The windows
+// close with this group.
+class SubfolderWindows : public QObject {
+    Q_OBJECT
+  public:
+    // Registers menu_全部子文件夹 and menu_空子文件夹 in the context's command table. The
+    // all-subfolders windows scan their checked rows into the main window's file list with scan.
+    SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent = nullptr);
+    ~SubfolderWindows() override;
+
+    // A new window for this folder ("/" appended when missing); nothing for an empty path.
+    fDirList* openAll(const std::string& path);
+    fDirListBlank* openEmpty(const std::string& path);
+
+    // The windows still open, oldest first.
+    QList<QWidget*> openWindows() const;
+
+    // Brings the window that owns this group (the main window) to the front with the focus.
+    void activateOwner() const;
+
+  private:
+    void track(QWidget* window);
+
+    AppContext& context_;
+    Catalogue& lv2_;
+    ScanRunner& scan_;
+    QList<QPointer<QWidget>> windows_;
+};
+
+}  // namespace foldrune

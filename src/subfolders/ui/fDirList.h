@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "app/context/CommandTable.h"
+#include "subfolders/SubfolderList.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace foldrune {
+
+class AppContext;
+class ReportListModel;
+class ReportView;
+class ScanRunner;
+class SubfolderJobs;
+class SubfolderWindows;
+struct StatsCommand;
+
+// The all-subfolders window: the subfolders of one parent folder down to the depth chosen in
+// Combo1, with the catalogue's five statistics, opened maximised. Its popup opens further windows,
+// scans the checked rows into the main window's file list, copies or opens a row's folder, runs the
+// statistics, selects all, deletes and closes. Header clicks sort the list, except while one of
+// this window's own operations runs.
+class fDirList : public QWidget {
+    Q_OBJECT
+  public:
+    // folder: the parent folder, ending with "/" (文件夹).
+    fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& scan, std::string folder,
+             QWidget* parent = nullptr);
+    ~fDirList() override;
+
+    const std::string& 文件夹() const { return folder_; }
+    SubfolderList& rows() { return rows_; }
+    ReportView* lv1() const { return lv1_; }
+    QMenu* menuLV1() const { return menuLV1_; }
+    QComboBox* combo1() const { return combo1_; }
+    CommandTable& commands() { return commands_; }
+    // One of this window's own operations runs.
+    bool running() const;
+
+    // Opening: the scan at the chosen depth, then the lower-level subfolder and file counts; waits
+    // while another operation runs.
+    void load();
+    // 扫描: the all-subfolders walk on the worker, then the rows; then, if given, `then`. False when
+    // refused (another job runs).
+    bool 扫描(std::function<void()> then = {});
+    // One statistics command over every row; then `then`. False when refused.
+    bool runStats(const StatsCommand& command, std::function<void()> then = {});
+
+    void 主界面显示所有文件();  // menu主界面显示所有文件
+    void 复制目录路径();        // menu复制目录路径
+    void 打开目录();            // menu打开目录, menu查看该目录下文件, double-click
+    void 全选();                // menu全选
+    void 删除选中项();          // menu删除选中项
+    void 打开();                // Command5
+    void 停止();                // Command2
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenu();
+    void place();
+    void showScan(const std::vector<std::string>& found);
+    // The selected row's folder when it exists; empty (after the error box) when it is gone, or
+    // when no row is selected.
+    std::string selectedFolder();
+
+    AppContext& context_;
+    SubfolderWindows& windows_;
+    ScanRunner& scan_;
+    const std::string folder_;
+    SubfolderList rows_;
+    CommandTable commands_;
+    SubfolderJobs* jobs_ = nullptr;
+    ReportListModel* model_ = nullptr;
+    ReportView* lv1_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QMenu* menuLV1_ = nullptr;
+    QList<QWidget*> topRow_;
+};
+
+}  // namespace foldrune

@@ -1,0 +1,178 @@
+#include "subfolders/ui/fDirListBlank.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <memory>
+
+#include "app/context/AppContext.h"
+#include "filelist/ApplyScan.h"
+#include "subfolders/SubfolderScan.h"
+#include "subfolders/ui/SubfolderJobs.h"
+#include "subfolders/ui/SubfolderWindows.h"
+#include "subfolders/ui/WindowParts.h"
+#include "util/ReportListModel.h"
+#include "util/Trash.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/Fonts.h"
+#include "util/ui/ReportView.h"
+#include "util/ui/Twips.h"
+
+namespace foldrune {
+
+fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std::string folder,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      context_(context),
+      windows_(windows),
+      folder_(std::move(folder)) {
+    setObjectName(QStringLiteral("fDirListBlank"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    jobs_ = new SubfolderJobs(context_, this);
+    buildControls();
+    buildMenu();
+    setWindowTitle(QString::fromUtf8(kEmptyWindowCaption) + QString::fromStdString(folder_));
+    resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The window is on the screen before the walk starts; while another operation runs, the timer
+    // keeps ticking until the worker is free.
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(200);
+    connect(timer1_, &QTimer::timeout, this, [this] { 扫描(); });
+    timer1_->start();
+}
+
+fDirListBlank::~fDirListBlank() {
+    // The view goes before the model it shows, and both before the rows.
+    delete lv1_;
+    delete model_;
+}
+
+void fDirListBlank::buildControls() {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this), 0, 0);
+    grid->addWidget(makeFolderBox(QString::fromStdString(folder_), this), 0, 1, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("Label2"), QStringLiteral("空的子文件夹列表："), this), 1, 0);
+    label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this);
+    grid->addWidget(label3_, 1, 1);
+    auto* command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("停止"), this);
+    command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("扫描空子文件夹"), this);
+    grid->addWidget(command4, 1, 2);
+    grid->addWidget(command3_, 1, 3);
+
+    std::tie(lv1_, model_) = makeList(rows_, /*checkable=*/false, this);
+    lv1_->setAccessibleName(QStringLiteral("空的子文件夹列表"));
+    grid->addWidget(lv1_, 2, 0, 1, 4);
+    grid->setRowStretch(2, 1);
+
+    check1_ = new QCheckBox(QStringLiteral("全选"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    command1_ = makeButton(QStringLiteral("Command1"), QStringLiteral("删除选中项"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("取消"), this);
+    grid->addWidget(check1_, 3, 0);
+    grid->addWidget(command1_, 3, 2);
+    grid->addWidget(command2, 3, 3);
+
+    connect(command4, &QPushButton::clicked, this, &fDirListBlank::停止);
+    connect(command3_, &QPushButton::clicked, this, &fDirListBlank::扫描空子文件夹);
+    connect(command1_, &QPushButton::clicked, this, &fDirListBlank::删除选中项);
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(check1_, &QCheckBox::toggled, this, [this](bool on) { rows_.selectAll(on); });
+    // The scan and delete buttons rest while any operation runs; stop and cancel stay live.
+    const auto idle = [this](bool busy) {
+        command1_->setEnabled(!busy);
+        command3_->setEnabled(!busy);
+    };
+    connect(&context_.jobs(), &JobRunner::busyChanged, this, idle);
+    idle(context_.busy());
+}
+
+void fDirListBlank::buildMenu() {
+    menuLV1_ = new QMenu(QStringLiteral("LV1"), this);
+    menuLV1_->setObjectName(QStringLiteral("menuLV1"));
+    QMenu* under = menuLV1_->addMenu(QStringLiteral("查看该目录下"));
+    under->setObjectName(QStringLiteral("menu查看该目录下"));
+    under->menuAction()->setObjectName(QStringLiteral("menu查看该目录下"));
+    addItem(under, "menu全部子文件夹", "全部子文件夹");
+    addItem(under, "menu全部空子文件夹", "全部空子文件夹");
+    commands_.add(
+        "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
+    commands_.add(
+        "menu全部空子文件夹", [this] { windows_.openEmpty(selectedKey()); }, true);
+    bindMenus(this, commands_, context_.jobs());
+    connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
+}
+
+bool fDirListBlank::running() const {
+    return jobs_->running();
+}
+
+std::string fDirListBlank::selectedKey() const {
+    const std::size_t pos = rows_.selectedPosition();
+    return pos == 0 ? std::string() : rows_.key(pos);
+}
+
+bool fDirListBlank::扫描() {
+    if (context_.busy())
+        return false;
+    auto found = std::make_shared<std::vector<std::string>>();
+    const std::string folder = folder_;
+    StatusText& status = context_.status();
+    std::atomic<bool>& stop = context_.stopFlag();
+    const bool started =
+        jobs_->start([folder, found, &status, &stop] { *found = findEmptySubfolders(folder, stop, status); },
+                     [this, found] { showScan(*found); });
+    if (started) {
+        timer1_->stop();  // a scan started by hand serves as the first one
+        context_.status().setNow(QString::fromUtf8(kScanStartStatus));
+    }
+    return started;
+}
+
+void fDirListBlank::showScan(const std::vector<std::string>& found) {
+    // A stop pressed during the walk ends the listing after its first row.
+    listFolders(rows_, found, folder_, &context_.stopFlag());
+    AutoSizeColumns(lv1_);
+    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
+    label3_->setText(QString::number(rows_.count()));
+}
+
+void fDirListBlank::扫描空子文件夹() {
+    扫描();
+    check1_->setChecked(false);
+}
+
+void fDirListBlank::删除选中项() {
+    if (context_.busy())
+        return;
+    deleteSelectedFolders(rows_, DeleteToRecycleBin);
+    label3_->setText(QString::number(rows_.count()));
+    check1_->setChecked(false);
+    扫描空子文件夹();
+}
+
+void fDirListBlank::停止() {
+    context_.stopFlag() = true;
+}
+
+void fDirListBlank::closeEvent(QCloseEvent* event) {
+    // A walk still running ends at its next test; its rows never reach this window.
+    jobs_->close();
+    timer1_->stop();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace foldrune
