@@ -21,6 +21,7 @@
 #include "catalogue/ui/SpecialFolderCommands.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
+#include "filelist/ui/FileListCommands.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/AppInfo.h"
@@ -90,6 +91,10 @@ void MainWindow::buildCommands() {
         context_, *catalogue_, lv2_,
         [this](std::vector<std::string> folders) { return scan_->run(std::move(folders)); },
         [this] { AutoSizeColumns(lv2_); }, this, this);
+    new FileListCommands(context_,
+                         FileListTarget{*fileList_, lv1_, *lv3List_, picture2_, picture1_, scan_->totals(),
+                                        menu(QStringLiteral("menu_LV1"))},
+                         this, this);
     new SpecialFolderCommands(
         context_, *catalogue_, [this] { AutoSizeColumns(lv2_); }, this);
     new HelpCommands(context_, this, userGuidePath(), startSystemInfoTool, this);

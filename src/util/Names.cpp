@@ -32,16 +32,45 @@ std::string_view cutToGb18030Bytes(std::string_view utf8, std::size_t max) {
     return utf8.substr(0, in);
 }
 
-}  // namespace
+// The longest prefix of a UTF-8 text of at most max bytes that ends on a character boundary.
+std::string_view cutToBytes(std::string_view utf8, std::size_t max) {
+    if (utf8.size() <= max)
+        return utf8;
+    std::size_t in = 0;
+    while (in < utf8.size()) {
+        const std::size_t next = in + std::max<std::size_t>(1, utf8SequenceLength(utf8, in));
+        if (next > max)
+            break;
+        in = next;
+    }
+    return utf8.substr(0, in);
+}
 
-std::string CleanFileName(std::string_view name) {
+std::string_view removeLeadingDots(std::string_view s) {
+    s.remove_prefix(std::min(s.find_first_not_of('.'), s.size()));
+    return s;
+}
+
+std::string withoutRemovedChars(std::string_view name) {
     std::string kept;
     kept.reserve(name.size());
     std::copy_if(name.begin(), name.end(), std::back_inserter(kept),
                  [](char c) { return kRemovedChars.find(c) == std::string_view::npos; });
-    std::string_view rest = kept;
-    rest.remove_prefix(std::min(rest.find_first_not_of('.'), rest.size()));
-    return std::string(trimSpaces(cutToGb18030Bytes(rest, kMaxNameBytes)));
+    return kept;
+}
+
+// A level that MakeFolderPath creates: cleaned as CleanFileName does, but cut to the file
+// system's limit of 255 bytes of the name as it is stored.
+std::string cleanNewLevel(std::string_view level) {
+    const std::string kept = withoutRemovedChars(level);
+    return std::string(trimSpaces(cutToBytes(removeLeadingDots(kept), kMaxStoredNameBytes)));
+}
+
+}  // namespace
+
+std::string CleanFileName(std::string_view name) {
+    const std::string kept = withoutRemovedChars(name);
+    return std::string(trimSpaces(cutToGb18030Bytes(removeLeadingDots(kept), kMaxNameBytes)));
 }
 
 std::string MakeFolderPath(std::string_view path) {
@@ -53,8 +82,14 @@ std::string MakeFolderPath(std::string_view path) {
         const std::size_t start = slash + 1;
         slash = path.find('/', start);
         const std::size_t len = slash == std::string_view::npos ? std::string_view::npos : slash - start;
+        const std::string_view level = path.substr(start, len);
         built += '/';
-        built += CleanFileName(path.substr(start, len));
+        // A level that exists is used as it is; only a level made here is cleaned.
+        if (fs::FolderExists(built + std::string(level))) {
+            built += level;
+            continue;
+        }
+        built += cleanNewLevel(level);
         if (!fs::FolderExists(built))
             ::mkdir(built.c_str(), 0777);
     }

@@ -8,6 +8,8 @@ namespace foldrune {
 
 // The most bytes a cleaned name may take in GB18030.
 inline constexpr std::size_t kMaxNameBytes = 250;
+// The most bytes a name may take on the file system (UTF-8, as stored).
+inline constexpr std::size_t kMaxStoredNameBytes = 255;
 
 // Cleans one file or folder name (a single level), in this order: removes every backslash, "/",
 // ":", "*", "?", double quote, "<", ">", "|", line feed, carriage return and NUL; removes leading
@@ -15,9 +17,10 @@ inline constexpr std::size_t kMaxNameBytes = 250;
 // limit is dropped whole); trims leading and trailing spaces (tabs stay). The result may be empty.
 std::string CleanFileName(std::string_view name);
 
-// Splits the path at every "/" into levels, keeps the first level unchanged and cleans every
-// further level with CleanFileName, creating each missing folder on the way (a failed creation is
-// passed over). Answers the built path when a folder exists there afterwards, else "". A trailing
+// Splits the path at every "/" into levels and keeps the first level unchanged. Every further
+// level that already exists as a folder is used as it is; any other is cleaned as CleanFileName
+// does but cut to 255 bytes of UTF-8 (the file system's own limit) and created (a failed creation
+// is passed over). Answers the built path when a folder exists there afterwards, else "". A trailing
 // "/" survives: "/a/b/" splits into "", "a", "b", "" and yields "/a/b/".
 std::string MakeFolderPath(std::string_view path);
 

@@ -152,7 +152,10 @@ void ReportListModel::pushSelectionToView() {
         ranges.select(index(static_cast<int>(pos) - 1, 0), index(static_cast<int>(end) - 1, columns - 1));
         pos = end + 1;
     }
-    selection_->select(ranges, QItemSelectionModel::ClearAndSelect);
+    // Clearing first, then selecting: ClearAndSelect in one step compares the old ranges with the
+    // new ones pairwise, which takes seconds when a type is scattered over a million rows.
+    selection_->clearSelection();
+    selection_->select(ranges, QItemSelectionModel::Select);
     std::size_t current = list_.currentPosition();
     if (current > 0) {
         selection_->setCurrentIndex(index(static_cast<int>(current) - 1, 0), QItemSelectionModel::NoUpdate);

@@ -41,11 +41,15 @@ class FakeDesktop : public DesktopOpener {
         opened.push_back(path);
         return true;
     }
+    bool openAsText(const std::string& path) override {
+        openedAsText.push_back(path);
+        return true;
+    }
     bool openUrl(const std::string& address) override {
         openedUrls.push_back(address);
         return true;
     }
-    std::vector<std::string> opened;
+    std::vector<std::string> opened, openedAsText;
     std::vector<std::string> openedUrls;
 };
 

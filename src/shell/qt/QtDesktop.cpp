@@ -2,12 +2,47 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "shell/ClipboardPayload.h"
+#include "shell/DesktopEntry.h"
 
 namespace foldrune {
 
+namespace {
+
+// The desktop file of the default application for plain text, from xdg-mime; "" when none.
+QString plainTextApplication() {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
+    if (!query.waitForFinished(5000) || query.exitCode() != 0)
+        return {};
+    const QString id =
+        QString::fromUtf8(query.readAllStandardOutput()).trimmed().section(QLatin1Char(';'), 0, 0);
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return {};
+    return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+}
+
+}  // namespace
+
 bool QtDesktopOpener::open(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+    // The URL carries the path's exact bytes, percent-encoded, so a name that is not valid UTF-8
+    // still names its file.
+    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(fileUri(path))));
+}
+
+bool QtDesktopOpener::openAsText(const std::string& path) {
+    const QString desktopFile = plainTextApplication();
+    QFile file(desktopFile);
+    if (desktopFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<std::vector<std::string>> argv =
+        ExecArguments(DesktopEntryExec(file.read(1 << 20).toStdString()), path);
+    return argv && startDetached(*argv);
 }
 
 bool QtDesktopOpener::openUrl(const std::string& address) {

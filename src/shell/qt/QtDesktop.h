@@ -9,6 +9,8 @@ class QtDesktopOpener : public DesktopOpener {
   public:
     bool open(const std::string& path) override;
     bool openUrl(const std::string& address) override;
+    // The default application for text/plain (xdg-mime), started from its desktop entry.
+    bool openAsText(const std::string& path) override;
 };
 
 }  // namespace foldrune

@@ -110,5 +110,21 @@ TEST(MakeFolderPath, KeepsTheLevelsMadeBeforeOneThatFails) {
     EXPECT_TRUE(isFolder(dir / "deep/" + level + "/" + level));
 }
 
+TEST(MakeFolderPath, UsesExistingLevelsAsTheyAreAndCutsNewOnesToTheFileSystemLimit) {
+    TestDir dir;
+    dir.mkdir("a:b");
+    // An existing level with characters that cleaning would remove is used, never recreated as "ab".
+    EXPECT_EQ(MakeFolderPath(dir / "a:b/c:d"), dir / "a:b/cd");
+    EXPECT_TRUE(isFolder(dir / "a:b/cd"));
+    EXPECT_FALSE(isFolder(dir / "ab"));
+
+    // New levels take up to 255 bytes of UTF-8, cut on a character boundary.
+    const std::string ascii = repeat("x", 300);
+    EXPECT_EQ(MakeFolderPath(dir / ascii), dir / repeat("x", 255));
+    const std::string chinese = repeat("中", 100);  // 3 bytes each: 85 fit in 255
+    EXPECT_EQ(MakeFolderPath(dir / chinese), dir / repeat("中", 85));
+    EXPECT_TRUE(isFolder(dir / repeat("中", 85)));
+}
+
 }  // namespace
 }  // namespace foldrune

@@ -1,0 +1,119 @@
+// The file-list menu on a list of a million rows: the refresh when menu_LV1 opens (the type
+// entries gathered through Lv3 and the six enabled states, each counting the selection) and
+// select-by-type with the view's selection brought in step, against a target of one second each.
+//
+//   list_menu_bench [--rows N] [--kinds K] [--runs R]
+//
+// The rows are made in memory (no disk): N files over K extensions in 1000 folders, all selected
+// at first; each run selects another type, scattered over the whole list. Reported: the best and the median
+// of R runs of each step, in seconds.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filelist/FileList.h"
+#include "filelist/ListCommands.h"
+#include "util/ReportListModel.h"
+#include "util/ui/ReportView.h"
+
+namespace foldrune::bench {
+namespace {
+
+void fill(FileList& list, std::size_t rows, std::size_t kinds) {
+    ScanResult r;
+    std::vector<std::uint32_t> kindOf;
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const std::string ext = "e" + std::to_string(k);
+        r.kinds.push_back({ext, "类型" + ext, "", ""});
+        kindOf.push_back(list.internKind(ext, "类型" + ext));
+    }
+    const std::size_t perFolder = std::max<std::size_t>(1, rows / 1000);
+    std::uint32_t folder = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (i % perFolder == 0)
+            folder = r.folders.add("/data/folder" + std::to_string(i / perFolder) + "/");
+        FileRecord rec;
+        rec.folder = folder;
+        const std::size_t kind = (i * 7919) % kinds;
+        rec.name = r.names.add("file" + std::to_string(i) + ".e" + std::to_string(kind));
+        rec.size = i * 13 % 100000;
+        rec.kind = static_cast<std::uint32_t>(kind);
+        r.records.push_back(rec);
+    }
+    list.appendScan(r, kindOf, 0);
+}
+
+struct Times {
+    std::vector<double> runs;
+    double best() const { return *std::min_element(runs.begin(), runs.end()); }
+    double median() const {
+        std::vector<double> s = runs;
+        std::sort(s.begin(), s.end());
+        return s[s.size() / 2];
+    }
+};
+
+}  // namespace
+}  // namespace foldrune::bench
+
+int main(int argc, char** argv) {
+    using namespace foldrune;
+    using namespace foldrune::bench;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::size_t rows = 1000000, kinds = 40;
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--rows"))
+            rows = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--kinds"))
+            kinds = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--runs"))
+            runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    QApplication app(argc, argv);
+    FileList lv1;
+    TextReportList lv3({{"扩展名"}});
+    fill(lv1, rows, kinds);
+    ReportListModel model(lv1, false);
+    ReportView view;
+    view.setModel(&model);
+    model.attach(view.selectionModel());
+    view.resize(1000, 600);
+    view.show();
+    lv1.selectAll(true);  // 全选 first, as a user would
+    QApplication::processEvents();
+
+    Times refresh, select;
+    std::size_t entries = 0, selected = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const std::size_t before = lv1.selectedCount();
+        (void)before;
+        entries = GatherExtensions(lv1, lv3).size();
+        bool states[6];
+        for (bool& s : states)
+            s = lv1.selectedCount() > 0;
+        (void)states;
+        refresh.runs.push_back(t.nsecsElapsed() / 1e9);
+
+        t.restart();
+        selected = SelectByType(lv1, "e" + std::to_string(run % kinds)).count;
+        QApplication::processEvents();  // the view takes the new selection
+        select.runs.push_back(t.nsecsElapsed() / 1e9);
+    }
+    std::printf("rows %zu, extensions %zu, rows of one type %zu, runs %d\n", lv1.count(), entries, selected,
+                runs);
+    std::printf("%-34s %10s %10s %8s\n", "step", "best s", "median s", "target");
+    std::printf("%-34s %10.3f %10.3f %8s\n", "menu refresh (Lv3 + 6 states)", refresh.best(),
+                refresh.median(), "< 1 s");
+    std::printf("%-34s %10.3f %10.3f %8s\n", "select by type (+ view in step)", select.best(),
+                select.median(), "< 1 s");
+    return refresh.median() < 1.0 && select.median() < 1.0 ? 0 : 1;
+}

@@ -1,0 +1,113 @@
+#include "copymove/DestinationHistory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+
+#include "util/AtomicFile.h"
+#include "util/DataFolder.h"
+#include "util/Gb18030.h"
+#include "util/Trim.h"
+
+namespace foldrune {
+
+namespace {
+
+int compareIgnoringCase(std::string_view a, std::string_view b) {
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+        .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive);
+}
+
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8SequenceLength(text, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// Reads up to limit bytes of a regular file; false when none is there.
+bool readRegularFile(const std::string& file, std::string& bytes, std::size_t limit) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+bool DestinationHistory::contains(std::string_view folder) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const std::string& item) { return compareIgnoringCase(item, folder) == 0; });
+}
+
+void DestinationHistory::add(std::string_view folder) {
+    if (contains(folder))
+        return;
+    auto at = std::upper_bound(
+        items_.begin(), items_.end(), folder,
+        [](std::string_view a, const std::string& b) { return compareIgnoringCase(a, b) < 0; });
+    items_.insert(at, std::string(folder));
+}
+
+std::string historyFilePath() {
+    return dataFolder() + "/SaveList.dat";
+}
+
+std::optional<DestinationHistory> LoadComboList(const std::string& file) {
+    // A hundred paths take far less than this; a huge file is not read to its end.
+    constexpr std::size_t kReadLimit = 4u << 20;
+    std::string bytes;
+    if (!readRegularFile(file, bytes, kReadLimit))
+        return std::nullopt;
+    const std::string text = validUtf8(bytes) ? bytes : decodeGb18030(bytes);
+    DestinationHistory history;
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < text.size() && lines < kMaxHistoryLines;) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = trimSpaces(line);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        ++lines;
+        history.add(line);
+    }
+    return history;
+}
+
+bool SaveComboList(const DestinationHistory& history, const std::string& file) {
+    std::string text;
+    for (const std::string& item : history.items()) {
+        text += item;
+        text += "\r\n";
+    }
+    return replaceFileAtomically(file, encodeGb18030(text)).replaced;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foldrune {
+
+// The destination folders offered by the move dialog's combo box: sorted alphabetically ignoring
+// letter case, each once ignoring case.
+class DestinationHistory {
+  public:
+    const std::vector<std::string>& items() const { return items_; }
+    bool contains(std::string_view folder) const;
+    // Adds the folder in its sorted place unless an item equal to it ignoring case is there.
+    void add(std::string_view folder);
+    void clear() { items_.clear(); }
+
+  private:
+    std::vector<std::string> items_;
+};
+
+// The most non-empty lines read from the history file.
+inline constexpr std::size_t kMaxHistoryLines = 100;
+
+// The history file SaveList.dat in the data folder.
+std::string historyFilePath();
+
+// LoadComboList: the history read from the file (GB18030, or UTF-8 when the file is valid UTF-8
+// throughout; lines ended by CR LF or LF; each trimmed of spaces; blank lines skipped; at most the
+// first 100 non-empty lines). Nothing when no file is there (a folder in its place included), in
+// which case the caller keeps its items; an unreadable file gives what was read before the failure.
+std::optional<DestinationHistory> LoadComboList(const std::string& file);
+
+// SaveComboList: replaces the file with every item as one line, in order, in GB18030 with CR LF.
+// The old file stays whole when the new one cannot be written. False on failure.
+bool SaveComboList(const DestinationHistory& history, const std::string& file);
+
+}  // namespace foldrune

@@ -1,0 +1,28 @@
+#include "copymove/MoveSettings.h"
+
+#include <QDir>
+
+#include "util/SettingsStore.h"
+
+namespace foldrune {
+
+std::string defaultDestination() {
+    std::string home = QDir::homePath().toStdString();
+    if (home.empty() || home.back() != '/')
+        home += '/';
+    return home;
+}
+
+MoveSettings LoadMoveSettings(const SettingsStore& store) {
+    MoveSettings settings;
+    settings.目的文件夹 = store.value(kMoveSection, kFolderKey, defaultDestination());
+    settings.policy = PolicyFromIndex(store.value(kMoveSection, kOpIndexKey, "4")).value_or(kDefaultPolicy);
+    return settings;
+}
+
+void SaveMoveSettings(SettingsStore& store, const MoveSettings& settings) {
+    store.setValue(kMoveSection, kFolderKey, settings.目的文件夹);
+    store.setValue(kMoveSection, kOpIndexKey, std::to_string(static_cast<int>(settings.policy)));
+}
+
+}  // namespace foldrune

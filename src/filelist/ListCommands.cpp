@@ -1,0 +1,127 @@
+#include "filelist/ListCommands.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "filelist/FileSize.h"
+#include "util/Trash.h"
+#include "util/Trim.h"
+#include "util/fs/FileSystem.h"
+
+namespace foldrune {
+
+namespace {
+
+// The menu form of every kind's extension, by kind.
+std::vector<std::string> kindExtensions(const FileList& lv1) {
+    std::vector<std::string> out(lv1.kindCount());
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = menuExtension(lv1.kindExt(static_cast<std::uint32_t>(k)));
+    return out;
+}
+
+double shownBytes(const FileList& lv1, std::size_t pos) {
+    std::string text = lv1.text(pos, FileList::kSize);
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::strtod(text.c_str(), nullptr) * 1024.0;
+}
+
+}  // namespace
+
+std::string menuExtension(std::string_view ext) {
+    std::string out(trimSpaces(ext));
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::vector<std::string> GatherExtensions(const FileList& lv1, TextReportList& lv3) {
+    // Kinds are few and rows many: mark the kinds the rows use, then add each kind's extension once.
+    std::vector<char> used(lv1.kindCount(), 0);
+    for (std::size_t pos = 1; pos <= lv1.count(); ++pos)
+        used[lv1.kind(pos)] = 1;
+    const std::vector<std::string> exts = kindExtensions(lv1);
+    lv3.clear();
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        if (used[k] && !exts[k].empty())
+            lv3.append(exts[k], exts[k]);  // the key keeps each extension once
+    }
+    lv3.sortByColumn(0, SortOrder::Ascending);
+    std::vector<std::string> out;
+    out.reserve(lv3.count());
+    for (std::size_t pos = 1; pos <= lv3.count(); ++pos)
+        out.push_back(lv3.text(pos, 0));
+    return out;
+}
+
+TypeSelection SelectByType(FileList& lv1, std::string_view ext) {
+    const std::string wanted = menuExtension(ext);
+    std::vector<char> match;
+    for (const std::string& e : kindExtensions(lv1))
+        match.push_back(!wanted.empty() && e == wanted);
+    TypeSelection result;
+    for (std::size_t pos = 1; pos <= lv1.count(); ++pos) {
+        const bool on = match[lv1.kind(pos)] != 0;
+        lv1.setSelected(pos, on);
+        if (on) {
+            ++result.count;
+            result.last = pos;
+        }
+    }
+    return result;
+}
+
+std::string SelectedFilesMessage(std::size_t count) {
+    return "您选中了" + std::to_string(count) + "个文件。 ";
+}
+
+std::vector<std::string> SelectedKeys(const ReportList& rows) {
+    std::vector<std::string> keys;
+    for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
+        if (rows.selected(pos)) {
+            std::string key = rows.key(pos);
+            if (!key.empty())
+                keys.push_back(std::move(key));
+        }
+    }
+    return keys;
+}
+
+std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
+    std::size_t failures = 0;
+    for (const std::string& path : paths) {
+        if (stop.load())
+            break;
+        DeleteToRecycleBin(path);
+        if (fs::FileExists(path))
+            ++failures;
+    }
+    return failures;
+}
+
+std::string DeleteDoneMessage(std::size_t failures) {
+    return failures == 0 ? "删除文件完成。" : "删除文件完成。\r\n部分文件在使用中，无法删除。";
+}
+
+std::size_t RemoveGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted) {
+    if (acted.empty())
+        return 0;
+    return lv1.removeWhere([&](std::size_t pos) {
+        const std::string key = lv1.key(pos);
+        if (!acted.count(key) || fs::FileExists(key))
+            return false;
+        totals.mScanTotalBytes -= shownBytes(lv1, pos);
+        return true;
+    });
+}
+
+ScanHeaderTexts RemainingTotalsTexts(const FileList& lv1, const ScanTotals& totals) {
+    ScanHeaderTexts texts;
+    texts.files = "文件总数：" + std::to_string(lv1.count());
+    texts.size = "目录大小：" + 格式化文件大小(totals.mScanTotalBytes);
+    return texts;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "filelist/ApplyScan.h"
+#include "filelist/FileList.h"
+
+// What the commands of the file list's menu do to its rows, without widgets.
+namespace foldrune {
+
+// The extension as the menu compares it: lower case (ASCII letters; other bytes as they are),
+// without leading and trailing spaces.
+std::string menuExtension(std::string_view ext);
+
+// The extensions of the rows for the select-by-type entries: each once, non-empty, gathered
+// through lv3, which keeps one row per extension sorted by its text, and answered in lv3's order.
+std::vector<std::string> GatherExtensions(const FileList& lv1, TextReportList& lv3);
+
+struct TypeSelection {
+    std::size_t count = 0;  // rows selected
+    std::size_t last = 0;   // position of the last of them, 0 when none
+};
+
+// Selects exactly the rows whose extension equals ext ignoring case and deselects all others.
+TypeSelection SelectByType(FileList& lv1, std::string_view ext);
+
+// "您选中了N个文件。 "
+std::string SelectedFilesMessage(std::size_t count);
+
+// The keys of the selected rows, first to last; rows without a key are left out.
+std::vector<std::string> SelectedKeys(const ReportList& rows);
+
+// Moves each file to the trash, first to last, until stop is raised; answers how many are still
+// there afterwards (a file that was gone already counts as deleted).
+std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
+
+// "删除文件完成。", with the line about files in use when some could not be deleted.
+std::string DeleteDoneMessage(std::size_t failures);
+
+// The removal pass: takes out every row whose key is one of acted and whose file is gone, lowering
+// mScanTotalBytes by the row's size column (KB, as shown) times 1024. Rows whose files are still
+// there stay, with their selection. Answers how many rows left.
+std::size_t RemoveGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted);
+
+// The header texts after rows left: the file count and the size, other labels as they are.
+ScanHeaderTexts RemainingTotalsTexts(const FileList& lv1, const ScanTotals& totals);
+
+}  // namespace foldrune

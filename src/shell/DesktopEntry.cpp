@@ -1,0 +1,163 @@
+#include "shell/DesktopEntry.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "shell/ClipboardPayload.h"
+#include "util/Trim.h"
+
+namespace foldrune {
+
+namespace {
+
+// Splits an Exec value into arguments; each argument keeps its field codes for the caller.
+std::optional<std::vector<std::string>> splitExec(std::string_view exec) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inArg = false, quoted = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && i + 1 < exec.size() &&
+                       std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+                current += exec[++i];
+            } else {
+                current += c;
+            }
+        } else if (c == ' ' || c == '\t') {
+            if (inArg)
+                args.push_back(std::move(current));
+            current.clear();
+            inArg = false;
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else {
+            current += c;
+            inArg = true;
+        }
+    }
+    if (quoted)
+        return std::nullopt;
+    if (inArg)
+        args.push_back(std::move(current));
+    return args;
+}
+
+// The program's full path from PATH, or "" when not found.
+std::string findProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos)
+        return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!dirs.empty()) {
+        const std::size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty())
+            continue;
+        const std::string candidate = std::string(dir) + "/" + name;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, const std::string& path) {
+    const std::optional<std::vector<std::string>> split = splitExec(exec);
+    if (!split || split->empty())
+        return std::nullopt;
+    std::vector<std::string> out;
+    bool gotFile = false;
+    for (const std::string& arg : *split) {
+        // A field code standing alone becomes exactly one argument (or none).
+        if (arg == "%f" || arg == "%F" || arg == "%u" || arg == "%U") {
+            out.push_back(arg[1] == 'f' || arg[1] == 'F' ? path : fileUri(path));
+            gotFile = true;
+            continue;
+        }
+        std::string expanded;
+        bool drop = false;
+        for (std::size_t i = 0; i < arg.size(); ++i) {
+            if (arg[i] != '%' || i + 1 == arg.size()) {
+                expanded += arg[i];
+                continue;
+            }
+            const char code = arg[++i];
+            if (code == '%') {
+                expanded += '%';
+            } else if (code == 'f' || code == 'u') {
+                expanded += code == 'f' ? path : fileUri(path);
+                gotFile = true;
+            } else if (code == 'F' || code == 'U' || code == 'i') {
+                drop = true;  // list codes inside a word, and the icon pair, give nothing
+            }
+        }
+        if (!drop && !(expanded.empty() && arg.size() == 2 && arg[0] == '%'))
+            out.push_back(std::move(expanded));
+    }
+    if (out.empty())
+        return std::nullopt;
+    if (!gotFile)
+        out.push_back(path);
+    return out;
+}
+
+std::string DesktopEntryExec(std::string_view text) {
+    bool inEntry = false;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!line.empty() && line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (inEntry && line.substr(0, 5) == "Exec=")
+            return std::string(line.substr(5));
+    }
+    return {};
+}
+
+bool startDetached(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        return false;
+    const std::string program = findProgram(argv[0]);
+    if (program.empty())
+        return false;
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Two forks: the program is adopted by init and never left a zombie here. Only async-signal-safe
+    // calls run between fork and exec.
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execv(program.c_str(), args.data());
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace foldrune

@@ -1,0 +1,128 @@
+// The destination history file and the remembered settings of the move dialog.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "TestDir.h"
+#include "TestEnv.h"
+#include "copymove/DestinationHistory.h"
+#include "copymove/MoveSettings.h"
+#include "util/Gb18030.h"
+#include "util/SettingsStore.h"
+
+namespace foldrune {
+namespace {
+
+using test::TestDir;
+
+TEST(DestinationHistory, SortedIgnoringCaseAndEachOnce) {
+    DestinationHistory h;
+    for (const char* folder : {"/b/", "/A/", "/a/", "/c/", "/B/", "/Ä/", "/ä/"})
+        h.add(folder);
+    EXPECT_EQ(h.items(), (std::vector<std::string>{"/A/", "/b/", "/c/", "/Ä/"}));
+    EXPECT_TRUE(h.contains("/C/"));
+}
+
+TEST(LoadComboList, ReadsTrimmedLinesUpToAHundred) {
+    TestDir dir;
+    std::string text = "\r\n  /z/  \r\n\r\n/Y/\n";  // blank lines are not counted; LF alone ends a line
+    for (int i = 0; i < 150; ++i)
+        text += "/f" + std::to_string(1000 + i) + "/\r\n";
+    const auto h = LoadComboList(dir.write("SaveList.dat", text));
+    ASSERT_TRUE(h);
+    ASSERT_EQ(h->items().size(), 100u);
+    EXPECT_EQ(h->items().front(), "/f1000/");
+    EXPECT_EQ(h->items()[97], "/f1097/");  // 98 numbered lines fit beside /z/ and /Y/
+    EXPECT_TRUE(h->contains("/z/"));
+    EXPECT_TRUE(h->contains("/y/"));
+    EXPECT_FALSE(h->contains("/f1098/"));
+}
+
+TEST(LoadComboList, BadFiles) {
+    TestDir dir;
+    // No file, or a folder in its place: nothing to load, the caller keeps its items.
+    EXPECT_FALSE(LoadComboList(dir / "missing.dat"));
+    EXPECT_FALSE(LoadComboList(dir.mkdir("folder.dat")));
+
+    // GB18030 bytes (code page 936) decode; stray bytes become replacement marks and the rest stays.
+    const std::string gbk = encodeGb18030("/数据/") + "\r\n/x\xFF/\r\n/ok/\r\n";
+    auto h = LoadComboList(dir.write("gbk.dat", gbk));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items().size(), 3u);
+    EXPECT_TRUE(h->contains("/数据/"));
+    EXPECT_TRUE(h->contains("/ok/"));
+
+    // A file edited on Linux, valid UTF-8 throughout, reads as UTF-8.
+    h = LoadComboList(dir.write("utf8.dat", "/数据/\n"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items(), std::vector<std::string>{"/数据/"});
+
+    // Ten thousand lines: the first hundred.
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "/m" + std::to_string(10000 + i) + "/\r\n";
+    h = LoadComboList(dir.write("many.dat", many));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items().size(), 100u);
+    EXPECT_EQ(h->items().back(), "/m10099/");
+
+    // NUL bytes and a file without line ends do not upset the reading.
+    h = LoadComboList(dir.write("odd.dat", std::string("/a\0b/", 5)));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items().size(), 1u);
+}
+
+TEST(SaveComboList, WritesGb18030WithCrLfAndReplacesWhole) {
+    TestDir dir;
+    DestinationHistory h;
+    h.add("/数据/");
+    h.add("/b/");
+    h.add("/A/");
+    const std::string file = dir.write("SaveList.dat", "old contents");
+    ASSERT_TRUE(SaveComboList(h, file));
+    EXPECT_EQ(TestDir::read(file), "/A/\r\n/b/\r\n" + encodeGb18030("/数据/") + "\r\n");
+    EXPECT_EQ(test::folderEntries(dir.path()), std::vector<std::string>{"SaveList.dat"});
+
+    // A folder in the file's place stays; the save fails and leaves no temporary file.
+    const std::string folder = dir.mkdir("sub/SaveList.dat");
+    EXPECT_FALSE(SaveComboList(h, folder));
+    EXPECT_EQ(test::folderEntries(dir / "sub"), std::vector<std::string>{"SaveList.dat"});
+    EXPECT_FALSE(SaveComboList(h, dir / "no/such/folder/SaveList.dat"));
+}
+
+class MapSettings : public SettingsStore {
+  public:
+    std::string value(const std::string& section, const std::string& key,
+                      const std::string& fallback) const override {
+        auto it = values.find(section + "/" + key);
+        return it == values.end() ? fallback : it->second;
+    }
+    bool setValue(const std::string& section, const std::string& key, const std::string& value) override {
+        values[section + "/" + key] = value;
+        return true;
+    }
+    std::map<std::string, std::string> values;
+};
+
+TEST(MoveSettings, DefaultsAndRoundTrip) {
+    const std::string home = test::isolateUserFolders();
+    MapSettings store;
+    MoveSettings s = LoadMoveSettings(store);
+    EXPECT_EQ(s.目的文件夹, defaultDestination());
+    EXPECT_EQ(s.目的文件夹.back(), '/');
+    EXPECT_EQ(s.policy, SameNamePolicy::OverwriteWhenSizeAndTimeMatch);
+
+    store.values["fCopyMove/OpIndex"] = "9";
+    EXPECT_EQ(LoadMoveSettings(store).policy, SameNamePolicy::OverwriteWhenSizeAndTimeMatch);
+
+    SaveMoveSettings(store, MoveSettings{"/dest/", SameNamePolicy::Rename});
+    EXPECT_EQ(store.values["fCopyMove/目的文件夹"], "/dest/");
+    EXPECT_EQ(store.values["fCopyMove/OpIndex"], "3");
+    s = LoadMoveSettings(store);
+    EXPECT_EQ(s.目的文件夹, "/dest/");
+    EXPECT_EQ(s.policy, SameNamePolicy::Rename);
+}
+
+}  // namespace
+}  // namespace foldrune
