@@ -80,6 +80,6 @@ wait_exit "$APP_PID" 20
 APP_PID=""
 
 cmp -s "$work/beside-before.txt" "$prefix/bin/文件夹列表文件.txt" || fail "the program wrote beside its executable"
-[[ $(ls "$prefix/bin") == $'foldrune\n文件夹列表文件.txt' ]] || fail "new files beside the executable: $(ls "$prefix/bin")"
+[[ $(ls "$prefix/bin" | LC_ALL=C sort) == $'foldrune\n文件夹列表文件.txt' ]] || fail "new files beside the executable: $(ls "$prefix/bin")"
 cmp "$work/data-expected.txt" "$data/文件夹列表文件.txt" || fail "the data folder's catalogue was not the one kept"
 echo "install: every file is where the entry and the metadata say; the installed program keeps to $data"
