@@ -12,6 +12,7 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-noto-cjk fonts-wqy-microhei
   trash-cli
+  weston librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the logic tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run of the list-file parser, then
-# the whole suite (logic, offscreen widget tests, the real program under Xvfb) with warnings as errors.
+# the whole suite (logic, offscreen widget tests, the real program under Xvfb and Wayland, the install
+# checks) with warnings as errors, and the Debian package built from that build and listed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,3 +22,14 @@ echo "== full build and test suite"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$jobs"
 ctest --preset ci -j"$jobs"
+
+echo "== Debian package from the same build"
+rm -rf build/ci/package
+cpack --config build/ci/CPackConfig.cmake -B build/ci/package
+deb=$(ls build/ci/package/foldrune_*.deb)
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || { echo "no Qt 6 libraries in Depends" >&2; exit 1; }
+for recommended in trash-cli xdg-utils; do
+  dpkg-deb --field "$deb" Recommends | grep -qw "$recommended" || { echo "$recommended not recommended" >&2; exit 1; }
+done

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <tuple>
 
+#include "app/ProgramIcon.h"
 #include "app/StartupSteps.h"
 #include "app/context/AppContext.h"
 #include "app/context/BusyPanel.h"
@@ -63,7 +64,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     resize(twipsToPixels(this, 14625), twipsToPixels(this, 9330));
 
     folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
-    setWindowIcon(folderIcon_);
+    setWindowIcon(programIcon(folderIcon_));
     imageList1_ = std::make_unique<IconCache>(folderIcon_);
 
     buildControls();

@@ -24,6 +24,12 @@ void makeFolders(const std::string& path) {
     }
 }
 
+// An installed program has its application entry in ../share/applications beside its bin folder
+// (a prefix from cmake --install, or /usr from the package); a build tree or a portable copy has not.
+bool isInstalledLayout(const std::string& executableDir) {
+    return isRegularFile(executableDir + "/../share/applications/foldrune.desktop");
+}
+
 }  // namespace
 
 std::string executableFolder() {
@@ -39,7 +45,8 @@ std::string executableFolder() {
 }
 
 std::string dataFolderFor(const std::string& executableDir) {
-    if (!executableDir.empty() && isRegularFile(executableDir + "/" + kListFileName))
+    if (!executableDir.empty() && isRegularFile(executableDir + "/" + kListFileName) &&
+        !isInstalledLayout(executableDir))
         return executableDir;
     std::string folder = dataHomeFolder() + "/Foldrune";
     makeFolders(folder);

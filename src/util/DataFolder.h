@@ -11,9 +11,11 @@ inline constexpr const char* kListFileName = "文件夹列表文件.txt";
 std::string executableFolder();
 
 // The folder of the program's own files. When a list file already stands in executableDir (portable
-// use), that folder; else $XDG_DATA_HOME/Foldrune ($HOME/.local/share/Foldrune when XDG_DATA_HOME is
-// unset, empty or relative), created with its missing parents when it is missing. The answer is the
-// folder's path even when it could not be created; writing there then fails and says so.
+// use) and executableDir is not an installed program's bin folder (one with
+// ../share/applications/foldrune.desktop beside it), that folder; else $XDG_DATA_HOME/Foldrune
+// ($HOME/.local/share/Foldrune when XDG_DATA_HOME is unset, empty or relative), created with its missing
+// parents when it is missing. The answer is the folder's path even when it could not be created; writing
+// there then fails and says so.
 std::string dataFolderFor(const std::string& executableDir);
 
 // dataFolderFor(executableFolder()).

@@ -33,9 +33,10 @@ start_desktop() {
   export DISPLAY=":$number"
   openbox >"$work/openbox.log" 2>&1 &
   WM_PID=$!
-  # Wait until the window manager has taken the screen.
+  # Wait until the window manager has taken the screen and finished starting (its work area is
+  # set late in its start-up); xprop succeeds even when a property is missing, so read its output.
   for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break
+    xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA 2>/dev/null | grep -q '^_NET_WORKAREA(CARDINAL)' && break
     sleep 0.1
   done
   trap stop_desktop EXIT

@@ -82,6 +82,18 @@ TEST(DataFolder, APortableListFileBesideTheExecutableWins) {
     EXPECT_NE(dataFolderFor(dir / "empty"), dir / "empty");
 }
 
+TEST(DataFolder, AnInstalledProgramNeverUsesTheFolderOfItsExecutable) {
+    TestDir dir;
+    const std::string home = dir.mkdir("home");
+    ScopedEnv homeVar("HOME", home.c_str());
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    const std::string bin = dir.mkdir("usr/bin");
+    dir.write("usr/bin/文件夹列表文件.txt");
+    dir.write("usr/share/applications/foldrune.desktop");
+
+    EXPECT_EQ(dataFolderFor(bin), home + "/.local/share/Foldrune");
+}
+
 TEST(DataFolder, ExecutableFolderHoldsThisProgram) {
     const std::string folder = executableFolder();
     ASSERT_FALSE(folder.empty());
