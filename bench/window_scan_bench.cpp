@@ -8,7 +8,7 @@
 // the message boxes, picker, desktop, clipboard and settings; HOME and the XDG folders point into
 // a fresh temporary folder, so the catalogue starts empty and nothing of the user's is read.
 // Reported per run and as medians: find, the scan, their ratio, and the interface thread's longest
-// stretch without a turn of its event loop from the command to the shown list (a 1 ms timer on
+// stretch without a turn of its event loop from the command to the shown list (a 5 ms timer on
 // the interface thread notes the gaps between its ticks).
 #include <fcntl.h>
 #include <spawn.h>
@@ -82,7 +82,7 @@ Run scanOnce(QApplication& app, foldrune::test::TestContext& ctx, foldrune::Main
         run.longestStall = std::max(run.longestStall, std::chrono::duration<double>(now - last).count());
         last = now;
     });
-    ticker.start(1);
+    ticker.start(5);
     const auto start = Clock::now();
     last = start;
     window.action(QStringLiteral("menu扫描勾选的文件夹"))->trigger();
