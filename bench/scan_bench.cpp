@@ -1,9 +1,11 @@
 // The file scan on a large tree, from the command to the filled, sized, visible list, against
 // `find TREE -printf '%s %T@ %p\n' > /dev/null` on the same tree in the same run (warm cache).
 //
-//   scan_bench [--tree DIR] [--files N] [--seed S] [--runs R] [--no-view]
+//   scan_bench [--tree DIR] [--files N] [--seed S] [--runs R] [--no-view] [--one-stretch]
 //
-// With --no-view the list has no view, to tell the list's own memory from the view's.
+// With --no-view the list has no view, to tell the list's own memory from the view's. With
+// --one-stretch the rows are built and the columns sized in one stretch on the interface thread,
+// as before the rows were built on the worker, for comparison.
 // The tree is made by the seeded generator when DIR does not exist yet (default: a folder in
 // TMPDIR named after N and S; kept for the next run). Reported: the time of find and of the scan
 // (best of R runs each, after one warm-up find), its phases, the ratio, the processor time of each
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -134,15 +137,37 @@ struct Window {
     }
 };
 
+double threadCpu() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// A stretch of the interface thread without a turn of its event loop: its wall time, and the
+// processor time the thread used in it (which other load on the machine does not stretch).
+struct Stretch {
+    Clock::time_point start = Clock::now();
+    double cpuStart = threadCpu();
+    double wall = 0, cpu = 0;
+    Stretch end() const {
+        Stretch s = *this;
+        s.wall = secondsSince(start);
+        s.cpu = threadCpu() - cpuStart;
+        return s;
+    }
+    Stretch longer(const Stretch& other) const { return other.wall > wall ? other : *this; }
+};
+
 struct ScanTimes {
     double total = 0, cpu = 0, walk = 0, build = 0, size = 0, show = 0, longestBusy = 0;
+    Stretch longestSlice;
     std::size_t rows = 0;
     ScanTotals totals;
 };
 
 // One scan command as the main window runs it: walk on a worker while the interface thread keeps
 // its event loop and a status timer, then rows, column sizes and the list shown again.
-ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
+ScanTimes scan(QApplication& app, Window& w, const std::string& tree, bool oneStretch) {
     ScanTimes t;
     const auto start = Clock::now();
     const double cpuStart = processCpu();
@@ -167,8 +192,11 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
             app.quit();
     });
     ticker.start(5);
+    StagedScan staged;
+    const bool fresh = !oneStretch && w.lv1.unused();
     std::thread worker([&] {
         result = 扫描文件2文件列表({tree}, ctx);
+        stageScan(staged, std::move(result), std::time(nullptr), fresh);
         done = true;
     });
     app.exec();
@@ -177,18 +205,33 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree) {
     statusTimer.stop();
     t.walk = secondsSince(start);
 
+    // The interface thread's part. As the scan runner does it: the rows handed over, then one
+    // column sized per turn of the event loop, then the list shown. With --one-stretch as it was
+    // done before: the rows built and all columns sized in one stretch.
     auto phase = Clock::now();
+    Stretch slice;
     w.view.hide();
-    t.totals = applyScan(w.lv1, std::move(result), w.images, std::time(nullptr));
+    t.totals = applyStagedScan(w.lv1, staged, w.images);
     t.build = secondsSince(phase);
-    phase = Clock::now();
-    AutoSizeColumns(&w.view);
-    t.size = secondsSince(phase);
+    if (oneStretch) {
+        AutoSizeColumns(&w.view);
+    } else {
+        t.longestSlice = slice.end();
+        for (int column = 1; column <= w.table.columnCount(); ++column) {
+            slice = Stretch();
+            SetColumnWidth(&w.view, column, LVSCW_AUTOSIZE_USEHEADER);
+            t.longestSlice = t.longestSlice.longer(slice.end());
+            app.processEvents();
+        }
+        slice = Stretch();
+    }
+    t.size = secondsSince(phase) - t.build;
     phase = Clock::now();
     w.view.show();
     w.view.repaint();
     app.processEvents();
     t.show = secondsSince(phase);
+    t.longestSlice = t.longestSlice.longer(slice.end());
     t.total = secondsSince(start);
     t.cpu = processCpu() - cpuStart;
     t.rows = w.lv1.count();
@@ -212,10 +255,13 @@ int main(int argc, char** argv) {
     std::uint64_t files = 1000000, seed = 1;
     int runs = 1;
     bool withView = true;
+    bool oneStretch = false;
     std::string tree;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--no-view")
             withView = false;
+        if (std::string(argv[i]) == "--one-stretch")
+            oneStretch = true;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string opt = argv[i];
@@ -268,10 +314,17 @@ int main(int argc, char** argv) {
 
     // Memory is measured around the first scan; later runs only compete for the best time.
     const long before = residentBytes();
-    ScanTimes best = scan(app, w, tree);
+    const auto report = [](int run, const ScanTimes& t) {
+        std::printf(
+            "run %d: scan %.3f s, longest interface stretch after the walk %.1f ms (processor %.1f ms)\n",
+            run, t.total, t.longestSlice.wall * 1000, t.longestSlice.cpu * 1000);
+    };
+    ScanTimes best = scan(app, w, tree, oneStretch);
     const long after = residentBytes();
+    report(1, best);
     for (int r = 1; r < runs; ++r) {
-        ScanTimes t = scan(app, w, tree);
+        ScanTimes t = scan(app, w, tree, oneStretch);
+        report(r + 1, t);
         if (t.total < best.total)
             best = t;
     }
@@ -281,12 +334,18 @@ int main(int argc, char** argv) {
     std::printf("scan, command to list %8.3f s, processor %.3f s  (ratio to find %.2f, processor %.2f)\n",
                 best.total, best.cpu, best.total / find.wall, best.cpu / find.cpu);
     std::printf("  walk                %8.3f s\n", best.walk);
-    std::printf("  rows                %8.3f s\n", best.build);
-    std::printf("  column sizes        %8.3f s\n", best.size);
+    std::printf("  rows                %8.3f s%s\n", best.build,
+                oneStretch ? "" : " (handed over; built on the worker in the walk's time)");
+    std::printf("  column sizes        %8.3f s%s\n", best.size, oneStretch ? "" : " (one column a turn)");
     std::printf("  show                %8.3f s\n", best.show);
     std::printf("rows %zu, folders %d, %s, kinds %d\n", best.rows, best.totals.mScanDirCount,
                 格式化文件大小(best.totals.mScanTotalBytes).c_str(), w.images.kindCount());
     std::printf("interface thread, longest busy stretch during the walk: %.1f ms\n", best.longestBusy * 1000);
+    std::printf(
+        "interface thread, longest stretch from the walk's end to the shown list: %.1f ms "
+        "(its processor time %.1f ms)%s\n",
+        best.longestSlice.wall * 1000, best.longestSlice.cpu * 1000,
+        oneStretch ? ", rows and column sizes in one stretch" : "");
     std::printf(
         "resident memory added: %.1f MB, %.1f bytes per row (model's own rows %.1f bytes per row)\n",
         static_cast<double>(after - before) / 1e6,

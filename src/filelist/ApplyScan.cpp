@@ -12,10 +12,21 @@
 
 namespace foldrune {
 
-ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
+namespace {
+
+void trimHeap() {
+#ifdef __GLIBC__
+    // The walk's records and listings were freed in large numbers; hand the pages back.
+    ::malloc_trim(0);
+#endif
+}
+
+// Lv1's kind of each kind of the result, each kind's icon looked up or made once.
+std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>& kinds,
+                                     IconCache& imageList1) {
     std::vector<std::uint32_t> kindOf;
-    kindOf.reserve(result.kinds.size());
-    for (const FileKind& k : result.kinds) {
+    kindOf.reserve(kinds.size());
+    for (const FileKind& k : kinds) {
         const std::uint32_t kind = lv1.internKind(k.ext, k.type);
         if (lv1.kindImage(kind) < 1) {
             const std::string key = IconCache::kindKey(k.ext, k.type);
@@ -26,13 +37,54 @@ ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, 
         }
         kindOf.push_back(kind);
     }
+    return kindOf;
+}
+
+}  // namespace
+
+ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
+    const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
     lv1.appendScan(result, kindOf, now);
     ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
     result.release();
-#ifdef __GLIBC__
-    // The walk's records and listings were freed in large numbers; hand the pages back.
-    ::malloc_trim(0);
-#endif
+    trimHeap();
+    return totals;
+}
+
+void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forFreshList) {
+    out.now = now;
+    out.result = std::move(result);
+    out.staged = false;
+    if (!forFreshList)
+        return;
+    // The staged list numbers the kinds as the result does, so its rows can go back to a result.
+    std::vector<std::uint32_t> kindOf;
+    kindOf.reserve(out.result.kinds.size());
+    for (const FileKind& k : out.result.kinds) {
+        kindOf.push_back(out.rows.internKind(k.ext, k.type));
+        if (kindOf.back() + 1 != kindOf.size())
+            return;  // a kind twice: left to applyScan
+    }
+    out.rows.appendScan(out.result, kindOf, now);
+    out.result.folders.clear();
+    out.result.names.clear();
+    out.result.records.clear();
+    out.staged = true;
+    trimHeap();
+}
+
+ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageList1) {
+    if (!staged.staged)
+        return applyScan(lv1, std::move(staged.result), imageList1, staged.now);
+    ScanResult& result = staged.result;
+    const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
+    if (!lv1.adoptRows(staged.rows, kindOf)) {
+        staged.rows.releaseInto(result);
+        staged.staged = false;
+        return applyScan(lv1, std::move(result), imageList1, staged.now);
+    }
+    const ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
+    result.release();
     return totals;
 }
 

@@ -32,6 +32,23 @@ struct ScanTotals {
 // (seconds since the epoch). The records are released; the walk's totals are returned.
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
 
+// The rows of a scan built away from the interface thread: stageScan runs on the worker right after
+// the walk and does the costly part of applyScan (row fields, key index, widest rows) into a list
+// of its own; applyStagedScan then gives the rows to Lv1 on the interface thread in about the time
+// of one pass over them. The outcome equals applyScan(lv1, result, imageList1, now).
+struct StagedScan {
+    FileList rows;         // built when staged is true
+    ScanResult result;     // the kinds and totals (and the records when not staged)
+    std::int64_t now = 0;  // when the rows were built, seconds since the epoch
+    bool staged = false;
+};
+
+// On the worker: takes the walk's result; builds the rows apart when forFreshList is true (Lv1 was
+// unused when the scan started), else keeps the result for applyScan.
+void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forFreshList);
+// On the interface thread: the rows into Lv1, the kinds' icons into ImageList1; the totals.
+ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageList1);
+
 // The five totals of the file list's header strip: files, folders, size, file kinds and the time
 // the scan took (Label8, Label9, Label10, Label3, Label11). An empty text leaves its label as it is.
 struct ScanHeaderTexts {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "filelist/FileTimes.h"
 #include "filelist/RadixSort.h"
@@ -220,6 +221,34 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
     dropUnusedFolder();
     endBatch();
     return added;
+}
+
+bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMap) {
+    if (!unused())
+        return false;
+    beginBatch();
+    takeRowsOf(staged);
+    rows_ = std::move(staged.rows_);
+    names_ = std::move(staged.names_);
+    folders_ = std::move(staged.folders_);
+    widest_ = std::exchange(staged.widest_, {});
+    staged.releaseAll();
+    const std::size_t n = count();
+    for (std::size_t pos = 1; pos <= n; ++pos) {
+        FileRecord& row = rows_[idAt(pos)];
+        row.kind = kindMap[row.kind];
+        if (const int image = kinds_[row.kind].image; image > 0)
+            setIcon(pos, image);
+    }
+    endBatch();
+    return true;
+}
+
+void FileList::releaseInto(ScanResult& result) {
+    result.records = std::move(rows_);
+    result.names = std::move(names_);
+    result.folders = std::move(folders_);
+    clear();
 }
 
 void FileList::noteWidth(RowId id) {

@@ -50,6 +50,16 @@ class FileList : public ReportList {
     // and pools (it does when it was empty), so the result is spent afterwards.
     std::size_t appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
 
+    // Takes over the rows of a list that was built apart (on another thread, with no observer) by
+    // appendScan into its own unused state: the same rows, order, icons and widest rows that
+    // appendScan would have made here. kindMap maps staged's kinds to this list's. Refused (false,
+    // nothing changed) unless this list is unused. staged is left empty.
+    bool adoptRows(FileList& staged, std::span<const std::uint32_t> kindMap);
+
+    // Hands the records and pools back to a scan result (kinds as this list numbers them) and
+    // empties the list, so the result can be appended to another list.
+    void releaseInto(ScanResult& result);
+
     // Row fields by position (from 1).
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
     std::string_view folder(std::size_t pos) const { return folders_.at(row(pos).folder); }

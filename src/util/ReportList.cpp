@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace foldrune {
 
@@ -232,6 +233,18 @@ std::size_t ReportList::commitRowsWithNewKeys(std::size_t n) {
     if (observer_ && batchDepth_ == 0)
         observer_->endInsert();
     return pos;
+}
+
+void ReportList::takeRowsOf(ReportList& other) {
+    state_ = std::move(other.state_);
+    order_ = std::move(other.order_);
+    keyIndex_ = std::move(other.keyIndex_);
+    keyedRows_ = std::exchange(other.keyedRows_, 0);
+    keySlotsUsed_ = std::exchange(other.keySlotsUsed_, 0);
+    current_ = std::exchange(other.current_, kNoRow);
+    other.state_.clear();
+    other.order_.clear();
+    other.keyIndex_.clear();
 }
 
 void ReportList::notifyChanged(std::size_t first, std::size_t last) {

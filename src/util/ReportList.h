@@ -116,6 +116,9 @@ class ReportList {
     void beginBatch();
     void endBatch();
 
+    // True while the list has held no row since it was made or last emptied.
+    bool unused() const { return state_.empty(); }
+
   protected:
     static constexpr RowId kNoRow = 0xFFFFFFFFu;
 
@@ -132,6 +135,9 @@ class ReportList {
     // listed once, added to an empty list): keys are indexed without being looked up. Returns the
     // position of the first.
     std::size_t commitRowsWithNewKeys(std::size_t n);
+    // Takes over the rows, order and key index of another list of the same kind, which is left
+    // empty; this list must be unused. Columns, observer and batch depth stay.
+    void takeRowsOf(ReportList& other);
 
     // Told that a row left the list, so the subclass may free what it holds for it.
     virtual void releaseRow(RowId) {}

@@ -37,6 +37,15 @@ bool JobRunner::start(std::function<void()> work, std::function<void()> done) {
     return true;
 }
 
+std::function<void()> JobRunner::hold() {
+    busy_ = true;
+    Q_EMIT busyChanged(true);
+    return [this] {
+        busy_ = false;
+        Q_EMIT busyChanged(false);
+    };
+}
+
 void JobRunner::post(std::function<void()> f) {
     QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }

@@ -22,6 +22,9 @@ class JobRunner : public QObject {
     bool start(std::function<void()> work, std::function<void()> done = {});
     // From the worker: run f on the interface thread (queued, in order).
     void post(std::function<void()> f);
+    // From a completion: the runner stays busy after done() returns, for a completion that hands
+    // its work out in slices between turns of the event loop, until the returned call is made.
+    std::function<void()> hold();
 
   Q_SIGNALS:
     void busyChanged(bool busy);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
 #include "app/context/AppContext.h"
@@ -27,25 +28,44 @@ bool ScanRunner::run(std::vector<std::string> folders) {
         target_.rows.clear();
     context_.status().setNow(QString::fromUtf8(kScanStartStatus));
 
-    auto result = std::make_shared<ScanResult>();
+    auto staged = std::make_shared<StagedScan>();
+    const bool fresh = target_.rows.unused();
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     return context_.jobs().start(
-        [folders = std::move(folders), result, &status, &stop] {
+        [folders = std::move(folders), staged, fresh, &status, &stop] {
             ScanContext ctx{stop, status};
-            *result = 扫描文件2文件列表(folders, ctx);
+            ScanResult result = 扫描文件2文件列表(folders, ctx);
+            stageScan(*staged, std::move(result), QDateTime::currentSecsSinceEpoch(), fresh);
         },
-        [this, result, clock] {
+        [this, staged, clock] {
             target_.view->hide();
-            const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-            totals_ = applyScan(target_.rows, std::move(*result), target_.icons, now);
-            AutoSizeColumns(target_.view);
-            target_.view->show();
-            const double seconds = static_cast<double>(clock->elapsed()) / 1000.0;
-            target_.strip->setTexts(
-                scanEndLabels(totals_, target_.rows.count(), target_.icons.kindCount(), seconds));
-            context_.endBusy(target_.busyPanel, QString::fromStdString(scanDoneStatus(now)));
+            totals_ = applyStagedScan(target_.rows, *staged, target_.icons);
+            const std::int64_t now = staged->now;
+            // No command may start before the list is sized and the totals shown.
+            std::function<void()> release = context_.jobs().hold();
+            sizeColumnsFrom(0, [this, clock, now, release = std::move(release)] {
+                target_.view->show();
+                const double seconds = static_cast<double>(clock->elapsed()) / 1000.0;
+                target_.strip->setTexts(
+                    scanEndLabels(totals_, target_.rows.count(), target_.icons.kindCount(), seconds));
+                context_.endBusy(target_.busyPanel, QString::fromStdString(scanDoneStatus(now)));
+                release();
+            });
         });
+}
+
+void ScanRunner::sizeColumnsFrom(int column, std::function<void()> then) {
+    // One column per turn of the event loop: each measures its widest cells, so the interface
+    // answers between them.
+    if (column >= target_.view->model()->columnCount()) {
+        then();
+        return;
+    }
+    SetColumnWidth(target_.view, column + 1, LVSCW_AUTOSIZE_USEHEADER);
+    QTimer::singleShot(0, this, [this, column, then = std::move(then)]() mutable {
+        sizeColumnsFrom(column + 1, std::move(then));
+    });
 }
 
 }  // namespace foldrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ struct ScanTarget {
     BusyPanel* busyPanel;
 };
 
-// Runs the file scan (扫描文件2文件列表): the busy panel, the walk on the worker, then the rows
-// built in one pass with the list hidden, the columns sized once, the totals in the header strip
+// Runs the file scan (扫描文件2文件列表): the busy panel, the walk on the worker and the rows built
+// there when the list starts empty, then on the interface thread the rows handed to the list with
+// the list hidden, the columns sized one per turn of the event loop, the totals in the header strip
 // and the completion text.
 class ScanRunner : public QObject {
     Q_OBJECT
@@ -40,6 +42,9 @@ class ScanRunner : public QObject {
     ScanTotals& totals() { return totals_; }
 
   private:
+    // Sizes the columns from this one (from 0) on, one per turn of the event loop, then calls then.
+    void sizeColumnsFrom(int column, std::function<void()> then);
+
     AppContext& context_;
     ScanTarget target_;
     ScanTotals totals_;

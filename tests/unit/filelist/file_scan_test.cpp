@@ -281,6 +281,70 @@ TEST(FileScan, OneIconPerKindForTheLifeOfTheCache) {
     EXPECT_EQ(s.lv1.icon(1), 2);
 }
 
+// Everything a scan leaves in the list: each row's key, texts and icon in order, and the widest rows.
+std::vector<std::string> listState(const FileList& lv1) {
+    std::vector<std::string> state;
+    for (std::size_t pos = 1; pos <= lv1.count(); ++pos) {
+        std::string row = lv1.key(pos) + "|" + std::to_string(lv1.icon(pos));
+        for (int col = 0; col < lv1.columnCount(); ++col)
+            row += "|" + lv1.text(pos, col);
+        state.push_back(row);
+    }
+    for (std::size_t pos : lv1.widestRows())
+        state.push_back("widest " + std::to_string(pos));
+    return state;
+}
+
+TEST(FileScan, RowsBuiltOnTheWorkerEqualRowsBuiltInTheList) {
+    TestDir t;
+    t.writeSized("f/a.txt", 100);
+    t.writeSized("f/b.c", 7);
+    t.writeSized("f/sub/a.txt", 50);
+    t.writeSized("f/sub/deeper/long name 文件.dat", 12345);
+    t.writeSized("g/x.txt", 3);
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;
+        bool startsFilled;     // a row of an earlier scan is kept (Check1 unchecked)
+        bool filledMeanwhile;  // the list gets a row while the walk runs
+    };
+    const std::vector<Case> cases = {
+        {"fresh list", {t / "f", t / "g"}, false, false},
+        {"a folder walked twice", {t / "f", t / "f/sub"}, false, false},
+        {"rows kept from before", {t / "f"}, true, false},
+        {"rows added while walking", {t / "f"}, false, true},
+    };
+    const std::int64_t now = 1700000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scan direct, staged;
+        for (Scan* s : {&direct, &staged}) {
+            if (c.startsFilled)
+                s->run({t / "g"}, true, now);
+        }
+        if (c.filledMeanwhile)
+            direct.run({t / "g"}, true, now);
+        const ScanTotals expected = direct.run(c.folders, false, now);
+
+        StagedScan work;
+        stageScan(work, staged.walk(c.folders), now, staged.lv1.unused());
+        EXPECT_EQ(work.staged, !c.startsFilled);
+        if (c.filledMeanwhile)
+            staged.run({t / "g"}, true, now);
+        const ScanTotals got = applyStagedScan(staged.lv1, work, staged.images);
+
+        EXPECT_EQ(got.mScanDirCount, expected.mScanDirCount);
+        EXPECT_EQ(got.mScanTotalBytes, expected.mScanTotalBytes);
+        EXPECT_EQ(listState(staged.lv1), listState(direct.lv1));
+        EXPECT_EQ(staged.lv1.kindCount(), direct.lv1.kindCount());
+        // The key index came along: a further scan adds no row twice.
+        direct.run({t / "f"}, false, now);
+        staged.run({t / "f"}, false, now);
+        EXPECT_EQ(listState(staged.lv1), listState(direct.lv1));
+        EXPECT_EQ(staged.lv1.positionOfKey(t / "f/a.txt"), direct.lv1.positionOfKey(t / "f/a.txt"));
+    }
+}
+
 TEST(IconCache, KeysIgnoreCaseAndFailuresAreNotKept) {
     IconCache images{QIcon()};
     EXPECT_EQ(IconCache::kindKey("txt", "纯文本文档"), "Ktxt.纯文本文档");

@@ -1,0 +1,169 @@
+// The file scan through the real main window, offscreen: one checked catalogue folder, the scan
+// started by the menu command "menu扫描勾选的文件夹", timed to the filled, sized, shown list, against
+// `find TREE -printf '%s %T@ %p\n' > /dev/null` in the same run (warm cache), interleaved.
+//
+//   window_scan_bench --tree DIR [--runs R]
+//
+// The window is built on an application context with the real status interval and stand-ins for
+// the message boxes, picker, desktop, clipboard and settings; HOME and the XDG folders point into
+// a fresh temporary folder, so the catalogue starts empty and nothing of the user's is read.
+// Reported per run and as medians: find, the scan, their ratio, and the interface thread's longest
+// stretch without a turn of its event loop from the command to the shown list (a 5 ms timer on
+// the interface thread notes the gaps between its ticks).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestContext.h"
+#include "app/MainWindow.h"
+#include "app/context/BusyPanel.h"
+#include "catalogue/Catalogue.h"
+#include "filelist/FileList.h"
+#include "util/ui/ReportView.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double timeFind(const std::string& tree) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string t = tree;
+    char find[] = "find", printf[] = "-printf", format[] = "%s %T@ %p\n";
+    char* argv[] = {find, t.data(), printf, format, nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return secondsSince(start);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Run {
+    double seconds = 0, longestStall = 0;
+    std::size_t rows = 0;
+};
+
+// One scan from the menu command to the list shown with its columns sized and the busy panel gone.
+Run scanOnce(QApplication& app, foldrune::test::TestContext& ctx, foldrune::MainWindow& window) {
+    Run run;
+    QTimer ticker;
+    auto last = Clock::now();
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        run.longestStall = std::max(run.longestStall, std::chrono::duration<double>(now - last).count());
+        last = now;
+    });
+    ticker.start(5);
+    const auto start = Clock::now();
+    last = start;
+    window.action(QStringLiteral("menu扫描勾选的文件夹"))->trigger();
+    while (ctx.context.busy() || !window.picture3()->isHidden())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    window.lv1()->repaint();
+    run.seconds = secondsSince(start);
+    const auto now = Clock::now();
+    run.longestStall = std::max(run.longestStall, std::chrono::duration<double>(now - last).count());
+    ticker.stop();
+    run.rows = window.fileList().count();
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace foldrune;
+    std::string tree;
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--tree")
+            tree = argv[i + 1];
+        if (opt == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    struct stat st {};
+    if (tree.empty() || ::stat(tree.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "usage: %s --tree DIR [--runs R]  (make DIR with foldrune_make_tree)\n",
+                     argv[0]);
+        return 2;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string home = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-window-bench-XXXXXX";
+    if (!::mkdtemp(home.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    test::TestContext ctx(40);  // the status interval main() uses
+    MainWindow window(ctx.context);
+    window.load();
+    window.resize(1280, 800);
+    window.show();
+    while (ctx.context.busy())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    window.check1()->setChecked(true);
+    window.catalogue().appendFolder("tree", tree, true);
+
+    timeFind(tree);  // warm the caches
+    scanOnce(app, ctx, window);
+    std::vector<double> finds, scans, ratios, stalls;
+    std::size_t rows = 0;
+    for (int r = 0; r < runs; ++r) {
+        const double find = timeFind(tree);
+        const Run scan = scanOnce(app, ctx, window);
+        rows = scan.rows;
+        finds.push_back(find);
+        scans.push_back(scan.seconds);
+        ratios.push_back(scan.seconds / find);
+        stalls.push_back(scan.longestStall);
+        std::printf("run %d: find %.3f s, window scan %.3f s, ratio %.2f, longest stall %.1f ms\n", r + 1,
+                    find, scan.seconds, scan.seconds / find, scan.longestStall * 1000);
+    }
+    double load[3] = {0, 0, 0};
+    ::getloadavg(load, 3);
+    std::printf("tree %s, rows %zu\n", tree.c_str(), rows);
+    std::printf(
+        "median: find %.3f s, window scan %.3f s, ratio %.2f (median of ratios), longest stall %.1f ms "
+        "(worst %.1f ms)\n",
+        median(finds), median(scans), median(ratios), median(stalls) * 1000,
+        *std::max_element(stalls.begin(), stalls.end()) * 1000);
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
