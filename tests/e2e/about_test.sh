@@ -9,9 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 command -v xclip >/dev/null || fail "xclip is needed to read the clipboard"
-rm -rf "$work"
-mkdir -p "$work"
-isolate_home "$work"
+fresh_work "$work"
 
 # The name the program should show: PRETTY_NAME, else NAME and VERSION, and the kernel release.
 expected=$(

@@ -10,9 +10,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
-isolate_home "$work"
+fresh_work "$work"
 tree="$work/tree"
 mkdir -p "$tree"
 gbk=$(printf 'gbk-\xb6\xab.txt')

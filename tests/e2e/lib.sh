@@ -18,6 +18,14 @@ isolate_home() {
   chmod 700 "$XDG_RUNTIME_DIR"
 }
 
+# Empties WORKDIR and gives the test a fresh home in it.
+fresh_work() {
+  local work=$1
+  rm -rf "$work"
+  mkdir -p "$work"
+  isolate_home "$work"
+}
+
 # Starts Xvfb on a free display number and openbox on it; exports DISPLAY.
 start_desktop() {
   local work=$1

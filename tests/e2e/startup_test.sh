@@ -8,9 +8,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-rm -rf "$work"
-mkdir -p "$work"
-isolate_home "$work"
+fresh_work "$work"
 tree="$work/tree"
 mkdir -p "$tree/照片" "$tree/docs" "$tree/空 格"
 touch "$tree/照片/a.jpg" "$tree/docs/b.txt"

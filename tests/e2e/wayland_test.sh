@@ -21,9 +21,7 @@ command -v weston-screenshooter >/dev/null || skip "weston-screenshooter is miss
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
 ls "$qt_plugins"/platforms/libqwayland-*.so >/dev/null 2>&1 || skip "Qt's Wayland plugin is missing (qt6-wayland)"
 
-rm -rf "$work"
-mkdir -p "$work"
-isolate_home "$work"
+fresh_work "$work"
 unset DISPLAY
 socket=foldrune-test
 caption="Foldrune V1.3.929-Quindlo软件"
