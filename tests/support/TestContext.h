@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakePrompter.h"
+#include "MemorySettings.h"
 #include "app/context/AppContext.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
@@ -67,21 +68,6 @@ class FakeClipboard : public Clipboard {
     bool accept = true;
     std::vector<std::string> files;
     std::string text;
-};
-
-// Settings kept in memory.
-class MemorySettings : public SettingsStore {
-  public:
-    std::string value(const std::string& section, const std::string& key,
-                      const std::string& fallback) const override {
-        auto it = values.find(section + "/" + key);
-        return it == values.end() ? fallback : it->second;
-    }
-    bool setValue(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-        return true;
-    }
-    std::map<std::string, std::string> values;
 };
 
 // The application context as main() builds it, with fakes for the outside world: message boxes

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "MemorySettings.h"
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "copymove/DestinationHistory.h"
@@ -91,23 +92,9 @@ TEST(SaveComboList, WritesGb18030WithCrLfAndReplacesWhole) {
     EXPECT_FALSE(SaveComboList(h, dir / "no/such/folder/SaveList.dat"));
 }
 
-class MapSettings : public SettingsStore {
-  public:
-    std::string value(const std::string& section, const std::string& key,
-                      const std::string& fallback) const override {
-        auto it = values.find(section + "/" + key);
-        return it == values.end() ? fallback : it->second;
-    }
-    bool setValue(const std::string& section, const std::string& key, const std::string& value) override {
-        values[section + "/" + key] = value;
-        return true;
-    }
-    std::map<std::string, std::string> values;
-};
-
 TEST(MoveSettings, DefaultsAndRoundTrip) {
     const std::string home = test::isolateUserFolders();
-    MapSettings store;
+    test::MemorySettings store;
     MoveSettings s = LoadMoveSettings(store);
     EXPECT_EQ(s.目的文件夹, defaultDestination());
     EXPECT_EQ(s.目的文件夹.back(), '/');
