@@ -38,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "FindTiming.h"
 #include "TreeGenerator.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
@@ -47,16 +48,8 @@
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
 
-extern char** environ;
-
 namespace foldrune::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -65,41 +58,11 @@ long residentBytes() {
     return resident * ::sysconf(_SC_PAGESIZE);
 }
 
-double cpuSeconds(const rusage& u) {
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // The processor time this process has used so far, all threads.
 double processCpu() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return cpuSeconds(u);
-}
-
-struct Timed {
-    double wall = -1, cpu = -1;
-};
-
-// Runs find with its output thrown away; returns the seconds it took and the processor time it
-// used (wall -1 when it could not be started).
-Timed timeFind(const std::string& tree) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string t = tree;
-    char find[] = "find", printf[] = "-printf", format[] = "%s %T@ %p\n";
-    char* argv[] = {find, t.data(), printf, format, nullptr};
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return {};
-    int status = 0;
-    rusage u{};
-    ::wait4(pid, &status, 0, &u);
-    return {secondsSince(start), cpuSeconds(u)};
 }
 
 // Keeps the latest status text, as the main window's status panel does.

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "FindTiming.h"
 #include "TestContext.h"
 #include "app/MainWindow.h"
 #include "app/context/BusyPanel.h"
@@ -34,33 +35,9 @@
 #include "filelist/FileList.h"
 #include "util/ui/ReportView.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double timeFind(const std::string& tree) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string t = tree;
-    char find[] = "find", printf[] = "-printf", format[] = "%s %T@ %p\n";
-    char* argv[] = {find, t.data(), printf, format, nullptr};
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "find", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return secondsSince(start);
-}
+using namespace foldrune::bench;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -139,12 +116,12 @@ int main(int argc, char** argv) {
     window.check1()->setChecked(true);
     window.catalogue().appendFolder("tree", tree, true);
 
-    timeFind(tree);  // warm the caches
+    timeFind(tree).wall;  // warm the caches
     scanOnce(app, ctx, window);
     std::vector<double> finds, scans, ratios, stalls;
     std::size_t rows = 0;
     for (int r = 0; r < runs; ++r) {
-        const double find = timeFind(tree);
+        const double find = timeFind(tree).wall;
         const Run scan = scanOnce(app, ctx, window);
         rows = scan.rows;
         finds.push_back(find);

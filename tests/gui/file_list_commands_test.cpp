@@ -27,10 +27,7 @@ using test::TestDir;
 
 namespace {
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 }  // namespace
 

@@ -118,4 +118,9 @@ std::string TestDir::read(const std::string& fullPath) {
     return all.str();
 }
 
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace foldrune::test

@@ -41,4 +41,7 @@ class TestDir {
     std::string root_;
 };
 
+// Whether anything, a dangling link included, stands at path.
+bool exists(const std::string& path);
+
 }  // namespace foldrune::test

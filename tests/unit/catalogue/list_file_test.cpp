@@ -363,10 +363,7 @@ bool isLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 // List files as other programs leave them: read (the rows after the load), kept as they were
 // read when lines are lost, and written back in the program's own form (the same rows after a

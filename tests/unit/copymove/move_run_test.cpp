@@ -28,10 +28,7 @@ struct stat statOf(const std::string& path) {
     return st;
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 void setMtime(const std::string& path, std::time_t seconds) {
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -46,10 +46,7 @@ bool selectRow(ReportList& list, const std::string& text) {
     return false;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 TEST(SubfolderList, ParentFolderAndRelativeTexts) {
     EXPECT_EQ(parentFolderOf("/data"), "/data/");

@@ -16,10 +16,7 @@ namespace {
 using test::TestDir;
 using State = InstanceLock::State;
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 // A second process holding (or asking for) the lock on a folder; it ends when told or killed.
 class Holder {

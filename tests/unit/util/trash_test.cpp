@@ -68,10 +68,7 @@ void trashRestore(const std::string& prefix) {
     run({"trash-restore", prefix}, "0\n");
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 bool isLink(const std::string& path) {
     struct stat st {};
