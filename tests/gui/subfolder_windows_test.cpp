@@ -217,6 +217,7 @@ class SubfolderWindowsTest : public QObject {
         w->rows().setChecked(w->rows().positionOfKey(dir / "p/a"), true);
         item(w, "menu主界面显示所有文件")->trigger();
         QTRY_COMPARE(f.window.fileList().count(), std::size_t{2});
+        QTRY_VERIFY(!f.ctx.context.busy());  // the scan ends a turn after its rows arrive
 
         // Select all and delete: the folders go to the trash, their rows leave, then the OK box.
         item(w, "menu全选")->trigger();
