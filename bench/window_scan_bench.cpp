@@ -64,7 +64,7 @@ Run scanOnce(QApplication& app, foldrune::test::TestContext& ctx, foldrune::Main
     last = start;
     window.action(QStringLiteral("menu扫描勾选的文件夹"))->trigger();
     while (ctx.context.busy() || !window.picture3()->isHidden())
-        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents(QEventLoop::WaitForMoreEvents);  // blocks; the timed overload spins
     window.lv1()->repaint();
     run.seconds = secondsSince(start);
     const auto now = Clock::now();
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
     while (ctx.context.busy())
-        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents(QEventLoop::WaitForMoreEvents);  // blocks; the timed overload spins
     window.check1()->setChecked(true);
     window.catalogue().appendFolder("tree", tree, true);
 
