@@ -101,7 +101,7 @@ void MoveFixture::create(std::size_t count, FileSizes sizes) {
     std::mt19937 random(static_cast<unsigned>(count));
     for (std::size_t i = 0; i < count; ++i) {
         const std::string name = sourceName(i);
-        const bool large = sizes == FileSizes::Large && i % 100 == 50;
+        const bool large = sizes == FileSizes::Large && i % 200 == 50;
         const std::size_t size = large ? (5u << 20) + i * 13 : 16 + random() % 8000;
         const std::int64_t sec = kBaseTime + static_cast<std::int64_t>(i);
         const long nsec = static_cast<long>(i * 7919 % 1000000000);

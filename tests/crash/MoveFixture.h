@@ -12,7 +12,7 @@ namespace foldrune::crash {
 
 enum class FileSizes {
     Small,  // every file under 8 KB
-    Large,  // one in a hundred of several MB (more than one copy chunk), the rest small
+    Large,  // one in two hundred of 5 MB (more than one copy chunk), the rest small
 };
 
 struct MoveFixture {

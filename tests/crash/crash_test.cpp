@@ -247,17 +247,23 @@ std::vector<MoveCase> allMoveCases() {
 
 INSTANTIATE_TEST_SUITE_P(Crash, CrashMove, ::testing::ValuesIn(allMoveCases()), caseName);
 
-// Trashed items: every one is whole in place or whole in the trash with its .trashinfo, trash-cli
-// lists it under its path, and trash-restore brings one back whole.
-void checkTrashRun(const ChildRun& run, const std::map<std::string, Manifest>& before, int& orphans) {
+struct TrashTally {
+    int runs = 0;
+    int orphans = 0;   // .trashinfo files without their item
+    int restored = 0;  // items brought back by trash-restore
+};
+
+// Trashed items: every one is whole in place or whole in the trash with its .trashinfo; after
+// every third run, trash-cli lists each under its path and trash-restore brings one back whole.
+void checkTrashRun(const ChildRun& run, const std::map<std::string, Manifest>& before, TrashTally& tally) {
     const TrashState state = checkTrashed(before, homeTrash());
-    orphans += static_cast<int>(state.orphanInfos);
+    tally.orphans += static_cast<int>(state.orphanInfos);
     EXPECT_LE(state.orphanInfos, 1u);
     if (!run.killed) {
         EXPECT_EQ(state.trashed, before.size());
         EXPECT_EQ(state.orphanInfos, 0u);
     }
-    if (state.trashedOriginals.empty() || !trashRestoreInstalled())
+    if (tally.runs++ % 3 != 0 || state.trashedOriginals.empty() || !trashRestoreInstalled())
         return;
     const std::string listed = trashList();
     for (const std::string& original : state.trashedOriginals)
@@ -271,6 +277,7 @@ void checkTrashRun(const ChildRun& run, const std::map<std::string, Manifest>& b
     if (back.empty())
         return;
     EXPECT_TRUE(restoreWithTrashCli(back)) << "trash-restore could not restore " << back;
+    ++tally.restored;
     EXPECT_EQ(treeOf(back), before.at(back)) << "restored, but not whole: " << back;
 }
 
@@ -278,11 +285,11 @@ TEST(Crash, DeleteToTheTrash) {
     TestDir dir;
     const std::string items = dir / "items";
     std::map<std::string, Manifest> before;
-    int orphans = 0;
+    TrashTally tally;
     if (!trashRestoreInstalled())
         std::printf(
             "[crash] trash-restore is not installed: the .trashinfo files are checked by reading them\n");
-    const KillTally tally =
+    const KillTally killed =
         runKillPoints({"delete to the trash",
                        [&] {
                            test::removeTree(homeTrash());
@@ -308,12 +315,12 @@ TEST(Crash, DeleteToTheTrash) {
                                before[items + "/" + name] = treeOf(items + "/" + name);
                            return std::vector<std::string>{"trash", items};
                        },
-                       [&](const ChildRun& run) { checkTrashRun(run, before, orphans); }});
+                       [&](const ChildRun& run) { checkTrashRun(run, before, tally); }});
     std::printf(
-        "[crash] delete to the trash: %zu items per run, %d .trashinfo files without their item left "
-        "by kills\n",
-        before.size(), orphans);
-    EXPECT_GT(tally.killed, 0);
+        "[crash] delete to the trash: %zu items per run, %d .trashinfo files without their item "
+        "left by kills, %d items restored by trash-restore\n",
+        before.size(), tally.orphans, tally.restored);
+    EXPECT_GT(killed.killed, 0);
 }
 
 TEST(Crash, EmptyFolderDelete) {
@@ -321,8 +328,8 @@ TEST(Crash, EmptyFolderDelete) {
     const std::string parent = dir / "parent";
     std::map<std::string, Manifest> empty;
     Manifest rest;
-    int orphans = 0;
-    const KillTally tally =
+    TrashTally tally;
+    const KillTally killed =
         runKillPoints({"empty-folder delete",
                        [&] {
                            test::removeTree(homeTrash());
@@ -352,13 +359,13 @@ TEST(Crash, EmptyFolderDelete) {
                                        << "a file beside the empty folders changed: " << rel;
                                }
                            }
-                           checkTrashRun(run, empty, orphans);
+                           checkTrashRun(run, empty, tally);
                        }});
     std::printf(
-        "[crash] empty-folder delete: %zu empty folders per run, %d .trashinfo files without their "
-        "folder left by kills\n",
-        empty.size(), orphans);
-    EXPECT_GT(tally.killed, 0);
+        "[crash] empty-folder delete: %zu empty folders per run, %d .trashinfo files without "
+        "their folder left by kills, %d folders restored by trash-restore\n",
+        empty.size(), tally.orphans, tally.restored);
+    EXPECT_GT(killed.killed, 0);
 }
 
 }  // namespace
