@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/context/AppContext.h"
 #include "catalogue/ListFile.h"
+#include "copymove/DestinationHistory.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/qt/MessageBoxPrompter.h"
@@ -12,6 +13,7 @@
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
 #include "shell/qt/Translations.h"
+#include "util/AtomicFile.h"
 #include "util/DataFolder.h"
 #include "util/InstanceLock.h"
 #include "util/SettingsStore.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     removeStaleListTemporaries(listFilePath());
+    removeStaleTemporaries(historyFilePath());
 
     QtFolderPicker picker;
     QtDesktopOpener desktop;

@@ -67,6 +67,8 @@ bool 复制相同文件自动重命名(const std::string& 源文件长路径, co
 MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress,
                     const ChunkCopier& copier) {
     MoveSummary summary;
+    // Copies of an earlier run that was killed midway go first; they are never a user's file.
+    removeStaleCopies(request.destination);
     std::vector<const std::string*> sources;
     for (const std::string& source : request.sources) {
         if (PresentForMove(source))

@@ -40,7 +40,8 @@ struct MoveProgress {
 // name does not begin with "." (the hidden files, which a move leaves alone).
 bool PresentForMove(const std::string& path);
 
-// Runs the move. Sources not present are dropped first; a source whose folder is the destination
+// Runs the move. The temporary copies that killed runs left in the destination are removed first
+// (removeStaleCopies). Sources not present are dropped; a source whose folder is the destination
 // folder (the same folder, however named) is left alone. Each other source is copied with
 // SafeCopy under the policy; with moveFiles, its file is removed only once the copy is in place.
 // A failed file is counted and the run goes on with the next; a stop ends the run before the next

@@ -20,9 +20,10 @@ MoveSettings LoadMoveSettings(const SettingsStore& store) {
     return settings;
 }
 
-void SaveMoveSettings(SettingsStore& store, const MoveSettings& settings) {
-    store.setValue(kMoveSection, kFolderKey, settings.目的文件夹);
-    store.setValue(kMoveSection, kOpIndexKey, std::to_string(static_cast<int>(settings.policy)));
+bool SaveMoveSettings(SettingsStore& store, const MoveSettings& settings) {
+    // One write for both, so that a kill never leaves the new folder beside the old policy.
+    return store.setValues(kMoveSection, {{kFolderKey, settings.目的文件夹},
+                                          {kOpIndexKey, std::to_string(static_cast<int>(settings.policy))}});
 }
 
 }  // namespace foldrune

@@ -1,14 +1,19 @@
 #include "copymove/SafeCopy.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "copymove/FileNames.h"
@@ -70,6 +75,36 @@ ssize_t readWriteChunk(int in, int out, std::size_t len) {
     }
     return got;
 }
+
+// A temporary name: the prefix, then six (a regular file's, from mkostemp) or eight (a link's)
+// letters and digits.
+bool isTemporaryCopyName(std::string_view name) {
+    if (!name.starts_with(kTempPrefix))
+        return false;
+    name.remove_prefix(std::string_view(kTempPrefix).size());
+    return (name.size() == 6 || name.size() == 8) && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// A shared lock on the destination folder for as long as a copy's temporary file may exist there,
+// so that removeStaleCopies never takes a copy that is still being written. A lock that cannot be
+// had soon (a folder that cannot be opened, a lock held for long) is done without: a temporary
+// file removed meanwhile only makes that one copy fail.
+class FolderInUse {
+  public:
+    explicit FolderInUse(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        for (int attempt = 0; fd_.get() >= 0 && attempt < 200; ++attempt) {
+            if (::flock(fd_.get(), LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+  private:
+    Fd fd_;
+};
 
 // Removes the temporary file unless released.
 struct TempName {
@@ -196,6 +231,28 @@ ssize_t copyChunk(int in, int out, std::size_t len) {
     return readWriteChunk(in, out, len);
 }
 
+std::size_t removeStaleCopies(const std::string& folder) {
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Held exclusively, no copy into the folder is under way: every temporary file is a leftover.
+    if (dir.get() < 0 || ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
+        return 0;
+    DIR* listing = ::fdopendir(::dup(dir.get()));
+    if (!listing)
+        return 0;
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryCopyName(entry->d_name))
+            continue;
+        struct stat st;
+        if (::fstatat(dir.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlinkat(dir.get(), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 bool syncFolder(const std::string& folder) {
     Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.get() >= 0 && ::fsync(fd.get()) == 0;
@@ -203,6 +260,7 @@ bool syncFolder(const std::string& folder) {
 
 CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop, const ChunkCopier& copier) {
     CopyResult result;
+    const FolderInUse inUse(request.folder);
     TempName temp;
     struct stat st;
     if (::lstat(request.source.c_str(), &st) != 0) {

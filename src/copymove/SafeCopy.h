@@ -46,6 +46,12 @@ struct CopyRequest {
 CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop,
                     const ChunkCopier& copier = copyChunk);
 
+// Removes the temporary copies that runs killed midway left in the folder: the entries named
+// ".foldrune-" followed by six or eight letters and digits that are files or links. Only while no
+// copy into the folder is running, in this process or another (a copy holds a shared lock on the
+// folder while its temporary file exists); otherwise nothing is removed. Answers how many were.
+std::size_t removeStaleCopies(const std::string& folder);
+
 // Flushes a folder's entries (a rename into it) to disk; false when that failed.
 bool syncFolder(const std::string& folder);
 

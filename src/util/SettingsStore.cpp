@@ -22,6 +22,14 @@ class QtSettingsStore : public SettingsStore {
         return settings_.status() == QSettings::NoError;
     }
 
+    bool setValues(const std::string& section,
+                   const std::vector<std::pair<std::string, std::string>>& values) override {
+        for (const auto& [key, value] : values)
+            settings_.setValue(path(section, key), QString::fromStdString(value));
+        settings_.sync();
+        return settings_.status() == QSettings::NoError;
+    }
+
   private:
     static QString path(const std::string& section, const std::string& key) {
         return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(key);
@@ -31,6 +39,14 @@ class QtSettingsStore : public SettingsStore {
 };
 
 }  // namespace
+
+bool SettingsStore::setValues(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& values) {
+    bool stored = true;
+    for (const auto& [key, value] : values)
+        stored = setValue(section, key, value) && stored;
+    return stored;
+}
 
 std::unique_ptr<SettingsStore> userSettings() {
     return std::make_unique<QtSettingsStore>();

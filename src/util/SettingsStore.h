@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace foldrune {
 
@@ -15,10 +17,14 @@ class SettingsStore {
                               const std::string& fallback) const = 0;
     // False when the value could not be stored.
     virtual bool setValue(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // Stores several values of one section as one write, so that a process ended midway leaves all
+    // of them or none. By default one setValue each. False when any could not be stored.
+    virtual bool setValues(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& values);
 };
 
 // The store of the running user, under the organisation and application name "Foldrune"
-// ($XDG_CONFIG_HOME/Foldrune/Foldrune.conf).
+// ($XDG_CONFIG_HOME/Foldrune/Foldrune.ini).
 std::unique_ptr<SettingsStore> userSettings();
 
 }  // namespace foldrune

@@ -1,0 +1,89 @@
+// The temporary copies that a killed move leaves in its destination, and their removal by the next
+// move into that folder, which never takes a copy that is still being written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "TestDir.h"
+#include "copymove/MoveRun.h"
+#include "copymove/SafeCopy.h"
+
+namespace foldrune {
+namespace {
+
+using test::exists;
+using test::TestDir;
+
+const std::atomic<bool> kNoStop{false};
+
+TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThemAndNothingElse) {
+    TestDir dir;
+    dir.mkdir("dst");
+    // What kills leave: a half-written file and a link copy, under the copy's own names.
+    dir.write("dst/.foldrune-a1B2c3", "half");
+    dir.symlink("target", "dst/.foldrune-a1B2c3d4");
+    // Names that are not ours, or not files.
+    const std::vector<std::string> kept{".foldrune-notes.txt", ".foldrune-abc12", ".foldrune-abc-12",
+                                        "foldrune-abcdef", "a.txt"};
+    for (const std::string& name : kept)
+        dir.write("dst/" + name, name);
+    dir.mkdir("dst/.foldrune-folder");
+    dir.mkdir("dst/.foldrune-dirdir");
+    const std::string source = dir.write("src/b.txt", "B");
+
+    const MoveSummary s =
+        RunMove(MoveRequest{{source}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
+    EXPECT_EQ(s.removed, 1u);
+    EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3"));
+    EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3d4"));
+    for (const std::string& name : kept)
+        EXPECT_EQ(TestDir::read(dir / ("dst/" + name)), name);
+    EXPECT_TRUE(exists(dir / "dst/.foldrune-folder"));
+    EXPECT_TRUE(exists(dir / "dst/.foldrune-dirdir"));
+    EXPECT_EQ(TestDir::read(dir / "dst/b.txt"), "B");
+
+    // A run whose sources are all gone still clears the folder.
+    dir.write("dst/.foldrune-x9Y8z7", "half");
+    RunMove(MoveRequest{{dir / "src/gone"}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
+    EXPECT_FALSE(exists(dir / "dst/.foldrune-x9Y8z7"));
+}
+
+TEST(StaleCopies, ACopyStillBeingWrittenIsLeftAlone) {
+    TestDir dir;
+    const std::string folder = dir.mkdir("dst");
+    const std::string source = dir.write("src/big.bin", std::string(100000, 'b'));
+    std::atomic<bool> copying{false}, release{false};
+    // Holds the copy inside its first chunk until released.
+    const ChunkCopier slow = [&](int in, int out, std::size_t len) {
+        copying = true;
+        while (!release)
+            std::this_thread::yield();
+        return copyChunk(in, out, len);
+    };
+    CopyResult result;
+    std::thread copier([&] {
+        result = SafeCopy(CopyRequest{source, folder + "/", "big", "bin", Commit::NoReplace}, kNoStop, slow);
+    });
+    while (!copying)
+        std::this_thread::yield();
+    const auto temporaries = [&] {
+        const auto names = test::folderEntries(folder);
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& n) { return n.starts_with(".foldrune-"); });
+    };
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_EQ(removeStaleCopies(folder), 0u);  // another process's move would call it just so
+    EXPECT_EQ(temporaries(), 1);
+    release = true;
+    copier.join();
+    EXPECT_EQ(result.outcome, CopyResult::Done);
+    EXPECT_EQ(TestDir::read(folder + "/big.bin"), std::string(100000, 'b'));
+    EXPECT_EQ(temporaries(), 0);
+}
+
+}  // namespace
+}  // namespace foldrune
