@@ -81,7 +81,11 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
     std::string bytes;
     if (!readRegularFile(file, bytes, kReadLimit))
         return std::nullopt;
-    const std::string text = validUtf8(bytes) ? bytes : decodeGb18030(bytes);
+    return historyFromFileBytes(bytes);
+}
+
+DestinationHistory historyFromFileBytes(std::string_view bytes) {
+    const std::string text = validUtf8(bytes) ? std::string(bytes) : decodeGb18030(bytes);
     DestinationHistory history;
     std::size_t lines = 0;
     for (std::size_t start = 0; start < text.size() && lines < kMaxHistoryLines;) {
@@ -101,13 +105,17 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
     return history;
 }
 
-bool SaveComboList(const DestinationHistory& history, const std::string& file) {
+std::string historyFileBytes(const DestinationHistory& history) {
     std::string text;
     for (const std::string& item : history.items()) {
         text += item;
         text += "\r\n";
     }
-    return replaceFileAtomically(file, encodeGb18030(text)).replaced;
+    return encodeGb18030(text);
+}
+
+bool SaveComboList(const DestinationHistory& history, const std::string& file) {
+    return replaceFileAtomically(file, historyFileBytes(history)).replaced;
 }
 
 }  // namespace foldrune

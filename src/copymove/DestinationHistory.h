@@ -33,6 +33,12 @@ std::string historyFilePath();
 // which case the caller keeps its items; an unreadable file gives what was read before the failure.
 std::optional<DestinationHistory> LoadComboList(const std::string& file);
 
+// The history that the bytes of a history file give, read as LoadComboList reads the file.
+DestinationHistory historyFromFileBytes(std::string_view bytes);
+
+// The bytes SaveComboList writes.
+std::string historyFileBytes(const DestinationHistory& history);
+
 // SaveComboList: replaces the file with every item as one line, in order, in GB18030 with CR LF.
 // The old file stays whole when the new one cannot be written. False on failure.
 bool SaveComboList(const DestinationHistory& history, const std::string& file);
