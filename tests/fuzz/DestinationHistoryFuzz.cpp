@@ -33,13 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(qs(items[i - 1]).compare(qs(item), Qt::CaseInsensitive) < 0);
     }
 
-    // Saved and read again. A saved file whose GB18030 bytes happen to be valid UTF-8 as well is
-    // taken for a UTF-8 file by the reader; such a file is read back through the GB18030 decoder.
-    const std::string saved = historyFileBytes(history);
-    const bool readAsUtf8 =
-        fuzz::wellFormedUtf8(saved) &&
-        !std::all_of(saved.begin(), saved.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const DestinationHistory again = historyFromFileBytes(readAsUtf8 ? decodeGb18030(saved) : saved);
+    // Saved and read again: the GB18030 bytes may be valid UTF-8 by chance, and are still taken
+    // for what they are (no folder named like the UTF-8 misreading exists here).
+    const DestinationHistory again = historyFromFileBytes(historyFileBytes(history));
     require(again.items() == items);
     return 0;
 }
