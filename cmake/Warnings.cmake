@@ -9,7 +9,11 @@ endif()
 if(FOLDRUNE_WERROR)
   target_compile_options(foldrune_options INTERFACE -Werror)
 endif()
-if(FOLDRUNE_SANITIZE)
+if(FOLDRUNE_SANITIZE STREQUAL "thread")
+  # At -O0 the instrumented tests run many times slower; -O1 keeps the stacks readable.
+  target_compile_options(foldrune_options INTERFACE -fsanitize=thread -O1 -fno-omit-frame-pointer)
+  target_link_options(foldrune_options INTERFACE -fsanitize=thread)
+elseif(FOLDRUNE_SANITIZE)
   target_compile_options(foldrune_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(foldrune_options INTERFACE -fsanitize=address,undefined)

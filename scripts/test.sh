@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the logic tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run of the list-file parser, then
-# the whole suite (logic, offscreen widget tests, the real program under Xvfb and Wayland, the install
-# checks) with warnings as errors, and the Debian package built from that build and listed.
+# AddressSanitizer and UndefinedBehaviorSanitizer and under ThreadSanitizer, a short fuzzing run of
+# every parser, then the whole suite (logic, offscreen widget tests, the real program under Xvfb and
+# Wayland, the install checks) with warnings as errors, and the Debian package built from that
+# build and listed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,10 +14,15 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j"$jobs"
 
-echo "== fuzzing the list-file parser"
+echo "== thread sanitizer build of the logic tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j"$jobs"
+TSAN_OPTIONS=second_deadlock_stack=1 ctest --preset tsan -j"$jobs"
+
+echo "== fuzzing the parsers"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
-bash tests/fuzz/run.sh build/fuzz "${FOLDRUNE_FUZZ_SECONDS:-30}"
+bash tests/fuzz/run.sh --jobs "$jobs" build/fuzz "${FOLDRUNE_FUZZ_SECONDS:-30}"
 
 echo "== full build and test suite"
 cmake --preset ci >/dev/null

@@ -12,6 +12,7 @@
 #include "util/DataFolder.h"
 #include "util/Gb18030.h"
 #include "util/Trim.h"
+#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
@@ -55,6 +56,12 @@ bool readRegularFile(const std::string& file, std::string& bytes, std::size_t li
     return true;
 }
 
+std::size_t existingFolders(const DestinationHistory& history) {
+    return static_cast<std::size_t>(
+        std::count_if(history.items().begin(), history.items().end(),
+                      [](const std::string& item) { return fs::FolderExists(item); }));
+}
+
 }  // namespace
 
 bool DestinationHistory::contains(std::string_view folder) const {
@@ -81,7 +88,30 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
     std::string bytes;
     if (!readRegularFile(file, bytes, kReadLimit))
         return std::nullopt;
-    const std::string text = validUtf8(bytes) ? bytes : decodeGb18030(bytes);
+    return historyFromFileBytes(bytes);
+}
+
+DestinationHistory historyFromFileBytes(std::string_view bytes) {
+    if (!validUtf8(bytes))
+        return historyFromText(decodeGb18030(bytes));
+    // Valid UTF-8 throughout: edited on Linux, or written by this program in GB18030 that is valid
+    // UTF-8 by chance (图片 is CD BC C6 AC). When the bytes read cleanly as GB18030 too, the reading
+    // under which more items name existing folders wins; on a tie, a file exactly in the form this
+    // program writes is its own GB18030.
+    bool replaced = false;
+    const std::string gb = decodeGb18030(bytes, &replaced);
+    DestinationHistory asUtf8 = historyFromText(bytes);
+    if (replaced || gb == bytes)
+        return asUtf8;
+    DestinationHistory asGb = historyFromText(gb);
+    const std::size_t utf8Folders = existingFolders(asUtf8);
+    const std::size_t gbFolders = existingFolders(asGb);
+    if (utf8Folders != gbFolders)
+        return utf8Folders > gbFolders ? asUtf8 : asGb;
+    return historyFileBytes(asGb) == bytes ? asGb : asUtf8;
+}
+
+DestinationHistory historyFromText(std::string_view text) {
     DestinationHistory history;
     std::size_t lines = 0;
     for (std::size_t start = 0; start < text.size() && lines < kMaxHistoryLines;) {
@@ -101,13 +131,17 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
     return history;
 }
 
-bool SaveComboList(const DestinationHistory& history, const std::string& file) {
+std::string historyFileBytes(const DestinationHistory& history) {
     std::string text;
     for (const std::string& item : history.items()) {
         text += item;
         text += "\r\n";
     }
-    return replaceFileAtomically(file, encodeGb18030(text)).replaced;
+    return encodeGb18030(text);
+}
+
+bool SaveComboList(const DestinationHistory& history, const std::string& file) {
+    return replaceFileAtomically(file, historyFileBytes(history)).replaced;
 }
 
 }  // namespace foldrune

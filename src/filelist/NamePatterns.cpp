@@ -17,10 +17,6 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
-bool isWild(char c) {
-    return c == '*' || c == '?' || c == '[';
-}
-
 unsigned char firstByte(std::string_view s) {
     return static_cast<unsigned char>(s.front());
 }
@@ -35,6 +31,20 @@ struct Token {
     char wild = 0;     // '*', '?' or '['
 };
 
+// Where the class opened by the "[" at p[i] closes, or npos when it does not: a "]" right after
+// the "[" (or after its "!" or "^") belongs to the class, as in matchToken.
+std::size_t classClose(std::string_view p, std::size_t i) {
+    std::size_t first = i + 1;
+    if (first < p.size() && (p[first] == '!' || p[first] == '^'))
+        ++first;
+    return p.find(']', first + 1);
+}
+
+// A "*", a "?" or a "[" that opens a class; an unclosed "[" is a literal character.
+bool startsToken(std::string_view p, std::size_t i) {
+    return p[i] == '*' || p[i] == '?' || (p[i] == '[' && classClose(p, i) != std::string_view::npos);
+}
+
 std::vector<Token> tokenize(std::string_view p) {
     std::vector<Token> out;
     std::size_t i = 0;
@@ -42,17 +52,13 @@ std::vector<Token> tokenize(std::string_view p) {
         if (p[i] == '*' || p[i] == '?') {
             out.push_back({false, {}, p[i]});
             ++i;
-        } else if (p[i] == '[') {
-            std::size_t close = p.find(']', i + 2);
-            if (close == std::string_view::npos) {  // an unclosed bracket is a literal
-                out.push_back({true, std::string(p.substr(i))});
-                break;
-            }
+        } else if (startsToken(p, i)) {
+            const std::size_t close = classClose(p, i);
             out.push_back({false, std::string(p.substr(i + 1, close - i - 1)), '['});
             i = close + 1;
         } else {
-            std::size_t end = i;
-            while (end < p.size() && !isWild(p[end]))
+            std::size_t end = i + 1;
+            while (end < p.size() && !startsToken(p, end))
                 ++end;
             out.push_back({true, std::string(p.substr(i, end - i))});
             i = end;
@@ -61,18 +67,24 @@ std::vector<Token> tokenize(std::string_view p) {
     return out;
 }
 
-// The characters a class body accepts; false when it is negated (anything may match).
-bool classChars(const std::string& body, std::bitset<256>& set) {
+// The characters, in lower case, that a class body as written accepts, whether letter case is
+// ignored or not: a range is taken both between its bounds as written ([Z-a] holds "_" when case
+// counts) and between its bounds in lower case ([a-Z] holds "q" when it does not). False when the
+// class is negated (anything may match).
+bool classChars(std::string_view body, std::bitset<256>& set) {
     if (!body.empty() && (body[0] == '!' || body[0] == '^'))
         return false;
+    const auto byte = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)); };
     for (std::size_t i = 0; i < body.size(); ++i) {
-        unsigned char from = static_cast<unsigned char>(lower(body[i]));
-        unsigned char to = from;
+        char from = body[i];
+        char to = from;
         if (i + 2 < body.size() && body[i + 1] == '-') {
-            to = static_cast<unsigned char>(lower(body[i + 2]));
+            to = body[i + 2];
             i += 2;
         }
-        for (unsigned c = from; c <= to; ++c)
+        for (unsigned c = byte(from); c <= byte(to); ++c)
+            set.set(byte(lower(static_cast<char>(c))));
+        for (unsigned c = byte(lower(from)); c <= byte(lower(to)); ++c)
             set.set(c);
     }
     return true;
@@ -89,7 +101,7 @@ const char* matchToken(const char* p, const char* pe, char c, bool fold) {
         const bool negate = q < pe && (*q == '!' || *q == '^');
         if (negate)
             ++q;
-        const char* close = q + 1;
+        const char* close = q < pe ? q + 1 : pe;
         while (close < pe && *close != ']')
             ++close;
         if (close >= pe)
@@ -97,9 +109,9 @@ const char* matchToken(const char* p, const char* pe, char c, bool fold) {
         bool in = false;
         for (; q < close; ++q) {
             if (q + 2 < close && q[1] == '-') {
-                const char lo = fold ? lower(q[0]) : q[0], hi = fold ? lower(q[2]) : q[2],
-                           x = fold ? lower(c) : c;
-                in = in || (lo <= x && x <= hi);
+                // Ranges run over byte values, so bytes above 0x7F come after ASCII.
+                const auto byte = [fold](char b) { return static_cast<unsigned char>(fold ? lower(b) : b); };
+                in = in || (byte(q[0]) <= byte(c) && byte(c) <= byte(q[2]));
                 q += 2;
             } else {
                 in = in || same(*q, c);
@@ -169,6 +181,8 @@ void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
         return;
     const std::string p = lowered(pattern);
     const std::vector<Token> tokens = tokenize(p);
+    // Lower case leaves the wildcards where they are, so both cut the same way.
+    const std::vector<Token> written = tokenize(pattern);
     // "*.ext": the extension answers it.
     if (tokens.size() == 2 && !tokens[0].literal && tokens[0].wild == '*' && tokens[1].literal &&
         tokens[1].text.size() > 1 && tokens[1].text[0] == '.' &&
@@ -192,7 +206,7 @@ void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
         end.pattern = index;
         if (tokens.size() >= 2 && tokens[tokens.size() - 2].literal)
             end.before = tokens[tokens.size() - 2].text;
-        if (classChars(last.text, end.lastChar)) {
+        if (classChars(written.back().text, end.lastChar)) {
             classEnds_.push_back(std::move(end));
             return;
         }
@@ -210,6 +224,10 @@ void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
     } else {
         contains_.push_back({std::move(longest), index});
     }
+}
+
+bool globMatches(std::string_view pattern, std::string_view name, bool ignoreCase) {
+    return globMatch(pattern, name, ignoreCase);
 }
 
 bool NamePatterns::matches(std::uint16_t pattern, std::string_view name) const {

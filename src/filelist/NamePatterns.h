@@ -18,6 +18,10 @@ namespace foldrune {
 // Each pattern is filed under a cheap test on a literal part of it (its whole text, its head, its
 // tail, or a character class at its end); only a name that passes a test is matched against the
 // pattern itself, so most names cost a couple of table look-ups.
+// File-name glob matching of one pattern (*, ? and [...] with ranges, "!" or "^" negating; an
+// unclosed "[" is a literal), letter case of ASCII letters ignored when ignoreCase is set.
+bool globMatches(std::string_view pattern, std::string_view name, bool ignoreCase);
+
 class NamePatterns {
   public:
     // Adds one glob pattern (*, ? and [...] as in file-name globs). Plain "*.ext" patterns (ext

@@ -70,11 +70,27 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
+// Whether a word of an Exec value holds a field code ("%%" is a plain percent sign).
+bool holdsFieldCode(std::string_view word) {
+    for (std::size_t i = 0; i + 1 < word.size(); ++i) {
+        if (word[i] != '%')
+            continue;
+        if (word[i + 1] != '%')
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, const std::string& path) {
     const std::optional<std::vector<std::string>> split = splitExec(exec);
     if (!split || split->empty())
+        return std::nullopt;
+    // The program is named by the entry as it stands: a field code there, which would put the file
+    // or nothing in its place, is malformed.
+    if (holdsFieldCode(split->front()))
         return std::nullopt;
     std::vector<std::string> out;
     bool gotFile = false;
@@ -87,6 +103,7 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, con
         }
         std::string expanded;
         bool drop = false;
+        bool fileInWord = false;
         for (std::size_t i = 0; i < arg.size(); ++i) {
             if (arg[i] != '%' || i + 1 == arg.size()) {
                 expanded += arg[i];
@@ -97,13 +114,16 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, con
                 expanded += '%';
             } else if (code == 'f' || code == 'u') {
                 expanded += code == 'f' ? path : fileUri(path);
-                gotFile = true;
+                fileInWord = true;
             } else if (code == 'F' || code == 'U' || code == 'i') {
                 drop = true;  // list codes inside a word, and the icon pair, give nothing
             }
         }
-        if (!drop && !(expanded.empty() && arg.size() == 2 && arg[0] == '%'))
+        // A dropped word gave the file to nobody; it is then appended like any entry without a code.
+        if (!drop && !(expanded.empty() && arg.size() == 2 && arg[0] == '%')) {
             out.push_back(std::move(expanded));
+            gotFile = gotFile || fileInWord;
+        }
     }
     if (out.empty())
         return std::nullopt;

@@ -10,8 +10,9 @@ namespace foldrune {
 // The argument list that a desktop entry's Exec value gives for opening one file: the value split
 // into arguments by its quoting rules (double quotes, with \" \` \$ \\ inside them), %f and %F
 // replaced by the path and %u and %U by its file URI, each as one whole argument, %% by "%", and the
-// other field codes dropped. When the value has no file field code the path is appended. Nothing
-// when the value is empty or malformed (an unclosed quote). The path never passes through a shell.
+// other field codes dropped. When no kept argument took the path it is appended. Nothing when the
+// value is empty or malformed (an unclosed quote, or a field code in the program's name). The
+// path never passes through a shell.
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, const std::string& path);
 
 // The Exec value of the [Desktop Entry] group of a desktop file's text; "" when there is none.

@@ -74,6 +74,44 @@ TEST(LoadComboList, BadFiles) {
     EXPECT_EQ(h->items().size(), 1u);
 }
 
+// The GB18030 form of 图片 (CD BC C6 AC) is valid UTF-8 too (ͼƬ), so a history this program saved
+// can look like a file edited on Linux. The reading under which more items name existing folders
+// wins; on a tie, bytes exactly in the form SaveComboList writes are its own GB18030.
+TEST(LoadComboList, BytesThatAreGb18030AndUtf8Alike) {
+    TestDir dir;
+    const std::string pictures = dir.mkdir("图片") + "/";
+    const std::string data = dir.mkdir("数据") + "/";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"saved, the folder exists", encodeGb18030(pictures + "\r\n"), {pictures}},
+        {"saved, no such folder", encodeGb18030("/nowhere/图片/\r\n"), {"/nowhere/图片/"}},
+        {"saved, ASCII beside it", encodeGb18030("/a/\r\n/nowhere/图片/\r\n"), {"/a/", "/nowhere/图片/"}},
+        // Clean GB18030 as well, and in the saved form, but only the UTF-8 reading names a folder.
+        {"UTF-8 with CR LF naming a folder", data + "\r\n", {data}},
+        // Not in the saved form: LF alone.
+        {"UTF-8 with LF", "/nowhere/数据/\n", {"/nowhere/数据/"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(decodeTextFile(c.bytes).utf8) << c.what;  // the bytes are valid UTF-8
+        const auto h = LoadComboList(dir.write("SaveList.dat", c.bytes));
+        ASSERT_TRUE(h) << c.what;
+        EXPECT_EQ(h->items(), c.items) << c.what;
+    }
+
+    // Whatever it holds, a saved history loads back as it was.
+    DestinationHistory saved;
+    for (const std::string& folder : {pictures, data, std::string("/学习/"), std::string("/b/")})
+        saved.add(folder);
+    const std::string file = dir / "again.dat";
+    ASSERT_TRUE(SaveComboList(saved, file));
+    const auto again = LoadComboList(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->items(), saved.items());
+}
+
 TEST(SaveComboList, WritesGb18030WithCrLfAndReplacesWhole) {
     TestDir dir;
     DestinationHistory h;

@@ -36,6 +36,34 @@ TEST(NamePatterns, OnlyPatternsBeyondTheExtensionCount) {
     EXPECT_TRUE(any.anyMatch("anything.txt"));
 }
 
+// Patterns whose brackets or ranges are out of the ordinary answer as the pattern itself does: a
+// range from capitals to small letters holds what lies between them when case counts and the
+// letters between its bounds in lower case when it does not; an unclosed "[" is a literal character
+// and what follows it keeps its meaning; "]" right after "[!" belongs to the class; ranges run over
+// byte values.
+TEST(NamePatterns, OddBracketsAndRangesMatchAsTheGlobDoes) {
+    const struct {
+        const char* glob;
+        bool caseSensitive;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.[Z-a]", true, "x._", true},      {"*.[Z-a]", true, "x.a", true},
+        {"*.[Z-a]", true, "x.q", false},     {"*.[a-Z]", false, "x.Q", true},
+        {"*.[a-Z]", false, "x._", false},    {"*[*", false, "a[b", true},
+        {"*[*", false, "ab", false},         {"a[b*", false, "a[bc", true},
+        {"*[!]x]", false, "ay", true},       {"*[!]x]", false, "a]", false},
+        {"[!", false, "[!", true},           {"*.[a-\xFF]", false, "x.\xC3", true},
+        {"*.[\xB8-a]", false, "x._", false},
+    };
+    for (const auto& c : cases) {
+        NamePatterns p;
+        p.add(c.glob, c.caseSensitive);
+        EXPECT_EQ(globMatches(c.glob, c.name, !c.caseSensitive), c.matches) << c.glob << " " << c.name;
+        EXPECT_EQ(p.anyMatch(c.name), c.matches) << c.glob << " " << c.name;
+    }
+}
+
 // The cached answers are the type database's own, for names its special patterns decide too.
 TEST(FileTypes, CachedAnswersAgreeWithTheDatabase) {
     FileTypes types;

@@ -50,6 +50,12 @@ TEST(DesktopEntry, ExecArgumentsKeepThePathOneArgument) {
         {"ed %i %c %k %f 100%%", Args{"ed", path, "100%"}},
         {"", std::nullopt},
         {"\"unclosed %f", std::nullopt},
+        // The file never names the program, and a word dropped for a list code does not take it.
+        {"%f", std::nullopt},
+        {"\"/bin/%u\" --x", std::nullopt},
+        {"ed%i %f", std::nullopt},
+        {"100%%edit %f", Args{"100%edit", path}},
+        {"ed --in=%f%F", Args{"ed", path}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExecArguments(c.exec, path), c.args) << c.exec;
