@@ -50,7 +50,8 @@ struct SoakOptions {
 struct SoakReport {
     int stops = 0;
     int partial = 0;           // stops that cut a command short (the rest came after its end)
-    double longestJoinMs = 0;  // from raising the flag to the worker's end
+    double longestStopMs = 0;  // from raising the flag to the end of the command's work
+    std::string slowestStop;   // the command it was
     double seconds = 0;
     std::vector<std::string> faults;
 };
@@ -99,12 +100,15 @@ bool isPrefix(const std::vector<T>& part, const std::vector<T>& full) {
     return part.size() <= full.size() && std::equal(part.begin(), part.end(), full.begin());
 }
 
-// One long command: run(stop) runs it to its end or its stop and answers a check of what it
-// produced against its full result ("" when sound); full(stop) runs it unstopped and keeps that.
+using Clock = std::chrono::steady_clock;
+
+// One long command: run(stop) runs it to its end or its stop, notes in `ended` when its work was
+// done, and answers a check of what it produced against its full result ("" when sound);
+// full(stop) runs it unstopped and keeps that.
 struct Command {
     std::string name;
     std::function<void(const std::atomic<bool>&)> full;
-    std::function<std::string(const std::atomic<bool>&, bool& cutShort)> run;
+    std::function<std::string(const std::atomic<bool>&, bool& cutShort, Clock::time_point& ended)> run;
     double fullSeconds = 0;
 };
 
@@ -135,9 +139,10 @@ inline Command statsCommand(const StatsCommand& command, const std::vector<Stats
     Command c;
     c.name = command.menuName;
     c.full = [=](const std::atomic<bool>& stop) { runLoop(stop, *fullValues); };
-    c.run = [=](const std::atomic<bool>& stop, bool& cutShort) -> std::string {
+    c.run = [=](const std::atomic<bool>& stop, bool& cutShort, Clock::time_point& ended) -> std::string {
         std::map<std::size_t, std::string> got;
         runLoop(stop, got);
+        ended = Clock::now();
         cutShort = got != *fullValues;
         std::size_t last = got.empty() ? 0 : got.rbegin()->first;
         for (const auto& [pos, text] : got) {
@@ -167,8 +172,9 @@ inline Command collector(const std::string& name, const std::string& tree, bool 
     Command c;
     c.name = name;
     c.full = [=](const std::atomic<bool>& stop) { *fullList = walk(stop); };
-    c.run = [=](const std::atomic<bool>& stop, bool& cutShort) -> std::string {
+    c.run = [=](const std::atomic<bool>& stop, bool& cutShort, Clock::time_point& ended) -> std::string {
         const std::vector<std::string> got = walk(stop);
+        ended = Clock::now();
         cutShort = got.size() < fullList->size();
         if (!isPrefix(got, *fullList))
             return "the list is not a prefix of the full list (" + std::to_string(got.size()) + " of " +
@@ -209,8 +215,9 @@ inline Command fileScan(const std::string& tree) {
     Command c;
     c.name = "扫描文件2文件列表";
     c.full = [=](const std::atomic<bool>& stop) { *fullScan = scanOf(tree, stop); };
-    c.run = [=](const std::atomic<bool>& stop, bool& cutShort) -> std::string {
-        const ScanCut got = scanOf(tree, stop);
+    c.run = [=](const std::atomic<bool>& stop, bool& cutShort, Clock::time_point& ended) -> std::string {
+        const ScanCut got = scanOf(tree, stop);  // the records' texts are made after the walk
+        ended = Clock::now();
         cutShort = got.paths.size() < fullScan->paths.size();
         // A stop seen in a folder's file loop skips that folder's other files, yet the walk still
         // goes down its first subfolders before it unwinds: the records are the full scan's in
@@ -273,8 +280,9 @@ inline Command moveRun(const std::string& area, int files) {
             ::rename((dst + name).c_str(), (src + name).c_str());
         }
     };
-    c.run = [=](const std::atomic<bool>& stop, bool& cutShort) -> std::string {
+    c.run = [=](const std::atomic<bool>& stop, bool& cutShort, Clock::time_point& ended) -> std::string {
         const MoveSummary summary = runOnce(stop);
+        ended = Clock::now();
         cutShort = summary.removed < static_cast<std::size_t>(files);
         std::string fault;
         for (int i = 0; i < files && fault.empty(); ++i) {
@@ -318,7 +326,7 @@ inline std::vector<Command> commands(const SoakOptions& options) {
 
 // Runs the soak (see above) and reports what it found.
 inline SoakReport runStopSoak(const SoakOptions& options) {
-    using Clock = std::chrono::steady_clock;
+    using soak::Clock;
     const auto started = Clock::now();
     SoakReport report;
     std::vector<soak::Command> commands = soak::commands(options);
@@ -344,13 +352,17 @@ inline SoakReport runStopSoak(const SoakOptions& options) {
         std::string fault;
         bool cutShort = false;
         stop = false;
-        std::thread worker([&] { fault = c.run(stop, cutShort); });
+        Clock::time_point ended;
+        std::thread worker([&] { fault = c.run(stop, cutShort, ended); });
         std::this_thread::sleep_for(delay);
         stop = true;
         const auto raised = Clock::now();
         worker.join();
-        const double joinMs = std::chrono::duration<double, std::milli>(Clock::now() - raised).count();
-        report.longestJoinMs = std::max(report.longestJoinMs, joinMs);
+        const double waitMs = std::chrono::duration<double, std::milli>(ended - raised).count();
+        if (waitMs > report.longestStopMs) {
+            report.longestStopMs = waitMs;
+            report.slowestStop = c.name;
+        }
         ++report.stops;
         report.partial += cutShort;
         if (soak::threads() != threadsBefore)

@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
 
     const foldrune::bench::SoakReport report = foldrune::bench::runStopSoak(options);
     std::printf(
-        "stops: %d (%d cut a command short), longest wait for the worker after a stop: %.1f ms, "
-        "%.1f s in all\n",
-        report.stops, report.partial, report.longestJoinMs, report.seconds);
+        "stops: %d (%d cut a command short), longest time from a stop to the end of the work: %.1f ms "
+        "(%s), %.1f s in all\n",
+        report.stops, report.partial, report.longestStopMs, report.slowestStop.c_str(), report.seconds);
     for (const std::string& fault : report.faults)
         std::printf("FAULT: %s\n", fault.c_str());
     std::error_code ignored;

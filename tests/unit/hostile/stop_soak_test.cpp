@@ -24,7 +24,7 @@ TEST(StopSoak, EveryLongCommandStoppedAtRandomGivesItsDesignedPartialResult) {
     EXPECT_EQ(report.stops, 60);
     EXPECT_TRUE(report.faults.empty()) << report.faults.front();
     RecordProperty("cutShort", report.partial);
-    RecordProperty("longestJoinMs", static_cast<int>(report.longestJoinMs));
+    RecordProperty("longestStopMs", static_cast<int>(report.longestStopMs));
 }
 
 }  // namespace
