@@ -196,10 +196,12 @@ struct ScanCut {
     double bytes = 0;
 };
 
-inline ScanCut scanOf(const std::string& tree, const std::atomic<bool>& stop) {
+// The scan's records as paths; ended is when the scan itself returned.
+inline ScanCut scanOf(const std::string& tree, const std::atomic<bool>& stop, Clock::time_point& ended) {
     NullProgress progress;
     ScanContext ctx{stop, progress};
     const ScanResult r = 扫描文件2文件列表({tree}, ctx);
+    ended = Clock::now();
     ScanCut cut;
     for (const FileRecord& rec : r.records) {
         cut.paths.push_back(std::string(r.folders.at(rec.folder)) + std::string(r.names.at(rec.name)));
@@ -214,10 +216,12 @@ inline Command fileScan(const std::string& tree) {
     auto fullScan = std::make_shared<ScanCut>();
     Command c;
     c.name = "扫描文件2文件列表";
-    c.full = [=](const std::atomic<bool>& stop) { *fullScan = scanOf(tree, stop); };
+    c.full = [=](const std::atomic<bool>& stop) {
+        Clock::time_point ended;
+        *fullScan = scanOf(tree, stop, ended);
+    };
     c.run = [=](const std::atomic<bool>& stop, bool& cutShort, Clock::time_point& ended) -> std::string {
-        const ScanCut got = scanOf(tree, stop);  // the records' texts are made after the walk
-        ended = Clock::now();
+        const ScanCut got = scanOf(tree, stop, ended);
         cutShort = got.paths.size() < fullScan->paths.size();
         // A stop seen in a folder's file loop skips that folder's other files, yet the walk still
         // goes down its first subfolders before it unwinds: the records are the full scan's in
