@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "copymove/FileNames.h"
+#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<FileStamp> stampOf(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
+    if (!fs::lstatAnyLength(path, st))
         return std::nullopt;
     return FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, S_ISDIR(st.st_mode)};
 }
@@ -37,11 +38,19 @@ CopyRequest freeNameRequest(const std::string& source, const SplitPath& split, c
     return CopyRequest{source, folder, StripNumberSuffix(split.base), split.ext, Commit::FreeName};
 }
 
+// True when the source is still the file that was copied: only that file is ever removed, never
+// one put in its place while it was copied.
+bool stillTheCopiedFile(const std::string& source, const CopyResult& copied) {
+    struct stat st;
+    return ::lstat(source.c_str(), &st) == 0 && st.st_dev == copied.sourceDevice &&
+           st.st_ino == copied.sourceInode;
+}
+
 }  // namespace
 
 bool PresentForMove(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    if (!fs::lstatAnyLength(path, st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
         return false;
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -125,7 +134,7 @@ MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop, c
         ++summary.placed;
         if (!request.moveFiles)
             continue;
-        if (::unlink(source.c_str()) == 0) {
+        if (stillTheCopiedFile(source, copied) && ::unlink(source.c_str()) == 0) {
             ++summary.removed;
         } else {
             ++summary.failed;

@@ -43,7 +43,9 @@ bool PresentForMove(const std::string& path);
 // Runs the move. The temporary copies that killed runs left in the destination are removed first
 // (removeStaleCopies). Sources not present are dropped; a source whose folder is the destination
 // folder (the same folder, however named) is left alone. Each other source is copied with
-// SafeCopy under the policy; with moveFiles, its file is removed only once the copy is in place.
+// SafeCopy under the policy; with moveFiles, its file is removed only once the copy is in place,
+// and only while it is still the file that was copied (another put in its place stays, and counts
+// as failed). A source too long to be copied by its path is counted as failed too.
 // A failed file is counted and the run goes on with the next; a stop ends the run before the next
 // file, or inside the current one, whose copy is then abandoned.
 MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop,

@@ -271,8 +271,9 @@ CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop, c
     if (S_ISLNK(st.st_mode)) {
         outcome = copyLink(st, request, temp, result.error);
     } else if (S_ISREG(st.st_mode)) {
-        // O_NOFOLLOW: a link put in the file's place meanwhile is refused, not followed.
-        Fd in(::open(request.source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // O_NOFOLLOW: a link put in the file's place meanwhile is refused, not followed. O_NONBLOCK:
+        // a pipe put there is opened without waiting for a writer, then refused below.
+        Fd in(::open(request.source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat opened;
         if (in.get() < 0 || ::fstat(in.get(), &opened) != 0) {
             result.error = errno;
@@ -282,6 +283,7 @@ CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop, c
             result.error = EAGAIN;  // replaced between the look and the open
             return result;
         }
+        ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
         outcome = copyRegular(in.get(), opened, request, temp, stop, copier, result.error);
     } else {
         result.error =
@@ -298,6 +300,8 @@ CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop, c
     temp.path.clear();  // it has its name now
     syncFolder(request.folder);
     result.outcome = CopyResult::Done;
+    result.sourceDevice = st.st_dev;
+    result.sourceInode = st.st_ino;
     return result;
 }
 

@@ -26,8 +26,10 @@ enum class Commit {
 
 struct CopyResult {
     enum Outcome { Done, Failed, Stopped } outcome = Failed;
-    int error = 0;     // errno of a failure
-    std::string name;  // the name the copy took (Done)
+    int error = 0;           // errno of a failure
+    std::string name;        // the name the copy took (Done)
+    dev_t sourceDevice = 0;  // the source file that was copied (Done), to tell it from one put in
+    ino_t sourceInode = 0;   // its place afterwards
 };
 
 struct CopyRequest {
@@ -41,7 +43,8 @@ struct CopyRequest {
 // Copies the source into the folder so that no data is ever lost: the bytes go to a temporary
 // file in the destination folder, which gets the source's modification time and permission bits,
 // is flushed to disk and has its size checked, and only then is renamed to its name. A link is
-// copied as a link. On failure or stop (tested between chunks, so inside a large file too) the
+// copied as a link. Only a regular file is ever opened (a pipe or device put in its place is
+// refused without blocking). On failure or stop (tested between chunks, so inside a large file too) the
 // temporary file is removed and the source and anything under the target name stay as they were.
 CopyResult SafeCopy(const CopyRequest& request, const std::atomic<bool>& stop,
                     const ChunkCopier& copier = copyChunk);

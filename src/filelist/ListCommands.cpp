@@ -94,6 +94,10 @@ std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std:
     for (const std::string& path : paths) {
         if (stop.load())
             break;
+        // Only a file is trashed for a row: a folder put in its place meanwhile is left alone, and
+        // the row's file counts as gone.
+        if (!fs::FileExists(path))
+            continue;
         DeleteToRecycleBin(path);
         if (fs::FileExists(path))
             ++failures;

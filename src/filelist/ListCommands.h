@@ -36,7 +36,8 @@ std::string SelectedFilesMessage(std::size_t count);
 std::vector<std::string> SelectedKeys(const ReportList& rows);
 
 // Moves each file to the trash, first to last, until stop is raised; answers how many are still
-// there afterwards (a file that was gone already counts as deleted).
+// there afterwards (a file that was gone already counts as deleted; a folder found in its place
+// is not touched and the file counts as gone).
 std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
 
 // "删除文件完成。", with the line about files in use when some could not be deleted.

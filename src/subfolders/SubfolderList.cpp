@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "util/fs/FileSystem.h"
+
 namespace foldrune {
 
 SubfolderList::SubfolderList()
@@ -37,9 +39,10 @@ bool isParent(const std::string& parent, const std::string& entry) {
 }
 
 // The row's item is still there: a folder, or a link (to a folder or dangling) that was not moved.
+// Only such an item is ever trashed for a row: a file put in a listed folder's place is left alone.
 bool stillThere(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode));
+    return fs::lstatAnyLength(path, st) && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ std::size_t deleteSelectedFolders(TextReportList& lv1, const TrashFolder& trash,
                                   const std::atomic<bool>* stop) {
     const std::size_t n = lv1.count();
     for (std::size_t pos = 1; pos <= n; ++pos) {
-        if (!lv1.selected(pos))
+        if (!lv1.selected(pos) || !stillThere(lv1.key(pos)))
             continue;
         trash(lv1.key(pos));
         if (stop && *stop)

@@ -51,8 +51,9 @@ using TrashFolder = std::function<bool(const std::string& path)>;
 
 // The deletion of the subfolder windows: trashes the folder of every selected row, first to last
 // (when stop is given and raised after a deletion, nothing more is trashed), then removes each
-// selected row whose folder is gone. A link to a folder is trashed as the link. Answers the number
-// of rows removed.
+// selected row whose folder is gone. A link to a folder is trashed as the link; anything else found
+// under a row's path (a file put in the folder's place) is not touched and the folder counts as
+// gone. Paths of any length are tested. Answers the number of rows removed.
 std::size_t deleteSelectedFolders(TextReportList& lv1, const TrashFolder& trash,
                                   const std::atomic<bool>* stop = nullptr);
 

@@ -51,14 +51,30 @@ UniqueFd openFolder(const std::string& path, int openFlags) {
     return folder;
 }
 
+bool lstatAnyLength(const std::string& path, struct stat& st) {
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return false;
+    if (path.size() < PATH_MAX)
+        return ::lstat(path.c_str(), &st) == 0;
+    // Too long for one call: the last level is looked at relative to its folder.
+    const std::size_t slash = path.find_last_not_of('/') == std::string::npos
+                                  ? std::string::npos
+                                  : path.rfind('/', path.find_last_not_of('/'));
+    if (slash == std::string::npos)
+        return false;
+    const std::string name = path.substr(slash + 1);
+    const UniqueFd folder = openFolder(path.substr(0, slash + 1), O_PATH);
+    return folder.valid() && ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 bool FileExists(const std::string& path) {
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+    if (!lstatAnyLength(path, st))
         return false;
     if (!S_ISLNK(st.st_mode))
         return !S_ISDIR(st.st_mode);
     // A link is a file unless it leads to a folder.
-    return ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+    return !FolderExists(path);
 }
 
 bool CanListSubfolders(const std::string& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ bool FolderExists(const std::string& path);
 // True exactly when something other than a folder exists there: a file, a link to a file or a
 // dangling link (those are listed as files too).
 bool FileExists(const std::string& path);
+// Reads what stands at a path of any length without following a link in its last level, as
+// lstat does; false when nothing is there or it cannot be reached.
+bool lstatAnyLength(const std::string& path, struct stat& st);
 // True when the folder's listing can be started and its first entry read (or it has none).
 bool CanListSubfolders(const std::string& path);
 
