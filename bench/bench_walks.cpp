@@ -309,8 +309,10 @@ int main(int argc, char** argv) {
         runAll(measures, repeat, false);
     }
     if (cold) {
+        // The engine alone on one thread is left out: it tells what the threads add on a warm tree.
+        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 4);
         std::printf("\ncold method: %s\n", bench::coldMethod());
-        runAll(measures, repeat, true);
+        runAll(coldMeasures, repeat, true);
     }
     std::printf("load average at the end %s\n", bench::loadAverage().c_str());
     std::printf(
