@@ -1,9 +1,15 @@
 // The walk engine: the same visits with and without reading ahead, and re-opened folders checked.
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "../../../bench/TreeGenerator.h"
@@ -89,6 +95,161 @@ TEST_F(ReadAhead, StopGivesTheSamePartialWalk) {
         EXPECT_EQ(walk(root(), options, true, stopAt).lines, one.lines) << "stop at " << stopAt;
         EXPECT_GE(one.lines.size(), stopAt);
     }
+}
+
+// A dozen threads reading ahead, as on a tree that is not in the page cache: they finish their
+// folders in a different order every time, and the walk still sees what one thread sees, also when
+// it is stopped.
+TEST_F(ReadAhead, ManyReadersGiveTheSameVisitsAndStops) {
+    WalkOptions options;
+    options.statFiles = true;
+    options.fileNames = true;
+    for (std::size_t stopAt : {0, 3, 60, 400}) {
+        options.readAheadThreads = 0;
+        Trace one = walk(root(), options, false, stopAt);
+        options.readAheadThreads = 12;
+        for (int round = 0; round < 4; ++round) {
+            EXPECT_EQ(walk(root(), options, true, stopAt).lines, one.lines)
+                << "stop at " << stopAt << " round " << round;
+        }
+    }
+    options = {};
+    options.listLevels = 3;
+    options.readAheadThreads = 12;
+    Trace one = walk(root(), options, false);
+    EXPECT_EQ(walk(root(), options, true).lines, one.lines);
+}
+
+int threadCount() {
+    int count = 0;
+    if (DIR* dir = ::opendir("/proc/self/task")) {
+        while (dirent* e = ::readdir(dir))
+            count += e->d_name[0] != '.';
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// The readers run while the walk does, and none is left once WalkTree returns, stopped or not.
+TEST_F(ReadAhead, NoReaderOutlivesTheWalk) {
+    const int before = threadCount();
+    for (std::size_t stopAt : {5, 0}) {
+        WalkOptions options;
+        options.statFiles = true;
+        options.readAheadThreads = 12;
+        std::atomic<bool> stop{false};
+        std::size_t visits = 0;
+        int most = 0;
+        WalkTree(root(), options, stop, [&](const Folder&) {
+            most = std::max(most, threadCount());
+            if (++visits == stopAt)
+                stop = true;
+            return true;
+        });
+        EXPECT_GT(most, before) << "stop at " << stopAt;
+        EXPECT_EQ(threadCount(), before) << "stop at " << stopAt;
+    }
+}
+
+// Runs body in a child process as a user that file permissions apply to (root is exempt from
+// them), in the folder dir, and returns what body returned; nothing when that cannot be arranged.
+std::optional<std::string> inFolderAsUnprivileged(const std::string& dir,
+                                                  const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::chdir(dir.c_str()) != 0)
+            ::_exit(2);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string out = body();
+        for (std::size_t done = 0; done < out.size();) {
+            const ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0)
+                ::_exit(3);
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+std::string joined(const Trace& trace) {
+    std::string text;
+    for (const std::string& line : trace.lines)
+        text += line + "\n";
+    return text;
+}
+
+// A folder that cannot be read, found by a reader thread, shows at its own place in the walk:
+// visited, unlisted, with no counts, and the walk goes on with its siblings.
+TEST(ReadAheadErrors, UnreadableFoldersAtTheirPlace) {
+    TestDir t;
+    bench::TreeStats stats;
+    std::string error;
+    ASSERT_TRUE(bench::TreeGenerator(3000, 11, 8).make(t / "tree", stats, error)) << error;
+    WalkOptions options;
+    options.statFiles = true;
+    options.fileNames = true;
+    std::vector<std::string> closed;
+    int n = 0;
+    std::atomic<bool> stop{false};
+    WalkTree(t / "tree", options, stop, [&](const Folder& f) {
+        if (++n % 7 == 3 && !f.isLink())
+            closed.emplace_back(f.path());
+        return true;
+    });
+    ASSERT_GT(closed.size(), 10u);
+    for (const std::string& path : closed)
+        ::chmod(path.c_str(), 0);
+    ::chmod(t.path().c_str(), 0755);
+    auto both = [&] {
+        Trace one = walk("tree", options, false);
+        WalkOptions many = options;
+        many.readAheadThreads = 12;
+        std::string out = joined(one);
+        for (int round = 0; round < 3; ++round)
+            out += "--\n" + joined(walk("tree", many, true));
+        return out;
+    };
+    const std::optional<std::string> out = inFolderAsUnprivileged(t.path(), both);
+    if (!out)
+        GTEST_SKIP() << "no user to drop to";
+    std::vector<std::string> runs;
+    for (std::size_t start = 0, end; start <= out->size(); start = end + 3) {
+        end = out->find("--\n", start);
+        if (end == std::string::npos)
+            end = out->size();
+        runs.push_back(out->substr(start, end - start));
+    }
+    ASSERT_EQ(runs.size(), 4u);
+    ASSERT_NE(runs[0].find(" tree/"), std::string::npos);
+    for (std::size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i], runs[0]) << "round " << i;
+    // Every closed folder not inside another is there, unlisted ("00": not a link, not listed).
+    std::size_t reachable = 0;
+    for (const std::string& path : closed) {
+        reachable += std::none_of(closed.begin(), closed.end(), [&](const std::string& other) {
+            return path.size() > other.size() && path.compare(0, other.size() + 1, other + "/") == 0;
+        });
+    }
+    std::size_t unlisted = 0;
+    for (std::size_t at = 0; (at = runs[0].find(" 00 0 0\n", at)) != std::string::npos; ++at)
+        ++unlisted;
+    EXPECT_EQ(unlisted, reachable);
 }
 
 // A level closed to keep few descriptors open is re-opened only when it is still the same folder.
