@@ -315,6 +315,22 @@ int main(int argc, char** argv) {
         static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(1, best.rows)),
         static_cast<double>(w.lv1.rowBytes()) / static_cast<double>(std::max<std::size_t>(1, best.rows)));
 
+    {
+        // Where the bytes of the list's rows go, per row; the rest of the resident memory added is
+        // the view's (its vertical header keeps a few bytes a row), the icons' and the heap's.
+        const double n = static_cast<double>(std::max<std::size_t>(1, best.rows));
+        const FileList::RowBytes part = w.lv1.rowBytesByPart();
+        const ReportList::TableBytes table = w.lv1.tableBytes();
+        const double listed = static_cast<double>(part.total() + table.state + table.order + table.keyIndex);
+        std::printf(
+            "  per row: records %.1f, names %.1f, folder texts %.1f, folder runs %.1f, kinds %.1f, row "
+            "states %.1f, display order %.1f, key index %.1f; the rest %.1f\n",
+            static_cast<double>(part.records) / n, static_cast<double>(part.names) / n,
+            static_cast<double>(part.folders) / n, static_cast<double>(part.runs) / n,
+            static_cast<double>(part.kinds) / n, static_cast<double>(table.state) / n,
+            static_cast<double>(table.order) / n, static_cast<double>(table.keyIndex) / n,
+            (static_cast<double>(after - before) - listed) / n);
+    }
     const int rows = static_cast<int>(w.lv1.count());
     std::printf("scroll to the last row   %6.1f ms\n",
                 1000 * timeRepaint(app, w, [&] { w.view.scrollTo(w.table.index(rows - 1, 0)); }));

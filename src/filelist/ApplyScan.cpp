@@ -69,6 +69,7 @@ void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forF
     out.result.folders.clear();
     out.result.names.clear();
     out.result.records.clear();
+    out.result.folderRuns.clear();
     out.staged = true;
     trimHeap();
 }

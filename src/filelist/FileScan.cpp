@@ -124,11 +124,10 @@ class ScanWalk {
         r.name = result_.names.add(file.name);
         if (r.name == StringPool::kFull)
             return;
-        r.folder = folderAt;
         r.size = file.info.size;
         r.created = file.info.created;
         r.kind = kinds_.kindOf(file.name);
-        result_.records.push_back(r);
+        result_.append(r, folderAt);
         result_.mScanTotalBytes += static_cast<double>(file.info.size);
     }
 

@@ -34,12 +34,11 @@ ScanResult resultOf(const std::vector<RowData>& rowData) {
             folderAt = r.folders.add(s.folder);
         lastFolder = s.folder;
         FileRecord rec;
-        rec.folder = folderAt;
         rec.name = r.names.add(s.name);
         rec.size = s.size;
         rec.created = s.created;
         rec.kind = s.kind;
-        r.records.push_back(rec);
+        r.append(rec, folderAt);
         r.mScanTotalBytes += static_cast<double>(s.size);
     }
     return r;
