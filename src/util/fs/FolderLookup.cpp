@@ -72,6 +72,46 @@ UniqueFd openListable(const std::string& parent, std::size_t paths) {
     return fd;
 }
 
+// The paths of one parent by name, in one table of indexes (no allocation per name).
+class NameTable {
+  public:
+    NameTable(const std::vector<Split>& splits, std::size_t count) : splits_(splits) {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+    // The index of the path first added with this name, or kEmpty.
+    std::uint32_t find(std::string_view name) const {
+        for (std::size_t i = slotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == kEmpty || splits_[slots_[i]].name == name)
+                return slots_[i];
+        }
+    }
+    // Adds index under its name; false when the name was there already.
+    bool add(std::uint32_t index) {
+        const std::string_view name = splits_[index].name;
+        for (std::size_t i = slotOf(name);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == kEmpty) {
+                slots_[i] = index;
+                return true;
+            }
+            if (splits_[slots_[i]].name == name)
+                return false;
+        }
+    }
+
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+  private:
+    std::size_t slotOf(std::string_view name) const {
+        return std::hash<std::string_view>{}(name) & (slots_.size() - 1);
+    }
+
+    const std::vector<Split>& splits_;
+    std::vector<std::uint32_t> slots_;
+};
+
 }  // namespace
 
 void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<unsigned char>& found) {
@@ -85,10 +125,16 @@ void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<u
         std::size_t count = 0;
     };
     std::unordered_map<std::string_view, Group> groups;
+    Group* last = nullptr;  // neighbours mostly share their parent
+    std::string_view lastParent;
     for (std::uint32_t i = 0; i < paths.size(); ++i) {
         if (!splitPath(paths[i], splits[i]))
             continue;
-        Group& g = groups[splits[i].parent];
+        if (!last || splits[i].parent != lastParent) {
+            lastParent = splits[i].parent;
+            last = &groups[lastParent];
+        }
+        Group& g = *last;
         if (g.first == kEnd) {
             g.first = i;
         } else {
@@ -99,20 +145,17 @@ void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<u
     }
 
     std::unique_ptr<char[]> buffer;
-    std::unordered_map<std::string_view, std::uint32_t> byName;  // first index of each name
     for (const auto& [parent, group] : groups) {
         if (group.count < kMinPathsPerParent)
             continue;
         const UniqueFd fd = openListable(std::string(parent), group.count);
         if (!fd.valid())
             continue;
-        byName.clear();
-        byName.reserve(group.count);
-        // Chains of one name: paths that differ only in trailing separators.
+        NameTable byName(splits, group.count);
+        // Paths of a name already in the table: they differ only in separators.
         std::vector<std::uint32_t> sameName;
         for (std::uint32_t i = group.first; i != kEnd; i = next[i]) {
-            const auto [it, added] = byName.emplace(splits[i].name, i);
-            if (!added)
+            if (!byName.add(i))
                 sameName.push_back(i);
         }
         if (!buffer)
@@ -126,12 +169,13 @@ void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<u
                 at += entry->d_reclen;
                 if (entry->d_type != DT_DIR)
                     continue;
-                if (const auto it = byName.find(std::string_view(entry->d_name)); it != byName.end())
-                    found[it->second] = 1;
+                if (const std::uint32_t i = byName.find(std::string_view(entry->d_name));
+                    i != NameTable::kEmpty)
+                    found[i] = 1;
             }
         }
         for (std::uint32_t i : sameName)
-            found[i] = found[byName.find(splits[i].name)->second];
+            found[i] = found[byName.find(splits[i].name)];
     }
 }
 
