@@ -13,6 +13,7 @@
 // longest busy stretch during the walk, the resident memory added per listed row once the records
 // are released, and the times to scroll to the end and to sort by several columns.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -284,6 +285,9 @@ int main(int argc, char** argv) {
     };
     ScanTimes best = scan(app, w, tree, oneStretch);
     const long after = residentBytes();
+    const struct mallinfo2 heap = ::mallinfo2();
+    ::malloc_trim(0);
+    const long trimmed = residentBytes();
     report(1, best);
     for (int r = 1; r < runs; ++r) {
         ScanTimes t = scan(app, w, tree, oneStretch);
@@ -330,6 +334,11 @@ int main(int argc, char** argv) {
             static_cast<double>(part.kinds) / n, static_cast<double>(table.state) / n,
             static_cast<double>(table.order) / n, static_cast<double>(table.keyIndex) / n,
             (static_cast<double>(after - before) - listed) / n);
+        std::printf("  after one more malloc_trim: %.1f bytes per row\n",
+                    static_cast<double>(trimmed - before) / n);
+        std::printf("  heap now: %.1f MB in use, %.1f MB free in the heap, %.1f MB in blocks of their own\n",
+                    static_cast<double>(heap.uordblks) / 1e6, static_cast<double>(heap.fordblks) / 1e6,
+                    static_cast<double>(heap.hblkhd) / 1e6);
     }
     const int rows = static_cast<int>(w.lv1.count());
     std::printf("scroll to the last row   %6.1f ms\n",

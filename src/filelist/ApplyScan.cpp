@@ -86,6 +86,8 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
     }
     const ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
     result.release();
+    // What the worker's thread and the hand-over freed since the worker trimmed the heap.
+    trimHeap();
     return totals;
 }
 

@@ -175,19 +175,19 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
     reserveRows(n);
     rows_.reserve(rows_.size() + n);
     names_.reserve(result.names.bytes());
-    folders_.reserve(result.folders.bytes());
     if (const RowId first = reserveRow(); !batches_.empty() && batches_.back().first == first) {
         batches_.back().nowMinute = nowMinute;  // the last batch added no row
     } else {
         batches_.push_back({first, nowMinute});
     }
-    std::uint32_t sourceFolder = StringPool::kFull;  // the result's folder being copied
-    std::uint32_t folderAt = StringPool::kFull;      // its copy here
+    std::uint32_t sourceFolder = FolderTexts::kFull;  // the result's folder being copied
+    std::uint32_t folderAt = FolderTexts::kFull;      // its copy here
     bool folderUsed = true;
     auto dropUnusedFolder = [&] {
-        if (!folderUsed && folderAt != StringPool::kFull)
+        if (!folderUsed && folderAt != FolderTexts::kFull)
             folders_.truncate(folderAt);
     };
+    std::string folderText;
     const FolderRun* run = result.folderRuns.begin();
     const FolderRun* const runsEnd = result.folderRuns.end();
     for (std::size_t i = 0; i < n; ++i) {
@@ -197,10 +197,11 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
         if (run->folder != sourceFolder) {
             dropUnusedFolder();
             sourceFolder = run->folder;
-            folderAt = folders_.add(result.folders.at(run->folder));
+            result.folders.text(run->folder, folderText);
+            folderAt = folders_.add(folderText);
             folderUsed = false;
         }
-        if (folderAt == StringPool::kFull)
+        if (folderAt == FolderTexts::kFull)
             continue;
         const std::uint32_t nameAt = names_.add(result.names.at(rec.name));
         if (nameAt == StringPool::kFull)
@@ -294,7 +295,7 @@ void FileList::noteWidth(RowId id) {
                                      1,
                                      ageWidth,
                                      kinds_[r.kind].ext.size(),
-                                     std::strlen(folders_.c_str(folderOf(id))),
+                                     folders_.length(folderOf(id)),
                                      kinds_[r.kind].type.size()};
     for (std::size_t c = 0; c < widest_.size(); ++c) {
         if (widest_[c].id == kNoRow || widths[c] > widest_[c].width)
@@ -313,9 +314,9 @@ std::vector<std::size_t> FileList::widestRows() const {
 }
 
 bool FileList::eachFolderOnce(const ScanResult& result) {
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string> seen;
     for (const FolderRun& run : result.folderRuns) {
-        if (!seen.insert(result.folders.at(run.folder)).second)
+        if (!seen.insert(result.folders.text(run.folder)).second)
             return false;
     }
     return true;
@@ -351,7 +352,7 @@ std::string FileList::textOf(RowId id, int col) const {
         case kExt:
             return kinds_[r.kind].ext;
         case kFolder:
-            return std::string(folders_.at(folderOf(id)));
+            return folders_.text(folderOf(id));
         case kType:
             return kinds_[r.kind].type;
         default:
@@ -366,7 +367,7 @@ std::string FileList::keyOf(RowId id) const {
 
 std::string_view FileList::keyView(RowId id, std::string& scratch) const {
     const FileRecord& r = rows_[id];
-    scratch.assign(folders_.at(folderOf(id)));
+    folders_.text(folderOf(id), scratch);
     scratch.append(names_.at(r.name));
     return scratch;
 }
@@ -408,7 +409,7 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
         case kFolder: {
             // Folder texts are shared by many rows, mostly neighbours: rank each text once.
             std::vector<std::uint32_t> offsets;
-            std::uint32_t last = StringPool::kFull;
+            std::uint32_t last = FolderTexts::kFull;
             for (RowId id : ids) {
                 if (const std::uint32_t folder = folderOf(id); folder != last)
                     offsets.push_back(last = folder);
@@ -416,12 +417,15 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
             std::sort(offsets.begin(), offsets.end());
             offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
             std::vector<std::uint32_t> slots(offsets.size());
-            for (std::uint32_t i = 0; i < slots.size(); ++i)
+            std::vector<std::string> texts(offsets.size());
+            for (std::uint32_t i = 0; i < slots.size(); ++i) {
                 slots[i] = i;
+                folders_.text(offsets[i], texts[i]);
+            }
             const auto rank = ranks(
-                std::move(slots), [&](std::uint32_t i) { return folders_.at(offsets[i]); },
+                std::move(slots), [&](std::uint32_t i) -> const std::string& { return texts[i]; },
                 static_cast<std::uint32_t>(offsets.size()));
-            std::uint32_t lastOffset = StringPool::kFull, lastRank = 0;
+            std::uint32_t lastOffset = FolderTexts::kFull, lastRank = 0;
             sortByKey(ids, order, [&](RowId id) {
                 const std::uint32_t offset = folderOf(id);
                 if (offset != lastOffset) {

@@ -64,7 +64,7 @@ class FileList : public ReportList {
 
     // Row fields by position (from 1).
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
-    std::string_view folder(std::size_t pos) const { return folders_.at(folderOf(idAt(pos))); }
+    std::string folder(std::size_t pos) const { return folders_.text(folderOf(idAt(pos))); }
     std::uint64_t size(std::size_t pos) const { return row(pos).size; }
     std::int64_t created(std::size_t pos) const { return row(pos).created; }
     std::int32_t ageMinutes(std::size_t pos) const { return ageOf(idAt(pos)); }
@@ -106,7 +106,7 @@ class FileList : public ReportList {
     static constexpr std::uint32_t kHasIcon = 1;
 
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
-    // The offset of a row's folder text.
+    // The number of a row's folder text.
     std::uint32_t folderOf(RowId id) const;
     // A row's age in minutes, up to when its batch was built.
     std::int32_t ageOf(RowId id) const;
@@ -124,7 +124,7 @@ class FileList : public ReportList {
 
     PodBuffer<FileRecord> rows_;  // by id
     StringPool names_;
-    StringPool folders_;
+    FolderTexts folders_;
     PodBuffer<FolderRun> runs_;        // by id
     mutable std::size_t lastRun_ = 0;  // the run folderOf found last
     std::vector<Batch> batches_;

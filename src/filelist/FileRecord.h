@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "filelist/FolderTexts.h"
 #include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
 
 namespace foldrune {
 
 // One found file, kept as numbers: the file list formats its texts only when they are shown.
-// Names live in a string pool; the folder text of each run of files of one folder once in a
-// pool of folder texts (FolderRun); the kind (extension and type) in a kind table.
+// Names live in a string pool; the folder text of each run of files of one folder once among the
+// folder texts (FolderRun); the kind (extension and type) in a kind table.
 struct FileRecord {
     std::uint64_t size = 0;       // bytes
     std::int64_t created = 0;     // seconds since the epoch
@@ -22,7 +23,7 @@ struct FileRecord {
 static_assert(sizeof(FileRecord) == 24);
 
 // Records from first on (up to the next run) are files of the folder whose text (with a trailing
-// "/") stands at offset folder of the folders pool. A walk lists the files of one folder together,
+// "/") is number folder of the folder texts. A walk lists the files of one folder together,
 // so a million files need only as many runs as folders.
 struct FolderRun {
     std::uint32_t first = 0;
@@ -58,7 +59,7 @@ struct FileKind {
 // before any row exists: records whose name, folder and kind index this result's own pools and
 // kind table; and the totals of the walk.
 struct ScanResult {
-    StringPool folders;
+    FolderTexts folders;
     StringPool names;
     PodBuffer<FileRecord> records;
     PodBuffer<FolderRun> folderRuns;  // by record index
@@ -67,13 +68,13 @@ struct ScanResult {
     double mScanTotalBytes = 0;      // bytes of the files recorded ("目录大小")
     bool stopped = false;            // the stop flag ended the walk
 
-    // Appends a record of a file in the folder whose text stands at offset folder.
+    // Appends a record of a file in the folder whose text is number folder.
     void append(const FileRecord& record, std::uint32_t folder) {
         if (folderRuns.empty() || folderRuns.back().folder != folder)
             folderRuns.push_back({static_cast<std::uint32_t>(records.size()), folder});
         records.push_back(record);
     }
-    // The offset of the folder text of record i.
+    // The number of the folder text of record i.
     std::uint32_t folderOf(std::size_t i) const {
         return runOf(folderRuns.begin(), folderRuns.end(), static_cast<std::uint32_t>(i))->folder;
     }
