@@ -188,8 +188,9 @@ TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
     EXPECT_TRUE(found[40 + 6]) << "many//d2";
     EXPECT_TRUE(found[40 + 7]) << "many/d3//";
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (found[i])
+        if (found[i]) {
             EXPECT_TRUE(FolderExists(paths[i])) << paths[i];
+        }
     }
     for (std::size_t i : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13})
         EXPECT_FALSE(found[40 + i]) << listedOrNot[i];
