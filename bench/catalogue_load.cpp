@@ -5,12 +5,19 @@
 // existence tests, and BM_QuadraticDuplicateScan does the same work with a scan of all rows per
 // line for the duplicate rule; BM_SaveListFile writes N rows with an atomic replace, and
 // BM_SaveLongDescription one row with a 10 MB description.
+//
+//   foldrune_bench_catalogue_load [--fixture=DIR] [benchmark options]
+//
+// The folders are made in a fresh folder of TMPDIR and removed at exit; with --fixture they are
+// made in DIR when missing and kept there for the next run (making 100,000 folders takes a while
+// on a busy disk).
 #include <benchmark/benchmark.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
@@ -26,6 +33,9 @@ namespace {
 
 constexpr int kMaxLines = 100000;
 
+// The folder given with --fixture; empty for a fresh one.
+std::string gKeptFixture;
+
 // A scratch folder with kMaxLines subfolders and a list file for each size, removed at exit.
 class Fixture {
   public:
@@ -34,6 +44,8 @@ class Fixture {
         return fixture;
     }
     ~Fixture() {
+        if (!gKeptFixture.empty())
+            return;
         ::nftw(
             root_.c_str(),
             [](const char* p, const struct stat*, int type, struct FTW*) {
@@ -58,9 +70,14 @@ class Fixture {
 
   private:
     Fixture() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-bench-XXXXXX";
-        root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        if (gKeptFixture.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/foldrune-bench-XXXXXX";
+            root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        } else {
+            root_ = gKeptFixture;
+            ::mkdir(root_.c_str(), 0755);
+        }
         ::mkdir((root_ + "/folders").c_str(), 0755);
         rows_.reserve(kMaxLines);
         for (int i = 0; i < kMaxLines; ++i) {
@@ -165,4 +182,19 @@ BENCHMARK(BM_SaveLongDescription)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 }  // namespace foldrune
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--fixture=", 10) == 0)
+            foldrune::gKeptFixture = argv[i] + 10;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

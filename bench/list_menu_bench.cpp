@@ -38,12 +38,11 @@ void fill(FileList& list, std::size_t rows, std::size_t kinds) {
         if (i % perFolder == 0)
             folder = r.folders.add("/data/folder" + std::to_string(i / perFolder) + "/");
         FileRecord rec;
-        rec.folder = folder;
         const std::size_t kind = (i * 7919) % kinds;
         rec.name = r.names.add("file" + std::to_string(i) + ".e" + std::to_string(kind));
         rec.size = i * 13 % 100000;
         rec.kind = static_cast<std::uint32_t>(kind);
-        r.records.push_back(rec);
+        r.append(rec, folder);
     }
     list.appendScan(r, kindOf, 0);
 }

@@ -13,6 +13,7 @@
 // longest busy stretch during the walk, the resident memory added per listed row once the records
 // are released, and the times to scroll to the end and to sort by several columns.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -284,6 +285,9 @@ int main(int argc, char** argv) {
     };
     ScanTimes best = scan(app, w, tree, oneStretch);
     const long after = residentBytes();
+    const struct mallinfo2 heap = ::mallinfo2();
+    ::malloc_trim(0);
+    const long trimmed = residentBytes();
     report(1, best);
     for (int r = 1; r < runs; ++r) {
         ScanTimes t = scan(app, w, tree, oneStretch);
@@ -315,6 +319,27 @@ int main(int argc, char** argv) {
         static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(1, best.rows)),
         static_cast<double>(w.lv1.rowBytes()) / static_cast<double>(std::max<std::size_t>(1, best.rows)));
 
+    {
+        // Where the bytes of the list's rows go, per row; the rest of the resident memory added is
+        // the view's (its vertical header keeps a few bytes a row), the icons' and the heap's.
+        const double n = static_cast<double>(std::max<std::size_t>(1, best.rows));
+        const FileList::RowBytes part = w.lv1.rowBytesByPart();
+        const ReportList::TableBytes table = w.lv1.tableBytes();
+        const double listed = static_cast<double>(part.total() + table.state + table.order + table.keyIndex);
+        std::printf(
+            "  per row: records %.1f, names %.1f, folder texts %.1f, folder runs %.1f, kinds %.1f, row "
+            "states %.1f, display order %.1f, key index %.1f; the rest %.1f\n",
+            static_cast<double>(part.records) / n, static_cast<double>(part.names) / n,
+            static_cast<double>(part.folders) / n, static_cast<double>(part.runs) / n,
+            static_cast<double>(part.kinds) / n, static_cast<double>(table.state) / n,
+            static_cast<double>(table.order) / n, static_cast<double>(table.keyIndex) / n,
+            (static_cast<double>(after - before) - listed) / n);
+        std::printf("  after one more malloc_trim: %.1f bytes per row\n",
+                    static_cast<double>(trimmed - before) / n);
+        std::printf("  heap now: %.1f MB in use, %.1f MB free in the heap, %.1f MB in blocks of their own\n",
+                    static_cast<double>(heap.uordblks) / 1e6, static_cast<double>(heap.fordblks) / 1e6,
+                    static_cast<double>(heap.hblkhd) / 1e6);
+    }
     const int rows = static_cast<int>(w.lv1.count());
     std::printf("scroll to the last row   %6.1f ms\n",
                 1000 * timeRepaint(app, w, [&] { w.view.scrollTo(w.table.index(rows - 1, 0)); }));

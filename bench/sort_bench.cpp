@@ -47,13 +47,12 @@ void fill(FileList& list, std::size_t rows, std::uint64_t seed, std::int64_t now
     for (std::size_t i = 0; i < rows; ++i) {
         FileRecord r;
         const std::size_t folder = i * 1000 / rows;  // the files of a folder together, as a walk gives them
-        r.folder = folders[folder];
         r.name = result.names.add(std::string(stems[next(seed) % 8]) + std::to_string(i) + "." +
                                   std::to_string(next(seed) % 100));
         r.size = next(seed) % (std::uint64_t{1} << (next(seed) % 33));
         r.created = now - static_cast<std::int64_t>(next(seed) % (2 * 365 * 86400)) + 600;
         r.kind = static_cast<std::uint32_t>(next(seed) % 40);
-        result.records.push_back(r);
+        result.append(r, folders[folder]);
     }
     std::vector<std::uint32_t> kindOf;
     for (const FileKind& kind : result.kinds)

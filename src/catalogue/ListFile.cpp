@@ -10,12 +10,12 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "catalogue/ListFileFormat.h"
 #include "util/AtomicFile.h"
 #include "util/Gb18030.h"
+#include "util/fs/FolderLookup.h"
 #include "util/fs/UniqueFd.h"
 
 namespace foldrune {
@@ -55,21 +55,45 @@ std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
     return rows;
 }
 
-// Whether a folder exists at each candidate's path. The tests are independent system calls, so a
-// long list spreads them over a few threads; the answers do not depend on that.
+bool fileSystemFolderExists(const std::string& path) {
+    return fs::FolderExists(path);
+}
+
+// Whether a folder exists at each candidate's path. Without a stand-in for the file system, many
+// folders of one parent are found in one listing of it; the other tests are independent system
+// calls, so a long list spreads them over a few threads; the answers do not depend on that.
 std::vector<unsigned char> testFolders(const std::vector<ListFileFields>& candidates,
                                        const FolderExistsFn& folderExists) {
     constexpr std::size_t kChunk = 512;
     constexpr std::size_t kMinPerThread = 4096;
-    const std::size_t n = candidates.size();
-    std::vector<unsigned char> exists(n, 0);
+    std::vector<unsigned char> exists;
+    std::vector<std::uint32_t> pending;  // the candidates still to test one by one
+    {
+        std::vector<std::string_view> paths;
+        paths.reserve(candidates.size());
+        for (const ListFileFields& c : candidates) {
+            // No folder has a NUL in its path; the system would see only the part before it.
+            paths.push_back(c.path.find('\0') == std::string_view::npos ? c.path : std::string_view());
+        }
+        if (folderExists) {
+            exists.assign(paths.size(), 0);
+        } else {
+            fs::FindFoldersByListing(paths, exists);
+        }
+        for (std::uint32_t i = 0; i < paths.size(); ++i) {
+            if (!exists[i] && !paths[i].empty())
+                pending.push_back(i);
+        }
+    }
+    const FolderExistsFn test = folderExists ? folderExists : FolderExistsFn(fileSystemFolderExists);
+    const std::size_t n = pending.size();
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        std::string path;
         for (std::size_t begin; (begin = next.fetch_add(kChunk)) < n;) {
-            for (std::size_t i = begin; i < std::min(n, begin + kChunk); ++i) {
-                const std::string path(candidates[i].path);
-                // No folder has a NUL in its path; the system would see only the part before it.
-                exists[i] = path.find('\0') == std::string::npos && folderExists(path);
+            for (std::size_t k = begin; k < std::min(n, begin + kChunk); ++k) {
+                path.assign(candidates[pending[k]].path);
+                exists[pending[k]] = test(path);
             }
         }
     };
@@ -85,6 +109,52 @@ std::vector<unsigned char> testFolders(const std::vector<ListFileFields>& candid
     work();
     return exists;
 }
+
+// A set of paths, one table of views into texts that outlive it: a hundred thousand lines cost no
+// allocation each.
+class PathSet {
+  public:
+    explicit PathSet(std::size_t expected) {
+        std::size_t slots = 16;
+        while (slots < expected * 2)
+            slots *= 2;
+        slots_.resize(slots);
+        used_.assign(slots, 0);
+    }
+    // Adds the path; false when it was there already.
+    bool insert(std::string_view path) {
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(path)&mask;; i = (i + 1) & mask) {
+            if (!used_[i]) {
+                used_[i] = 1;
+                slots_[i] = path;
+                ++count_;
+                return true;
+            }
+            if (slots_[i] == path)
+                return false;
+        }
+    }
+
+  private:
+    void grow() {
+        std::vector<std::string_view> old = std::move(slots_);
+        std::vector<unsigned char> oldUsed = std::move(used_);
+        slots_.assign(old.size() * 2, {});
+        used_.assign(old.size() * 2, 0);
+        count_ = 0;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            if (oldUsed[i])
+                insert(old[i]);
+        }
+    }
+
+    std::vector<std::string_view> slots_;
+    std::vector<unsigned char> used_;
+    std::size_t count_ = 0;
+};
 
 // How many well-formed lines of a text name an existing folder.
 std::size_t existingFolders(std::string_view text, const FolderExistsFn& folderExists) {
@@ -129,18 +199,21 @@ ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderE
     held.reserve(lv2.count());
     for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
         held.push_back(lv2.path(pos));
-    std::unordered_set<std::string_view> seen(held.begin(), held.end());
+    PathSet seen(held.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (const std::string& path : held)
+        seen.insert(path);
 
     // Well-formed lines whose path is not a duplicate. A path that is dropped because no folder
     // exists there would be dropped again on every later line, so testing existence after
     // the duplicate test, on the first occurrences only, keeps the rules' result.
     std::vector<ListFileFields> candidates;
+    candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     ListFileFields fields;
     forEachListLine(text, [&](std::string_view line) {
         if (!parseListLine(line, fields)) {
             if (!isBlankListLine(line))
                 ++result.malformed;
-        } else if (seen.insert(fields.path).second) {
+        } else if (seen.insert(fields.path)) {
             candidates.push_back(fields);
         }
     });
@@ -192,7 +265,8 @@ ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string&
         return result;
     }
     fd.reset();
-    const DecodedText decoded = decodeListFile(bytes, folderExists);
+    const DecodedText decoded =
+        decodeListFile(bytes, folderExists ? folderExists : FolderExistsFn(fileSystemFolderExists));
     const ListTextLoad loaded = appendListText(lv2, decoded.text, folderExists);
     result.rows = loaded.rows;
     result.read = true;

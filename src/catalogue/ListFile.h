@@ -11,6 +11,8 @@
 namespace foldrune {
 
 // Answers whether a folder exists at a path. A long list calls it from several threads at once.
+// Empty: the file system answers (fs::FolderExists, with many folders of one parent looked up in
+// one listing of it, see fs::FindFoldersByListing).
 using FolderExistsFn = std::function<bool(const std::string& path)>;
 
 struct ListLoadResult {
@@ -45,7 +47,7 @@ struct ListTextLoad {
 // backup, so a hand edit gone wrong can be recovered. The catalogue is told of the new rows once,
 // as a batch.
 ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string& listFile,
-                                    const FolderExistsFn& folderExists = fs::FolderExists);
+                                    const FolderExistsFn& folderExists = {});
 // The same over text already decoded.
 ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists);
 

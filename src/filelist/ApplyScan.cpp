@@ -69,6 +69,7 @@ void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forF
     out.result.folders.clear();
     out.result.names.clear();
     out.result.records.clear();
+    out.result.folderRuns.clear();
     out.staged = true;
     trimHeap();
 }
@@ -85,6 +86,8 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
     }
     const ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
     result.release();
+    // What the worker's thread and the hand-over freed since the worker trimmed the heap.
+    trimHeap();
     return totals;
 }
 

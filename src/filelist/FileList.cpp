@@ -146,8 +146,7 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
     const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
     auto finish = [&](FileRecord& row, std::uint32_t kind) {
         row.kind = kind;
-        row.flags = 0;
-        row.age = clampMinutes(nowMinute - floorDiv60(localWallSeconds(row.created)));
+        row.flags = kinds_[kind].image > 0 ? kHasIcon : 0;
     };
     beginBatch();
     std::size_t added = 0;
@@ -157,17 +156,16 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
         rows_ = std::move(result.records);
         names_ = std::move(result.names);
         folders_ = std::move(result.folders);
+        runs_ = std::move(result.folderRuns);
+        batches_.assign(1, Batch{0, nowMinute});
+        lastRun_ = 0;
         for (std::size_t i = 0; i < n; ++i)
             finish(rows_[i], kindOf[rows_[i].kind]);
-        const std::size_t first = commitRowsWithNewKeys(n);
-        if (first == 0) {
+        if (commitRowsWithNewKeys(n) == 0) {
             releaseAll();
         } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (const int image = kinds_[rows_[i].kind].image; image > 0)
-                    setIcon(first + i, image);
+            for (std::size_t i = 0; i < n; ++i)
                 noteWidth(static_cast<RowId>(i));
-            }
             added = n;
         }
         endBatch();
@@ -177,22 +175,33 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
     reserveRows(n);
     rows_.reserve(rows_.size() + n);
     names_.reserve(result.names.bytes());
-    folders_.reserve(result.folders.bytes());
-    std::uint32_t sourceFolder = StringPool::kFull;  // the result's folder being copied
-    std::uint32_t folderAt = StringPool::kFull;      // its copy here
+    if (const RowId first = reserveRow(); !batches_.empty() && batches_.back().first == first) {
+        batches_.back().nowMinute = nowMinute;  // the last batch added no row
+    } else {
+        batches_.push_back({first, nowMinute});
+    }
+    std::uint32_t sourceFolder = FolderTexts::kFull;  // the result's folder being copied
+    std::uint32_t folderAt = FolderTexts::kFull;      // its copy here
     bool folderUsed = true;
     auto dropUnusedFolder = [&] {
-        if (!folderUsed && folderAt != StringPool::kFull)
+        if (!folderUsed && folderAt != FolderTexts::kFull)
             folders_.truncate(folderAt);
     };
-    for (const FileRecord& rec : result.records) {
-        if (rec.folder != sourceFolder) {
+    std::string folderText;
+    const FolderRun* run = result.folderRuns.begin();
+    const FolderRun* const runsEnd = result.folderRuns.end();
+    for (std::size_t i = 0; i < n; ++i) {
+        const FileRecord& rec = result.records[i];
+        while (run + 1 < runsEnd && run[1].first <= i)
+            ++run;
+        if (run->folder != sourceFolder) {
             dropUnusedFolder();
-            sourceFolder = rec.folder;
-            folderAt = folders_.add(result.folders.at(rec.folder));
+            sourceFolder = run->folder;
+            result.folders.text(run->folder, folderText);
+            folderAt = folders_.add(folderText);
             folderUsed = false;
         }
-        if (folderAt == StringPool::kFull)
+        if (folderAt == FolderTexts::kFull)
             continue;
         const std::uint32_t nameAt = names_.add(result.names.at(rec.name));
         if (nameAt == StringPool::kFull)
@@ -203,18 +212,21 @@ std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32
             rows_.resize(id);
         FileRecord row = rec;
         row.name = nameAt;
-        row.folder = folderAt;
         finish(row, kindOf[rec.kind]);
         rows_.push_back(row);
+        // The row's folder must be known before its key is.
+        const bool newRun = runs_.empty() || runs_.back().folder != folderAt;
+        if (newRun)
+            runs_.push_back({id, folderAt});
         const std::size_t pos = commitRow(id, true);
         if (pos == 0) {  // the list already holds this file
             rows_.pop_back();
             names_.truncate(nameAt);
+            if (newRun)
+                runs_.pop_back();
             continue;
         }
         folderUsed = true;
-        if (const int image = kinds_[row.kind].image; image > 0)
-            setIcon(pos, image);
         noteWidth(id);
         ++added;
     }
@@ -231,14 +243,15 @@ bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMa
     rows_ = std::move(staged.rows_);
     names_ = std::move(staged.names_);
     folders_ = std::move(staged.folders_);
+    runs_ = std::move(staged.runs_);
+    batches_ = std::move(staged.batches_);
+    lastRun_ = 0;
     widest_ = std::exchange(staged.widest_, {});
     staged.releaseAll();
-    const std::size_t n = count();
-    for (std::size_t pos = 1; pos <= n; ++pos) {
-        FileRecord& row = rows_[idAt(pos)];
+    for (std::size_t id = 0; id < rows_.size(); ++id) {
+        FileRecord& row = rows_[id];
         row.kind = kindMap[row.kind];
-        if (const int image = kinds_[row.kind].image; image > 0)
-            setIcon(pos, image);
+        row.flags = kinds_[row.kind].image > 0 ? kHasIcon : 0;
     }
     endBatch();
     return true;
@@ -248,22 +261,41 @@ void FileList::releaseInto(ScanResult& result) {
     result.records = std::move(rows_);
     result.names = std::move(names_);
     result.folders = std::move(folders_);
+    result.folderRuns = std::move(runs_);
     clear();
+}
+
+std::uint32_t FileList::folderOf(RowId id) const {
+    // Rows are mostly read in runs of neighbours: the run found last is tried first.
+    const std::size_t runs = runs_.size();
+    if (lastRun_ < runs && runs_[lastRun_].first <= id &&
+        (lastRun_ + 1 == runs || id < runs_[lastRun_ + 1].first))
+        return runs_[lastRun_].folder;
+    const FolderRun* run = runOf(runs_.begin(), runs_.end(), id);
+    lastRun_ = static_cast<std::size_t>(run - runs_.begin());
+    return run->folder;
+}
+
+std::int32_t FileList::ageOf(RowId id) const {
+    const auto batch = std::upper_bound(batches_.begin(), batches_.end(), id,
+                                        [](RowId v, const Batch& b) { return v < b.first; });
+    return clampMinutes((batch - 1)->nowMinute - floorDiv60(localWallSeconds(rows_[id].created)));
 }
 
 void FileList::noteWidth(RowId id) {
     const FileRecord& r = rows_[id];
+    const std::int32_t age = ageOf(id);
     // Widths in bytes of text, or for numbers a value that grows with the length of their text.
-    const std::uint64_t ageWidth =
-        r.age >= 60 ? static_cast<std::uint64_t>(r.age) / 60 + 1000
-        : r.age < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(r.age)) / 60 + 5
-                    : 4;
+    const std::uint64_t ageWidth = age >= 60 ? static_cast<std::uint64_t>(age) / 60 + 1000
+                                   : age < 0
+                                       ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(age)) / 60 + 5
+                                       : 4;
     const std::uint64_t widths[7] = {std::strlen(names_.c_str(r.name)),
                                      r.size,
                                      1,
                                      ageWidth,
                                      kinds_[r.kind].ext.size(),
-                                     std::strlen(folders_.c_str(r.folder)),
+                                     folders_.length(folderOf(id)),
                                      kinds_[r.kind].type.size()};
     for (std::size_t c = 0; c < widest_.size(); ++c) {
         if (widest_[c].id == kNoRow || widths[c] > widest_[c].width)
@@ -282,21 +314,28 @@ std::vector<std::size_t> FileList::widestRows() const {
 }
 
 bool FileList::eachFolderOnce(const ScanResult& result) {
-    std::unordered_set<std::string_view> seen;
-    std::uint32_t last = StringPool::kFull;
-    for (const FileRecord& rec : result.records) {
-        if (rec.folder != last && !seen.insert(result.folders.at(rec.folder)).second)
+    std::unordered_set<std::string> seen;
+    for (const FolderRun& run : result.folderRuns) {
+        if (!seen.insert(result.folders.text(run.folder)).second)
             return false;
-        last = rec.folder;
     }
     return true;
 }
 
-std::size_t FileList::rowBytes() const {
-    std::size_t bytes = rows_.capacity() * sizeof(FileRecord) + names_.bytes() + folders_.bytes();
+FileList::RowBytes FileList::rowBytesByPart() const {
+    RowBytes bytes;
+    bytes.records = rows_.capacity() * sizeof(FileRecord);
+    bytes.names = names_.bytes();
+    bytes.folders = folders_.bytes();
+    bytes.runs = runs_.capacity() * sizeof(FolderRun) + batches_.capacity() * sizeof(Batch);
     for (const Kind& k : kinds_)
-        bytes += sizeof(Kind) + k.ext.capacity() + k.type.capacity();
+        bytes.kinds += sizeof(Kind) + k.ext.capacity() + k.type.capacity();
     return bytes;
+}
+
+int FileList::iconOf(RowId id) const {
+    const FileRecord& r = rows_[id];
+    return (r.flags & kHasIcon) != 0 ? kinds_[r.kind].image : 0;
 }
 
 std::string FileList::textOf(RowId id, int col) const {
@@ -309,11 +348,11 @@ std::string FileList::textOf(RowId id, int col) const {
         case kCreated:
             return formatDateTime(r.created);
         case kAge:
-            return formatAgeHours(r.age);
+            return formatAgeHours(ageOf(id));
         case kExt:
             return kinds_[r.kind].ext;
         case kFolder:
-            return std::string(folders_.at(r.folder));
+            return folders_.text(folderOf(id));
         case kType:
             return kinds_[r.kind].type;
         default:
@@ -328,7 +367,7 @@ std::string FileList::keyOf(RowId id) const {
 
 std::string_view FileList::keyView(RowId id, std::string& scratch) const {
     const FileRecord& r = rows_[id];
-    scratch.assign(folders_.at(r.folder));
+    folders_.text(folderOf(id), scratch);
     scratch.append(names_.at(r.name));
     return scratch;
 }
@@ -351,7 +390,7 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
             return;
         case kAge:
             // By the number shown, negative ages (created ahead of now) first.
-            sortByKey(ids, order, [this](RowId id) { return orderedKey(ageDisplayCenti(rows_[id].age)); });
+            sortByKey(ids, order, [this](RowId id) { return orderedKey(ageDisplayCenti(ageOf(id))); });
             return;
         case kExt:
         case kType: {
@@ -370,22 +409,25 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
         case kFolder: {
             // Folder texts are shared by many rows, mostly neighbours: rank each text once.
             std::vector<std::uint32_t> offsets;
-            std::uint32_t last = StringPool::kFull;
+            std::uint32_t last = FolderTexts::kFull;
             for (RowId id : ids) {
-                if (rows_[id].folder != last)
-                    offsets.push_back(last = rows_[id].folder);
+                if (const std::uint32_t folder = folderOf(id); folder != last)
+                    offsets.push_back(last = folder);
             }
             std::sort(offsets.begin(), offsets.end());
             offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
             std::vector<std::uint32_t> slots(offsets.size());
-            for (std::uint32_t i = 0; i < slots.size(); ++i)
+            std::vector<std::string> texts(offsets.size());
+            for (std::uint32_t i = 0; i < slots.size(); ++i) {
                 slots[i] = i;
+                folders_.text(offsets[i], texts[i]);
+            }
             const auto rank = ranks(
-                std::move(slots), [&](std::uint32_t i) { return folders_.at(offsets[i]); },
+                std::move(slots), [&](std::uint32_t i) -> const std::string& { return texts[i]; },
                 static_cast<std::uint32_t>(offsets.size()));
-            std::uint32_t lastOffset = StringPool::kFull, lastRank = 0;
+            std::uint32_t lastOffset = FolderTexts::kFull, lastRank = 0;
             sortByKey(ids, order, [&](RowId id) {
-                const std::uint32_t offset = rows_[id].folder;
+                const std::uint32_t offset = folderOf(id);
                 if (offset != lastOffset) {
                     lastOffset = offset;
                     const auto at = std::lower_bound(offsets.begin(), offsets.end(), offset);
@@ -405,6 +447,9 @@ void FileList::releaseAll() {
     rows_.clear();
     names_.clear();
     folders_.clear();
+    runs_.clear();
+    batches_.clear();
+    lastRun_ = 0;
 }
 
 }  // namespace foldrune

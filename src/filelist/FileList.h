@@ -15,10 +15,12 @@
 namespace foldrune {
 
 // The rows of the file list Lv1: one per file, keyed by its full path (folder text followed by the
-// name), with seven columns. A row is a 32-byte record of numbers; the names and folder texts sit
-// in pools and each kind of file once in a kind table, so texts are made only for the rows a view
-// shows. A row costs about 32 bytes, its name, its share of its folder's text, and the list's own
-// 20 or so bytes of order, state and key index.
+// name), with seven columns. A row is a 24-byte record of numbers; the names sit in a pool, each
+// folder's text once per run of its files, each kind of file once in a kind table (its icon is the
+// kind's), and the age is counted from the creation time and the time the row's batch was built,
+// so texts are made only for the rows a view shows. A row costs 24 bytes, its name, its share of
+// its folder's text and run, and the list's own byte of state (plus 4 bytes of display order once
+// sorted or thinned, and about 6 of key index once a key is looked up).
 class FileList : public ReportList {
   public:
     enum Column : int {
@@ -62,17 +64,22 @@ class FileList : public ReportList {
 
     // Row fields by position (from 1).
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
-    std::string_view folder(std::size_t pos) const { return folders_.at(row(pos).folder); }
+    std::string folder(std::size_t pos) const { return folders_.text(folderOf(idAt(pos))); }
     std::uint64_t size(std::size_t pos) const { return row(pos).size; }
     std::int64_t created(std::size_t pos) const { return row(pos).created; }
-    std::int32_t ageMinutes(std::size_t pos) const { return row(pos).age; }
+    std::int32_t ageMinutes(std::size_t pos) const { return ageOf(idAt(pos)); }
     std::uint32_t kind(std::size_t pos) const { return row(pos).kind; }
     const std::string& ext(std::size_t pos) const { return kindExt(row(pos).kind); }
     // The full path, which is also the key.
     std::string path(std::size_t pos) const { return key(pos); }
 
-    // Bytes held for the rows (records, pools, kinds), without the list's own tables.
-    std::size_t rowBytes() const;
+    // Bytes held for the rows (records, pools, folder runs, kinds), without the list's own tables.
+    struct RowBytes {
+        std::size_t records = 0, names = 0, folders = 0, runs = 0, kinds = 0;
+        std::size_t total() const { return records + names + folders + runs + kinds; }
+    };
+    RowBytes rowBytesByPart() const;
+    std::size_t rowBytes() const { return rowBytesByPart().total(); }
 
     // Positions of the rows with the longest text of each column among the rows added since the
     // list was last emptied (by byte length; the largest size; the longest age text), so column
@@ -81,6 +88,7 @@ class FileList : public ReportList {
     std::vector<std::size_t> widestRows() const override;
 
   protected:
+    int iconOf(RowId id) const override;
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override;
     std::string_view keyView(RowId id, std::string& scratch) const override;
@@ -94,15 +102,32 @@ class FileList : public ReportList {
         int image = 0;
     };
 
+    // Rows built while their kind had an icon show the kind's icon.
+    static constexpr std::uint32_t kHasIcon = 1;
+
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
+    // The number of a row's folder text.
+    std::uint32_t folderOf(RowId id) const;
+    // A row's age in minutes, up to when its batch was built.
+    std::int32_t ageOf(RowId id) const;
     // True when no folder text of the result begins two runs of records (walked twice).
     static bool eachFolderOnce(const ScanResult& result);
     // Notes a new row as a candidate for widestRows().
     void noteWidth(RowId id);
 
+    // The rows added by one appendScan from first on, their ages counted up to nowMinute (minutes
+    // on the local clock).
+    struct Batch {
+        RowId first = 0;
+        std::int64_t nowMinute = 0;
+    };
+
     PodBuffer<FileRecord> rows_;  // by id
     StringPool names_;
-    StringPool folders_;
+    FolderTexts folders_;
+    PodBuffer<FolderRun> runs_;        // by id
+    mutable std::size_t lastRun_ = 0;  // the run folderOf found last
+    std::vector<Batch> batches_;
     std::vector<Kind> kinds_;
     std::unordered_map<std::string, std::uint32_t> kindIndex_;  // ext + '\0' + type
     struct Widest {

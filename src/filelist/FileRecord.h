@@ -4,23 +4,47 @@
 #include <string>
 #include <vector>
 
+#include "filelist/FolderTexts.h"
 #include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
 
 namespace foldrune {
 
 // One found file, kept as numbers: the file list formats its texts only when they are shown.
-// Names and folder texts live in string pools; the kind (extension and type) in a kind table.
+// Names live in a string pool; the folder text of each run of files of one folder once among the
+// folder texts (FolderRun); the kind (extension and type) in a kind table.
 struct FileRecord {
     std::uint64_t size = 0;       // bytes
     std::int64_t created = 0;     // seconds since the epoch
     std::uint32_t name = 0;       // offset of the file name in the names pool
-    std::uint32_t folder = 0;     // offset of the folder text (trailing "/") in the folders pool
     std::uint32_t kind : 24 = 0;  // index into the kind table
     std::uint32_t flags : 8 = 0;
-    std::int32_t age = 0;  // minutes from creation to when the row was built
 };
-static_assert(sizeof(FileRecord) == 32);
+static_assert(sizeof(FileRecord) == 24);
+
+// Records from first on (up to the next run) are files of the folder whose text (with a trailing
+// "/") is number folder of the folder texts. A walk lists the files of one folder together,
+// so a million files need only as many runs as folders.
+struct FolderRun {
+    std::uint32_t first = 0;
+    std::uint32_t folder = 0;
+};
+
+// The run holding record (or row id) index: the last run whose first is not after it.
+inline const FolderRun* runOf(const FolderRun* begin, const FolderRun* end, std::uint32_t index) {
+    const FolderRun* it = begin;
+    std::size_t count = static_cast<std::size_t>(end - begin);
+    while (count > 0) {  // upper bound of index
+        const std::size_t half = count / 2;
+        if (it[half].first <= index) {
+            it += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return it - 1;
+}
 
 // A kind of file: the lower-case extension without its dot (possibly empty) and the type
 // description, as columns "扩展名" and "类型" show them, with the theme icon names of the type.
@@ -35,19 +59,32 @@ struct FileKind {
 // before any row exists: records whose name, folder and kind index this result's own pools and
 // kind table; and the totals of the walk.
 struct ScanResult {
-    StringPool folders;
+    FolderTexts folders;
     StringPool names;
     PodBuffer<FileRecord> records;
+    PodBuffer<FolderRun> folderRuns;  // by record index
     std::vector<FileKind> kinds;
     std::int32_t mScanDirCount = 0;  // folders visited ("目录总数")
     double mScanTotalBytes = 0;      // bytes of the files recorded ("目录大小")
     bool stopped = false;            // the stop flag ended the walk
+
+    // Appends a record of a file in the folder whose text is number folder.
+    void append(const FileRecord& record, std::uint32_t folder) {
+        if (folderRuns.empty() || folderRuns.back().folder != folder)
+            folderRuns.push_back({static_cast<std::uint32_t>(records.size()), folder});
+        records.push_back(record);
+    }
+    // The number of the folder text of record i.
+    std::uint32_t folderOf(std::size_t i) const {
+        return runOf(folderRuns.begin(), folderRuns.end(), static_cast<std::uint32_t>(i))->folder;
+    }
 
     // Frees the records (kept totals).
     void release() {
         folders.clear();
         names.clear();
         records.clear();
+        folderRuns.clear();
         std::vector<FileKind>().swap(kinds);
     }
 };

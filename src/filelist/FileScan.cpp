@@ -93,11 +93,11 @@ class ScanWalk {
     void recordFolderFiles(const fs::Folder& folder) {
         if (!folder.listed())
             return;
-        std::uint32_t folderAt = StringPool::kFull;
+        std::uint32_t folderAt = FolderTexts::kFull;
         for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
             const fs::FileEntry file = folder.file(i);
             if (file.present) {
-                if (folderAt == StringPool::kFull)
+                if (folderAt == FolderTexts::kFull)
                     folderAt = addFolderText(folder.path());
                 record(file, folderAt);
             }
@@ -118,17 +118,16 @@ class ScanWalk {
     }
 
     void record(const fs::FileEntry& file, std::uint32_t folderAt) {
-        if (folderAt == StringPool::kFull)
+        if (folderAt == FolderTexts::kFull)
             return;
         FileRecord r;
         r.name = result_.names.add(file.name);
         if (r.name == StringPool::kFull)
             return;
-        r.folder = folderAt;
         r.size = file.info.size;
         r.created = file.info.created;
         r.kind = kinds_.kindOf(file.name);
-        result_.records.push_back(r);
+        result_.append(r, folderAt);
         result_.mScanTotalBytes += static_cast<double>(file.info.size);
     }
 

@@ -18,18 +18,18 @@ ReportList::ReportList(std::vector<ColumnSpec> columns) : columns_(std::move(col
 ReportList::~ReportList() = default;
 
 void ReportList::setChecked(std::size_t pos, bool on) {
-    RowState& s = state_[idAt(pos)];
-    if (s.checked == on)
+    std::uint8_t& s = state_[idAt(pos)];
+    if (((s & kChecked) != 0) == on)
         return;
-    s.checked = on;
+    s ^= kChecked;
     notifyChanged(pos, pos);
 }
 
 void ReportList::setSelected(std::size_t pos, bool on) {
-    RowState& s = state_[idAt(pos)];
-    if (s.selected == on)
+    std::uint8_t& s = state_[idAt(pos)];
+    if (((s & kSelected) != 0) == on)
         return;
-    s.selected = on;
+    s ^= kSelected;
     if (on)
         current_ = idAt(pos);
     if (observer_ && batchDepth_ == 0)
@@ -37,8 +37,10 @@ void ReportList::setSelected(std::size_t pos, bool on) {
 }
 
 void ReportList::selectAll(bool on) {
-    for (RowId id : order_)
-        state_[id].selected = on;
+    for (std::size_t pos = 1; pos <= count(); ++pos) {
+        std::uint8_t& s = state_[idAt(pos)];
+        s = on ? s | kSelected : s & ~kSelected;
+    }
     if (observer_ && batchDepth_ == 0)
         observer_->selectionChanged();
 }
@@ -54,14 +56,9 @@ std::vector<std::string> ReportList::checkedKeys() const {
 
 std::size_t ReportList::selectedCount() const {
     std::size_t n = 0;
-    for (RowId id : order_)
-        n += state_[id].selected;
+    for (std::size_t pos = 1; pos <= count(); ++pos)
+        n += (state_[idAt(pos)] & kSelected) != 0;
     return n;
-}
-
-void ReportList::setIcon(std::size_t pos, int image) {
-    state_[idAt(pos)].icon = static_cast<std::uint32_t>(std::max(image, 0));
-    notifyChanged(pos, pos);
 }
 
 std::size_t ReportList::currentPosition() const {
@@ -89,6 +86,8 @@ std::size_t ReportList::positionOfKey(std::string_view key) const {
 }
 
 std::size_t ReportList::positionOfId(RowId id) const {
+    if (addedOrder_)
+        return id < state_.size() ? static_cast<std::size_t>(id) + 1 : 0;
     // A scan of the display order: a list of a million rows keeps no second table for this.
     auto it = std::find(order_.begin(), order_.end(), id);
     return it == order_.end() ? 0 : static_cast<std::size_t>(it - order_.begin()) + 1;
@@ -97,6 +96,7 @@ std::size_t ReportList::positionOfId(RowId id) const {
 void ReportList::remove(std::size_t pos) {
     if (!validPosition(pos))
         return;
+    keepOrder();
     if (observer_ && batchDepth_ == 0)
         observer_->beginRemove(pos, pos);
     RowId id = idAt(pos);
@@ -110,17 +110,32 @@ void ReportList::detachRow(RowId id) {
     unindexKey(id);
     if (current_ == id)
         current_ = kNoRow;
-    state_[id] = RowState{};
+    state_[id] = 0;
     releaseRow(id);
+}
+
+void ReportList::keepOrder() {
+    if (!addedOrder_)
+        return;
+    order_.resize(state_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i] = static_cast<RowId>(i);
+    addedOrder_ = false;
+}
+
+ReportList::TableBytes ReportList::tableBytes() const {
+    return {state_.capacity(), order_.capacity() * sizeof(RowId), keyIndex_.capacity() * sizeof(RowId)};
 }
 
 void ReportList::clear() {
     if (observer_ && batchDepth_ == 0)
         observer_->beginReset();
     order_.clear();
+    addedOrder_ = true;
     state_.clear();
     keyIndex_.clear();
     keyedRows_ = keySlotsUsed_ = 0;
+    keysPending_ = false;
     current_ = kNoRow;
     releaseAll();
     if (observer_ && batchDepth_ == 0)
@@ -128,13 +143,16 @@ void ReportList::clear() {
 }
 
 void ReportList::sortByColumn(int col, SortOrder order) {
-    if (col < 0 || col >= columnCount() || order_.size() < 2)
+    if (col < 0 || col >= columnCount() || count() < 2)
         return;
-    std::vector<RowId> ids = order_;
+    std::vector<RowId> ids(count());
+    for (std::size_t pos = 1; pos <= ids.size(); ++pos)
+        ids[pos - 1] = idAt(pos);
     sortIds(col, order, ids);
     if (observer_ && batchDepth_ == 0)
         observer_->beginReorder();
     order_ = std::move(ids);
+    addedOrder_ = false;
     if (observer_ && batchDepth_ == 0)
         observer_->endReorder();
 }
@@ -163,9 +181,10 @@ bool ReportList::keyIndexOverFull(std::size_t slots, std::size_t size) {
 
 void ReportList::reserveRows(std::size_t more) {
     state_.reserve(state_.size() + more);
-    order_.reserve(order_.size() + more);
+    if (!addedOrder_)
+        order_.reserve(order_.size() + more);
     // The index is rebuilt when it would pass 70 % full; room for every new key avoids that.
-    if (more > 0 && keyIndexOverFull(keySlotsUsed_ + more + 1, keyIndex_.size())) {
+    if (more > 0 && !keysPending_ && keyIndexOverFull(keySlotsUsed_ + more + 1, keyIndex_.size())) {
         rebuildKeyIndex((keyedRows_ + more + 1) * 10 / 7 + 1);
     }
 }
@@ -185,21 +204,20 @@ std::size_t ReportList::commitRow(RowId id, bool hasKey) {
         throw std::logic_error("ReportList::commitRow out of order");
     if (state_.size() >= kTombstone)
         return 0;
-    state_.push_back(RowState{});
     if (hasKey) {
         std::string scratch;
         const std::string_view key = keyView(id, scratch);
         const std::size_t hash = hashKey(key);
-        if (findKey(key, hash) != kNoRow) {
-            state_.pop_back();
+        if (findKey(key, hash) != kNoRow)
             return 0;
-        }
         indexKey(id, hash);
     }
-    std::size_t pos = order_.size() + 1;
+    std::size_t pos = count() + 1;
     if (observer_ && batchDepth_ == 0)
         observer_->beginInsert(pos, pos);
-    order_.push_back(id);
+    state_.push_back(0);
+    if (!addedOrder_)
+        order_.push_back(id);
     if (observer_ && batchDepth_ == 0)
         observer_->endInsert();
     return pos;
@@ -209,26 +227,16 @@ std::size_t ReportList::commitRowsWithNewKeys(std::size_t n) {
     const std::size_t first = state_.size();
     if (n == 0 || first + n >= kTombstone)
         return 0;
+    // The keys are indexed when one is first looked up.
+    keysPending_ = true;
     reserveRows(n);
-    const std::size_t pos = order_.size() + 1;
+    const std::size_t pos = count() + 1;
     if (observer_ && batchDepth_ == 0)
         observer_->beginInsert(pos, pos + n - 1);
     state_.resize(first + n);
-    for (std::size_t i = 0; i < n; ++i)
-        order_.push_back(static_cast<RowId>(first + i));
-    // Slots are far apart in a large index; the hashes of a block are made first and its slots
-    // fetched ahead, so the inserts do not wait on memory one after another.
-    constexpr std::size_t kBlock = 32;
-    std::size_t hashes[kBlock];
-    std::string scratch;
-    for (std::size_t start = 0; start < n; start += kBlock) {
-        const std::size_t count = std::min(kBlock, n - start);
-        for (std::size_t i = 0; i < count; ++i) {
-            hashes[i] = hashKey(keyView(static_cast<RowId>(first + start + i), scratch));
-            __builtin_prefetch(&keyIndex_[slotOf(hashes[i])]);
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            indexKey(static_cast<RowId>(first + start + i), hashes[i]);
+    if (!addedOrder_) {
+        for (std::size_t i = 0; i < n; ++i)
+            order_.push_back(static_cast<RowId>(first + i));
     }
     if (observer_ && batchDepth_ == 0)
         observer_->endInsert();
@@ -238,9 +246,11 @@ std::size_t ReportList::commitRowsWithNewKeys(std::size_t n) {
 void ReportList::takeRowsOf(ReportList& other) {
     state_ = std::move(other.state_);
     order_ = std::move(other.order_);
+    addedOrder_ = std::exchange(other.addedOrder_, true);
     keyIndex_ = std::move(other.keyIndex_);
     keyedRows_ = std::exchange(other.keyedRows_, 0);
     keySlotsUsed_ = std::exchange(other.keySlotsUsed_, 0);
+    keysPending_ = std::exchange(other.keysPending_, false);
     current_ = std::exchange(other.current_, kNoRow);
     other.state_.clear();
     other.order_.clear();
@@ -257,6 +267,7 @@ std::size_t ReportList::hashKey(std::string_view key) {
 }
 
 ReportList::RowId ReportList::findKey(std::string_view key, std::size_t hash) const {
+    indexPendingKeys();
     if (keyIndex_.empty())
         return kNoRow;
     std::string scratch;
@@ -283,7 +294,8 @@ void ReportList::indexKey(RowId id, std::size_t hash) {
 }
 
 void ReportList::unindexKey(RowId id) {
-    if (keyIndex_.empty())
+    // Pending keys are indexed later from the rows then in the list.
+    if (keysPending_ || keyIndex_.empty())
         return;
     std::string scratch;
     const std::string_view key = keyView(id, scratch);
@@ -301,7 +313,45 @@ void ReportList::unindexKey(RowId id) {
     }
 }
 
-void ReportList::rebuildKeyIndex(std::size_t capacity) {
+void ReportList::indexPendingKeys() const {
+    if (!keysPending_)
+        return;
+    keysPending_ = false;
+    const std::size_t n = count();
+    keyIndex_.clear();
+    keyIndex_.shrink_to_fit();
+    keyIndex_.assign(std::max<std::size_t>(16, (n + 1) * 10 / 7 + 1), kNoRow);
+    keyedRows_ = keySlotsUsed_ = 0;
+    // Slots are far apart in a large index; the hashes of a block are made first and its slots
+    // fetched ahead, so the inserts do not wait on memory one after another.
+    constexpr std::size_t kBlock = 32;
+    std::size_t hashes[kBlock];
+    RowId ids[kBlock];
+    std::string scratch;
+    for (std::size_t start = 1; start <= n; start += kBlock) {
+        std::size_t block = 0;
+        for (std::size_t pos = start; pos < start + kBlock && pos <= n; ++pos) {
+            const RowId id = idAt(pos);
+            const std::string_view key = keyView(id, scratch);
+            if (key.empty())  // a row without key
+                continue;
+            ids[block] = id;
+            hashes[block] = hashKey(key);
+            __builtin_prefetch(&keyIndex_[slotOf(hashes[block])]);
+            ++block;
+        }
+        for (std::size_t i = 0; i < block; ++i) {
+            std::size_t slot = slotOf(hashes[i]);
+            while (keyIndex_[slot] != kNoRow)
+                slot = nextSlot(slot);
+            keyIndex_[slot] = ids[i];
+        }
+        keyedRows_ += block;
+    }
+    keySlotsUsed_ = keyedRows_;
+}
+
+void ReportList::rebuildKeyIndex(std::size_t capacity) const {
     const std::size_t size = std::max<std::size_t>(16, capacity);
     std::vector<RowId> old = std::move(keyIndex_);
     keyIndex_.assign(size, kNoRow);
@@ -364,8 +414,8 @@ std::size_t TextReportList::append(std::string text0, std::string key) {
     RowId id = reserveRow();
     const bool hasKey = !key.empty();
     Row row;
-    row.texts.resize(static_cast<std::size_t>(columnCount()));
-    row.texts[0] = std::move(text0);
+    row.texts.reserve(2);
+    row.texts.push_back(std::move(text0));
     row.key = std::move(key);
     if (rows_.size() <= id)
         rows_.resize(id + 1);
@@ -379,7 +429,21 @@ std::size_t TextReportList::append(std::string text0, std::string key) {
 void TextReportList::setText(std::size_t pos, int col, std::string text) {
     if (!validPosition(pos) || col < 0 || col >= columnCount())
         return;
-    rows_[idAt(pos)].texts[static_cast<std::size_t>(col)] = std::move(text);
+    std::vector<std::string>& texts = rows_[idAt(pos)].texts;
+    const auto c = static_cast<std::size_t>(col);
+    // Columns past the last one written are empty without being stored.
+    if (c < texts.size() || !text.empty()) {
+        if (c >= texts.size())
+            texts.resize(c + 1);
+        texts[c] = std::move(text);
+    }
+    notifyChanged(pos, pos);
+}
+
+void TextReportList::setIcon(std::size_t pos, int image) {
+    if (!validPosition(pos))
+        return;
+    rows_[idAt(pos)].icon = std::max(image, 0);
     notifyChanged(pos, pos);
 }
 
@@ -398,8 +462,10 @@ void TextReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) 
     std::vector<Keyed> keyed;
     keyed.reserve(ids.size());
     const auto c = static_cast<std::size_t>(col);
+    static const std::string kEmpty;
     for (RowId id : ids) {
-        const std::string& text = rows_[id].texts[c];
+        const std::vector<std::string>& texts = rows_[id].texts;
+        const std::string& text = c < texts.size() ? texts[c] : kEmpty;
         double value = 0;
         const bool isNumber = cellNumber(text, value);
         keyed.push_back({isNumber, value, &text, id});
@@ -430,6 +496,7 @@ void TextReportList::releaseRow(RowId id) {
     Row& row = rows_[id];
     std::vector<std::string>().swap(row.texts);
     row.key.clear();
+    row.icon = 0;
 }
 
 }  // namespace foldrune

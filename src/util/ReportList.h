@@ -50,7 +50,10 @@ class ReportListObserver {
 // list of a million files can keep compact records and format text only for the rows on screen.
 //
 // Rows get a stable id when appended; positions map to ids through the display order. Per row the
-// base keeps 4 bytes of state, 4 of order and about 8 of key index.
+// base keeps 1 byte of state; the display order (4 bytes a row) is kept only once it differs from
+// the order the rows were added in (after a sort or a removal), and the key index (about 6 bytes a
+// row) only once a key is looked up: a list filled in one batch of rows known to be new (a scan
+// into an empty list) needs neither until then.
 class ReportList {
   public:
     using RowId = std::uint32_t;
@@ -63,20 +66,20 @@ class ReportList {
     int columnCount() const { return static_cast<int>(columns_.size()); }
     const ColumnSpec& column(int c) const { return columns_.at(static_cast<std::size_t>(c)); }
 
-    std::size_t count() const { return order_.size(); }
-    bool validPosition(std::size_t pos) const { return pos >= 1 && pos <= order_.size(); }
+    std::size_t count() const { return addedOrder_ ? state_.size() : order_.size(); }
+    bool validPosition(std::size_t pos) const { return pos >= 1 && pos <= count(); }
 
     std::string text(std::size_t pos, int col) const { return textOf(idAt(pos), col); }
     std::string key(std::size_t pos) const { return keyOf(idAt(pos)); }
 
-    bool checked(std::size_t pos) const { return state_[idAt(pos)].checked; }
+    bool checked(std::size_t pos) const { return (state_[idAt(pos)] & kChecked) != 0; }
     void setChecked(std::size_t pos, bool on);
-    bool selected(std::size_t pos) const { return state_[idAt(pos)].selected; }
+    bool selected(std::size_t pos) const { return (state_[idAt(pos)] & kSelected) != 0; }
     void setSelected(std::size_t pos, bool on);
     void selectAll(bool on);
     std::size_t selectedCount() const;
-    int icon(std::size_t pos) const { return static_cast<int>(state_[idAt(pos)].icon); }
-    void setIcon(std::size_t pos, int image);
+    // The row's small-icon number in the shared image list; 0 for none.
+    int icon(std::size_t pos) const { return iconOf(idAt(pos)); }
 
     // The current row: the focused or last selected one; 0 when there is none.
     std::size_t currentPosition() const;
@@ -119,10 +122,16 @@ class ReportList {
     // True while the list has held no row since it was made or last emptied.
     bool unused() const { return state_.empty(); }
 
+    // Bytes held by the list's own tables: row states, display order and key index.
+    struct TableBytes {
+        std::size_t state = 0, order = 0, keyIndex = 0;
+    };
+    TableBytes tableBytes() const;
+
   protected:
     static constexpr RowId kNoRow = 0xFFFFFFFFu;
 
-    RowId idAt(std::size_t pos) const { return order_[pos - 1]; }
+    RowId idAt(std::size_t pos) const { return addedOrder_ ? static_cast<RowId>(pos - 1) : order_[pos - 1]; }
     std::size_t positionOfId(RowId id) const;
 
     // Starts a new row at the end of the list and returns its id; the subclass stores the row's data
@@ -144,6 +153,7 @@ class ReportList {
     // Told that every row left the list.
     virtual void releaseAll() {}
 
+    virtual int iconOf(RowId) const { return 0; }
     virtual std::string textOf(RowId id, int col) const = 0;
     virtual std::string keyOf(RowId id) const = 0;
     // The key as a view, for hashing and comparing; a subclass that builds keys from parts may
@@ -160,19 +170,19 @@ class ReportList {
     void notifyChanged(std::size_t first, std::size_t last);
 
   private:
-    struct RowState {
-        std::uint32_t icon : 30 = 0;
-        std::uint32_t checked : 1 = 0;
-        std::uint32_t selected : 1 = 0;
-    };
-    static_assert(sizeof(RowState) == 4);
+    static constexpr std::uint8_t kChecked = 1;
+    static constexpr std::uint8_t kSelected = 2;
 
     RowId findKey(std::string_view key) const { return findKey(key, hashKey(key)); }
     RowId findKey(std::string_view key, std::size_t hash) const;
     static std::size_t hashKey(std::string_view key);
     void indexKey(RowId id, std::size_t hash);
     void unindexKey(RowId id);
-    void rebuildKeyIndex(std::size_t capacity);
+    void rebuildKeyIndex(std::size_t capacity) const;
+    // Indexes the keys of every row when rows were added without being indexed.
+    void indexPendingKeys() const;
+    // Gives the display order a table of its own, before it changes otherwise than by appending.
+    void keepOrder();
     static bool keyIndexOverFull(std::size_t slots, std::size_t size);
     // Where a hash starts probing, and the slot after a slot. Any table size works, so the index
     // can stay close to 70 % full instead of jumping between powers of two.
@@ -183,11 +193,17 @@ class ReportList {
     void detachRow(RowId id);
 
     std::vector<ColumnSpec> columns_;
-    std::vector<RowState> state_;  // by id
-    std::vector<RowId> order_;     // ids in display order
-    std::vector<RowId> keyIndex_;  // open addressing over ids; kNoRow empty, kTombstone deleted
-    std::size_t keyedRows_ = 0;
-    std::size_t keySlotsUsed_ = 0;  // live plus tombstones
+    std::vector<std::uint8_t> state_;  // by id: kChecked, kSelected
+    // Ids in display order; empty while addedOrder_, when the rows stand in the order they were
+    // added and none was removed (position p is id p - 1).
+    std::vector<RowId> order_;
+    bool addedOrder_ = true;
+    // Open addressing over ids; kNoRow empty, kTombstone deleted. Built on the first look-up when
+    // keysPending_ (rows were added without being indexed).
+    mutable std::vector<RowId> keyIndex_;
+    mutable std::size_t keyedRows_ = 0;
+    mutable std::size_t keySlotsUsed_ = 0;  // live plus tombstones
+    mutable bool keysPending_ = false;
     RowId current_ = kNoRow;
     int batchDepth_ = 0;
     ReportListObserver* observer_ = nullptr;
@@ -195,31 +211,30 @@ class ReportList {
 
 template <class Pred>
 std::size_t ReportList::removeWhere(Pred pred) {
-    std::vector<RowId> kept;
-    kept.reserve(order_.size());
-    std::size_t removed = 0;
-    for (std::size_t pos = 1; pos <= order_.size(); ++pos) {
-        if (pred(pos)) {
-            ++removed;
-        } else {
-            kept.push_back(order_[pos - 1]);
-        }
+    const std::size_t n = count();
+    std::vector<RowId> gone;
+    for (std::size_t pos = 1; pos <= n; ++pos) {
+        if (pred(pos))
+            gone.push_back(idAt(pos));
     }
+    const std::size_t removed = gone.size();
     if (removed == 0)
         return 0;
-    if (observer_ && batchDepth_ == 0)
-        observer_->beginReset();
-    std::vector<RowId> gone;
-    gone.reserve(removed);
-    std::size_t k = 0;
-    for (RowId id : order_) {
-        if (k < kept.size() && kept[k] == id) {
-            ++k;
+    std::vector<RowId> kept;
+    kept.reserve(n - removed);
+    std::size_t g = 0;
+    for (std::size_t pos = 1; pos <= n; ++pos) {
+        const RowId id = idAt(pos);
+        if (g < gone.size() && gone[g] == id) {
+            ++g;
         } else {
-            gone.push_back(id);
+            kept.push_back(id);
         }
     }
+    if (observer_ && batchDepth_ == 0)
+        observer_->beginReset();
     order_ = std::move(kept);
+    addedOrder_ = false;
     for (RowId id : gone)
         detachRow(id);
     if (observer_ && batchDepth_ == 0)
@@ -248,8 +263,10 @@ class TextReportList : public ReportList {
     // nothing is appended and the answer is 0; otherwise the new row's position.
     std::size_t append(std::string text0, std::string key = {});
     void setText(std::size_t pos, int col, std::string text);
+    void setIcon(std::size_t pos, int image);
 
   protected:
+    int iconOf(RowId id) const override { return rows_[id].icon; }
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override { return rows_[id].key; }
     // Numeric columns by the numbers their cells show; the others by text.
@@ -259,8 +276,9 @@ class TextReportList : public ReportList {
 
   private:
     struct Row {
-        std::vector<std::string> texts;
+        std::vector<std::string> texts;  // up to the last column written; later ones are empty
         std::string key;
+        int icon = 0;
     };
     std::vector<Row> rows_;  // by id
 };

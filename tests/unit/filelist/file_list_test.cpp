@@ -34,12 +34,11 @@ ScanResult resultOf(const std::vector<RowData>& rowData) {
             folderAt = r.folders.add(s.folder);
         lastFolder = s.folder;
         FileRecord rec;
-        rec.folder = folderAt;
         rec.name = r.names.add(s.name);
         rec.size = s.size;
         rec.created = s.created;
         rec.kind = s.kind;
-        r.records.push_back(rec);
+        r.append(rec, folderAt);
         r.mScanTotalBytes += static_cast<double>(s.size);
     }
     return r;
@@ -129,6 +128,58 @@ TEST(FileList, RowsGetTheirKindsImage) {
     // Kinds are one per extension and description, whatever the result calls them.
     EXPECT_EQ(m.internKind("txt", "纯文本文档"), map[0]);
     EXPECT_NE(m.internKind("txt", "Text"), map[0]);
+}
+
+// A row keeps what it was built with: its age counts up to when its scan's rows were built, and it
+// shows an icon only when its kind had one then.
+TEST(FileList, RowsKeepTheAgeAndIconOfTheirScan) {
+    FileList m;
+    ScanResult first = resultOf({{"/d/", "a.txt", 1, kNow - 59 * 60, 0}, {"/d/", "b", 1, kNow, 1}});
+    const auto map = kindsOf(m, first);
+    m.appendScan(first, map, kNow);
+    m.setKindImage(map[0], 7);
+    // An hour later, more files of the same kinds.
+    ScanResult second = resultOf({{"/e/", "c.txt", 1, kNow - 59 * 60, 0}, {"/e/", "d", 1, kNow, 1}});
+    m.appendScan(second, kindsOf(m, second), kNow + 3600);
+    ASSERT_EQ(m.count(), 4u);
+    const std::vector<std::string> ages = {"0.98", "0.00", "1", "1"};
+    const std::vector<int> icons = {0, 0, 7, 0};
+    for (std::size_t pos = 1; pos <= 4; ++pos) {
+        EXPECT_EQ(m.text(pos, FileList::kAge), ages[pos - 1]) << pos;
+        EXPECT_EQ(m.icon(pos), icons[pos - 1]) << pos;
+    }
+    // Sorting moves rows, not what they show.
+    m.sortByColumn(FileList::kName, SortOrder::Descending);
+    EXPECT_EQ(m.text(1, FileList::kName), "d");
+    EXPECT_EQ(m.text(1, FileList::kAge), "1");
+    EXPECT_EQ(m.text(4, FileList::kAge), "0.98");
+    EXPECT_EQ(m.text(2, FileList::kFolder), "/e/");
+    EXPECT_EQ(m.icon(2), 7);
+}
+
+// The rows of a scan into an empty list are found by key after rows were removed and the list was
+// sorted, and files already listed are not listed again.
+TEST(FileList, KeysOfAFreshListHoldThroughRemovalSortAndAppend) {
+    FileList m;
+    std::vector<RowData> rows;
+    for (int f = 0; f < 20; ++f) {
+        for (int i = 0; i < 50; ++i)
+            rows.push_back({"/d" + std::to_string(f) + "/", "n" + std::to_string(i), 1, kNow, 0});
+    }
+    ASSERT_EQ(append(m, rows, kNow), 1000u);
+    EXPECT_EQ(m.removeWhere([&](std::size_t pos) { return pos % 3 == 0; }), 333u);
+    EXPECT_EQ(m.positionOfKey("/d0/n2"), 0u);  // position 3, removed
+    EXPECT_EQ(m.positionOfKey("/d0/n3"), 3u);
+    EXPECT_EQ(m.key(3), "/d0/n3");
+    m.sortByColumn(FileList::kName, SortOrder::Ascending);
+    for (std::size_t pos = 1; pos <= m.count(); pos += 97)
+        EXPECT_EQ(m.positionOfKey(m.key(pos)), pos);
+    // All thousand again: only the removed ones come back, behind the others.
+    EXPECT_EQ(append(m, rows, kNow), 333u);
+    EXPECT_EQ(m.count(), 1000u);
+    EXPECT_EQ(m.key(668), "/d0/n2");
+    EXPECT_EQ(m.text(668, FileList::kFolder), "/d0/");
+    EXPECT_NE(m.positionOfKey("/d19/n49"), 0u);
 }
 
 // Column widths can be fitted by measuring the rows with the longest text of each column.

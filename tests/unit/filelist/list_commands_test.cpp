@@ -33,11 +33,10 @@ void fill(FileList& list, const std::vector<Row>& rows) {
             kindOf.push_back(list.internKind(row.ext, "类型"));
         }
         FileRecord rec;
-        rec.folder = r.folders.add(row.folder);
         rec.name = r.names.add(row.name);
         rec.size = row.size;
         rec.kind = kind;
-        r.records.push_back(rec);
+        r.append(rec, r.folders.add(row.folder));
     }
     list.appendScan(r, kindOf, 0);
 }

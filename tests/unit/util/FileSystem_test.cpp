@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <algorithm>
 #include <ctime>
 
 #include "LongPath.h"
 #include "TestDir.h"
+#include "util/fs/FolderLookup.h"
 #include "util/fs/TreeWalk.h"
 
 namespace foldrune::fs {
@@ -149,6 +151,59 @@ TEST(FileSystem, PathsLongerThanTheSystemTakesAtOnceAreFollowedPieceByPiece) {
     });
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts[0], (std::pair<std::uint32_t, std::uint32_t>{2, 1}));  // sub and link; file
+}
+
+// Many paths of one parent are found in one listing of it; every answer it gives is FolderExists's,
+// and what a listing cannot tell (links, names written otherwise, few paths, a parent that may not
+// be searched) is left to the test of each path.
+TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
+    TestDir t;
+    t.mkdir("many");
+    t.mkdir("few");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        t.mkdir("many/d" + std::to_string(i));
+        paths.push_back(t / ("many/d" + std::to_string(i)) + (i % 2 ? "/" : ""));
+    }
+    t.write("many/file");
+    t.symlink("d1", "many/toFolder");
+    t.symlink("nowhere", "many/dangling");
+    t.mkdir("few/only");
+    const std::vector<std::string> listedOrNot = {
+        t / "many/file",       t / "many/file/",
+        t / "many/toFolder",   t / "many/dangling",
+        t / "many/missing",    t / "many/D1",
+        t / "many//d2",        t / "many/d3//",
+        t / "many/d4/.",       t / "many/d5/..",
+        t / "few/only",        t / "many",
+        "relative/without/it", "/",
+    };
+    paths.insert(paths.end(), listedOrNot.begin(), listedOrNot.end());
+    std::vector<std::string_view> views(paths.begin(), paths.end());
+    std::vector<unsigned char> found;
+    FindFoldersByListing(views, found);
+    ASSERT_EQ(found.size(), paths.size());
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(found[i]) << paths[i];
+    EXPECT_TRUE(found[40 + 6]) << "many//d2";
+    EXPECT_TRUE(found[40 + 7]) << "many/d3//";
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (found[i]) {
+            EXPECT_TRUE(FolderExists(paths[i])) << paths[i];
+        }
+    }
+    for (std::size_t i : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13})
+        EXPECT_FALSE(found[40 + i]) << listedOrNot[i];
+
+    // A parent that may be read but not searched: its folders do not exist for a lookup.
+    ASSERT_EQ(::chmod((t / "many").c_str(), 0600), 0);
+    const auto blind = test::runWithoutOverride([&] {
+        std::vector<unsigned char> out;
+        FindFoldersByListing(views, out);
+        return out;
+    });
+    EXPECT_EQ(std::count(blind.begin(), blind.end(), 1), 0);
+    ::chmod((t / "many").c_str(), 0755);
 }
 
 }  // namespace
