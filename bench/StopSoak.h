@@ -203,9 +203,9 @@ inline ScanCut scanOf(const std::string& tree, const std::atomic<bool>& stop, Cl
     const ScanResult r = 扫描文件2文件列表({tree}, ctx);
     ended = Clock::now();
     ScanCut cut;
-    for (const FileRecord& rec : r.records) {
-        cut.paths.push_back(std::string(r.folders.at(rec.folder)) + std::string(r.names.at(rec.name)));
-        cut.sizes.push_back(rec.size);
+    for (std::size_t i = 0; i < r.records.size(); ++i) {
+        cut.paths.push_back(r.pathOf(i));
+        cut.sizes.push_back(r.records[i].size);
     }
     cut.folders = r.mScanDirCount;
     cut.bytes = r.mScanTotalBytes;

@@ -78,6 +78,10 @@ struct ScanResult {
     std::uint32_t folderOf(std::size_t i) const {
         return runOf(folderRuns.begin(), folderRuns.end(), static_cast<std::uint32_t>(i))->folder;
     }
+    // The full path of record i: its folder text and its name.
+    std::string pathOf(std::size_t i) const {
+        return folders.text(folderOf(i)) + std::string(names.at(records[i].name));
+    }
 
     // Frees the records (kept totals).
     void release() {

@@ -83,8 +83,8 @@ Walked walkEverything(const std::string& root) {
 
 std::vector<std::string> scannedPaths(const ScanResult& result) {
     std::vector<std::string> paths;
-    for (const FileRecord& r : result.records)
-        paths.push_back(std::string(result.folders.at(r.folder)) + std::string(result.names.at(r.name)));
+    for (std::size_t i = 0; i < result.records.size(); ++i)
+        paths.push_back(result.pathOf(i));
     return paths;
 }
 

@@ -268,9 +268,9 @@ TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
                 ScanContext scan{stop, p};
                 const ScanResult result = 扫描文件2文件列表({root}, scan);
                 EXPECT_LE(result.records.size(), static_cast<std::size_t>(fullFiles + kChurn));
-                for (const FileRecord& r : result.records) {
-                    if (!result.folders.at(r.folder).starts_with(root + "/")) {
-                        ADD_FAILURE() << result.folders.at(r.folder);
+                for (std::size_t i = 0; i < result.records.size(); ++i) {
+                    if (!result.pathOf(i).starts_with(root + "/")) {
+                        ADD_FAILURE() << result.pathOf(i);
                         break;
                     }
                 }

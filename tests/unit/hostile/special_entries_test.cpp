@@ -95,8 +95,8 @@ TEST_P(SpecialEntries, TheScanListsThemWithTheirOwnSizes) {
     ScanResult result;
     neverOpensOrWaits("the file scan", [&] { result = 扫描文件2文件列表({dir.path()}, ctx); });
     std::vector<std::string> paths;
-    for (const FileRecord& r : result.records)
-        paths.push_back(std::string(result.folders.at(r.folder)) + std::string(result.names.at(r.name)));
+    for (std::size_t i = 0; i < result.records.size(); ++i)
+        paths.push_back(result.pathOf(i));
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{specials[0], dir / "a/x.txt", specials[1]}));
     EXPECT_EQ(result.mScanDirCount, 4);
