@@ -1,25 +1,135 @@
 #include "util/fs/TreeWalk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "util/fs/DirListing.h"
 #include "util/fs/FdChain.h"
 #include "util/fs/KernelFileSystems.h"
-#include "util/fs/ReadAheadPool.h"
-#include "util/fs/WalkNode.h"
 
 namespace foldrune::fs {
 
 namespace {
 
-// Folders the walk reads itself before threads start reading ahead (unless a read goes to the disk).
+// Who has read a folder: nobody yet, one thread is reading it, or its listing is ready.
+enum : int { kUnclaimed = 0, kClaimed = 1, kReady = 2 };
+
+// After this many folders read by the walk itself, a second thread starts reading ahead.
 constexpr int kReadAheadAfter = 16;
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// One folder of the tree. The thread that claims it fills it; once it is ready, its fields (but
+// for the file records, which the walk drops after its visit) do not change until it is freed.
+struct Node {
+    std::atomic<int> state{kUnclaimed};
+    bool link = false;      // a link to a folder, from the parent's listing
+    bool exists = false;    // reached as a folder (or a link to one)
+    bool listed = false;    // its listing was read completely
+    bool kernelFs = false;  // the root of a kernel virtual file system: not entered, like a link
+    std::uint32_t fileCount = 0;
+    std::uint32_t childCount = 0;
+    std::string name;
+    std::unique_ptr<ListedFiles> files;   // when names or properties are asked for
+    std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
+};
+
+// Takes what a listing found into node; the listing keeps its buffers for the next folder.
+void fill(Node& node, Listing& listing) {
+    node.listed = listing.complete;
+    node.fileCount = listing.fileCount;
+    if (!listing.files.records.empty()) {
+        node.files = std::make_unique<ListedFiles>();
+        node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
+        node.files->names = listing.files.names;
+    }
+    std::vector<SubfolderEntry>& subs = listing.subfolders;
+    node.childCount = static_cast<std::uint32_t>(subs.size());
+    if (!subs.empty()) {
+        node.children = std::make_unique<Node[]>(subs.size());
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            node.children[i].name = std::move(subs[i].name);
+            node.children[i].link = subs[i].link;
+            node.children[i].exists = subs[i].link;
+        }
+    }
+    listing.clear();
+}
+
+// Frees the subtree below node without recursion, so no depth of nesting can exhaust the stack.
+void releaseChildren(Node& node) {
+    std::vector<std::unique_ptr<Node[]>> pending;
+    std::vector<std::uint32_t> counts;
+    if (node.children) {
+        pending.push_back(std::move(node.children));
+        counts.push_back(node.childCount);
+    }
+    node.childCount = 0;
+    while (!pending.empty()) {
+        std::unique_ptr<Node[]> array = std::move(pending.back());
+        std::uint32_t count = counts.back();
+        pending.pop_back();
+        counts.pop_back();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (array[i].children) {
+                pending.push_back(std::move(array[i].children));
+                counts.push_back(array[i].childCount);
+            }
+        }
+    }
+}
+
+bool isFolderAt(int dirFd, const char* name) {
+    struct stat st {};
+    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
+// is not read: then it either is gone (exists stays false), became a link to a folder, cannot be
+// read, or is the root of a kernel virtual file system, which is not entered.
+int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
+              DirReader& reader, Listing& scratch) {
+    const char* name = child.name.c_str();
+    int fd = ::openat(parentFd, name, kOpenFlags);
+    if (fd < 0) {
+        child.exists = isFolderAt(parentFd, name);
+        if (child.exists) {
+            struct stat st {};
+            child.link = ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        return -1;
+    }
+    child.exists = true;
+    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
+        child.kernelFs = true;
+        ::close(fd);
+        return -1;
+    }
+    reader.read(fd, options.statFiles, options.fileNames, scratch);
+    fill(child, scratch);
+    return fd;
+}
+
+void waitReady(Node& node, int seen) {
+    while (seen != kReady) {
+        node.state.wait(seen, std::memory_order_acquire);
+        seen = node.state.load(std::memory_order_acquire);
+    }
+}
+
+void markReady(Node& node) {
+    node.state.store(kReady, std::memory_order_release);
+    node.state.notify_all();
+}
 
 }  // namespace
 
@@ -35,9 +145,9 @@ FileEntry Folder::file(std::uint32_t i) const {
     return entry;
 }
 
-// One walk: the visiting thread's pre-order loop. With read-ahead, a pool of threads reads the
-// folders the loop will reach next; each folder is read by whichever thread claims it first, and the
-// loop waits for a folder another thread is reading.
+// One walk: the visiting thread's pre-order loop, and the optional reader that works through the
+// same tree from its far end (last subfolders first) until the two meet. Each folder is read by
+// whichever thread claims it first; the visiting thread waits for a folder the other is reading.
 class TreeWalker {
   public:
     TreeWalker(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
@@ -45,7 +155,9 @@ class TreeWalker {
         : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root) {}
 
     ~TreeWalker() {
-        pool_.reset();
+        quit_.store(true, std::memory_order_relaxed);
+        if (ahead_.joinable())
+            ahead_.join();
         releaseChildren(rootNode_);
     }
 
@@ -57,17 +169,24 @@ class TreeWalker {
         std::uint32_t next;   // index of the next subfolder to walk
         std::size_t pathEnd;  // length of path_ when this folder is the deepest
     };
+    struct AheadFrame {
+        Node* node;
+        std::int64_t next;  // index of the next subfolder to read, counting down
+        int level;
+        bool walked;  // the walk claimed this folder itself
+    };
 
     bool visitNode(Node& node, int level);
     // Makes sure child (at level, below the deepest frame) has been reached; false when the
     // deepest frame's folder can no longer be opened. Sets fd to the child's descriptor when this
     // thread opened it.
     bool reach(Node& child, int level, int& fd);
-    // The rest of the deepest frame's subfolders will not be walked.
-    void endListing(Frame& frame);
     void childReturned(Frame& parent);
-    // The place in the walk's order of the subfolder the deepest frame is at.
-    const std::vector<std::uint32_t>& keyOfCurrent();
+    void maybeStartReadAhead();
+    void readAhead(int rootFd, FolderId rootId);
+    bool quitting() const;
+    // Waits until the walk has read node; false when the walk ends or stops first.
+    bool awaitWalk(Node& node) const;
 
     const std::string& root_;
     const WalkOptions& options_;
@@ -84,9 +203,11 @@ class TreeWalker {
     Listing scratch_;
     FolderId rootId_;
     int readsByWalk_ = 0;
-    std::vector<std::uint32_t> key_;
-    std::optional<DiskReadProbe> probe_;
-    std::unique_ptr<ReadAheadPool> pool_;
+    bool aheadTried_ = false;
+
+    std::thread ahead_;
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> aheadDone_{false};
 };
 
 void TreeWalker::run() {
@@ -121,16 +242,9 @@ void TreeWalker::run() {
         path_.pop_back();
     chain_.push(nullptr, rootFd, rootId_);
     frames_.push_back({&rootNode_, 0, path_.size()});
-    // Read once per walk that lists subfolders, before another thread may read any.
-    if (options_.listLevels >= 1) {
+    // Read once per walk that lists subfolders, before a second thread may read any.
+    if (options_.listLevels >= 1)
         mounts_.emplace();
-        if (options_.readAhead) {
-            probe_.emplace();
-            pool_ = std::make_unique<ReadAheadPool>(options_, stop_, *mounts_);
-            pool_->offerChildren(rootNode_, rootFd, key_, 0);
-            pool_->adjust(false, false);
-        }
-    }
 
     while (!frames_.empty()) {
         Frame& frame = frames_.back();
@@ -138,7 +252,7 @@ void TreeWalker::run() {
             Node* done = frame.node;
             frames_.pop_back();
             chain_.pop();
-            if (!pool_ || pool_->mayFree())
+            if (!ahead_.joinable() || aheadDone_.load(std::memory_order_acquire))
                 releaseChildren(*done);
             if (!frames_.empty())
                 childReturned(frames_.back());
@@ -148,8 +262,7 @@ void TreeWalker::run() {
         const int level = static_cast<int>(frames_.size());
         int fd = -1;
         if (!reach(child, level, fd)) {
-            --frame.next;
-            endListing(frame);  // the rest of this listing cannot be walked
+            frame.next = frame.node->childCount;  // the rest of this listing cannot be walked
             continue;
         }
         if (!child.exists) {
@@ -163,21 +276,13 @@ void TreeWalker::run() {
         if (visitNode(child, level) && child.childCount > 0) {
             chain_.push(&child.name, fd);
             frames_.push_back({&child, 0, path_.size()});
+            maybeStartReadAhead();
         } else {
-            if (pool_)
-                pool_->prune(child, 0);
             if (fd >= 0)
                 ::close(fd);
             childReturned(frames_.back());
         }
     }
-}
-
-const std::vector<std::uint32_t>& TreeWalker::keyOfCurrent() {
-    key_.clear();
-    for (const Frame& f : frames_)
-        key_.push_back(f.next - 1);
-    return key_;
 }
 
 bool TreeWalker::reach(Node& child, int level, int& fd) {
@@ -196,29 +301,17 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         if (parentFd < 0)
             return false;
         if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            const bool watch = pool_ && pool_->growing();
-            if (watch)
-                probe_->wentToDisk();
             fd = readChild(parentFd, child, options_, *mounts_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
-            if (pool_) {
-                if (level < ReadAheadPool::kMaxLevel)
-                    pool_->offerChildren(child, fd, keyOfCurrent(), level);
-                pool_->adjust(watch && probe_->wentToDisk(), readsByWalk_ >= kReadAheadAfter);
-            }
             return true;
         }
     }
-    if (pool_)
-        pool_->adjust(false, readsByWalk_ >= kReadAheadAfter);
     waitReady(child, seen);
     return true;
 }
 
 bool TreeWalker::visitNode(Node& node, int level) {
-    if (pool_)
-        pool_->reached(node);
     Folder folder;
     folder.node_ = &node;
     folder.status_ = path_;
@@ -233,15 +326,100 @@ bool TreeWalker::visitNode(Node& node, int level) {
     return descend && node.listed;
 }
 
-void TreeWalker::endListing(Frame& frame) {
-    if (pool_)
-        pool_->prune(*frame.node, frame.next);
-    frame.next = frame.node->childCount;
-}
-
 void TreeWalker::childReturned(Frame& parent) {
     if (stop_.load(std::memory_order_acquire))
-        endListing(parent);
+        parent.next = parent.node->childCount;
+}
+
+void TreeWalker::maybeStartReadAhead() {
+    if (aheadTried_ || !options_.readAhead || readsByWalk_ < kReadAheadAfter)
+        return;
+    aheadTried_ = true;
+    static const bool severalCores = std::thread::hardware_concurrency() >= 2;
+    if (!severalCores)
+        return;
+    int rootFd = openFolder(root_, O_RDONLY).release();
+    if (rootFd < 0)
+        return;
+    FolderId id = folderIdOf(rootFd);
+    if (!id.known || id.dev != rootId_.dev || id.ino != rootId_.ino) {
+        ::close(rootFd);
+        return;
+    }
+    ahead_ = std::thread([this, rootFd, id] { readAhead(rootFd, id); });
+}
+
+void TreeWalker::readAhead(int rootFd, FolderId rootId) {
+    FdChain chain(root_);
+    chain.push(nullptr, rootFd, rootId);
+    DirReader reader;
+    Listing scratch;
+    std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0, true}};
+    // Frames below this index have nothing left to read: the walk has been there.
+    std::size_t floor = 0;
+    while (frames.size() > floor && !quitting()) {
+        AheadFrame& frame = frames.back();
+        if (frame.next < 0) {
+            frames.pop_back();
+            chain.pop();
+            continue;
+        }
+        const bool firstOfWalked = frame.walked && frame.next == 0;
+        Node& child = frame.node->children[frame.next--];
+        const int level = frame.level + 1;
+        if (child.link || level > options_.listLevels)
+            continue;
+        int fd = -1;
+        bool walked = true;
+        if (!firstOfWalked) {
+            // The first subfolder of a folder the walk has reached is the walk's next step: it is
+            // left to the walk. Any other is read here unless the walk has claimed it already.
+            int seen = child.state.load(std::memory_order_acquire);
+            if (seen == kUnclaimed) {
+                int parentFd = chain.top();
+                if (parentFd < 0)
+                    break;
+                if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
+                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch);
+                    markReady(child);
+                    walked = false;
+                }
+            }
+            // The walk has come this far: everything before this folder is its own.
+            if (walked)
+                floor = frames.size();
+        }
+        if (walked && !awaitWalk(child))
+            break;
+        if (child.listed && child.childCount > 0 && level < options_.listLevels) {
+            chain.push(&child.name, fd);
+            frames.push_back({&child, std::int64_t(child.childCount) - 1, level, walked});
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    aheadDone_.store(true, std::memory_order_release);
+}
+
+bool TreeWalker::quitting() const {
+    return quit_.load(std::memory_order_relaxed) || stop_.load(std::memory_order_relaxed);
+}
+
+bool TreeWalker::awaitWalk(Node& node) const {
+    // The walk does not wake this thread: it polls, backing off, so that following the walk down
+    // a chain of single subfolders costs the walk nothing.
+    auto pause = std::chrono::microseconds(20);
+    for (int round = 0; node.state.load(std::memory_order_acquire) != kReady; ++round) {
+        if (quitting())
+            return false;
+        if (round < 50) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(pause);
+            pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(2));
+        }
+    }
+    return true;
 }
 
 void WalkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,

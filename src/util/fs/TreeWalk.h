@@ -34,12 +34,8 @@
 // checked (their device against their parent's, then their file-system type), so the walk makes no
 // extra system call for any other folder.
 //
-// The callback runs on the calling thread, in the order above. On a large tree the engine reads the
-// folders the walk will reach next on other threads: one beside the walk while the tree is in the
-// page cache, a dozen as soon as a read has to wait for the disk, so that many listings and file
-// properties are fetched at once (ReadAheadPool.h). What the callback sees and the order it sees it
-// in do not change; once `stop` is raised no further folder is read ahead, and no thread outlives
-// WalkTree.
+// The callback runs on the calling thread, in the order above. On a large tree the engine may read
+// folders ahead on a second thread; what the callback sees and the order it sees it in do not change.
 //
 // Usage (count the files of the whole tree, stopping at the fixed points):
 //
@@ -73,12 +69,8 @@ struct WalkOptions {
     bool fileNames = false;
     // Put in front of the path in Folder::status(), e.g. "统计目录：".
     std::string_view statusPrefix;
-    // Allow reading ahead on other threads (results are the same either way).
+    // Allow reading ahead on a second thread (results are the same either way).
     bool readAhead = true;
-    // Threads reading ahead: 0 lets the walk choose as it goes (none on a small tree, one beside
-    // the walk on a tree in the page cache, a dozen once reads go to the disk); a number fixes it
-    // from the first folder on.
-    int readAheadThreads = 0;
 };
 
 // One direct file of a folder, as the listing found it.
