@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     }
     removeStaleListTemporaries(listFilePath());
     removeStaleTemporaries(historyFilePath());
+    removeStaleSettingsTemporaries();
 
     QtFolderPicker picker;
     QtDesktopOpener desktop;

@@ -1,5 +1,9 @@
 #include "util/SettingsStore.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace foldrune {
@@ -50,6 +54,23 @@ bool SettingsStore::setValues(const std::string& section,
 
 std::unique_ptr<SettingsStore> userSettings() {
     return std::make_unique<QtSettingsStore>();
+}
+
+std::size_t removeStaleSettingsTemporaries(std::chrono::seconds olderThan) {
+    const QFileInfo file(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Foldrune", "Foldrune").fileName());
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    const QDateTime recent = QDateTime::currentDateTimeUtc().addSecs(-olderThan.count());
+    std::size_t removed = 0;
+    QDir folder = file.dir();
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.isSymLink() || !temporary.match(entry.fileName()).hasMatch() ||
+            entry.lastModified().toUTC() > recent)
+            continue;
+        removed += folder.remove(entry.fileName()) ? 1 : 0;
+    }
+    return removed;
 }
 
 }  // namespace foldrune

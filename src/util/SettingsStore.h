@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,5 +28,10 @@ class SettingsStore {
 // The store of the running user, under the organisation and application name "Foldrune"
 // ($XDG_CONFIG_HOME/Foldrune/Foldrune.ini).
 std::unique_ptr<SettingsStore> userSettings();
+
+// Removes what writes of the user's settings file cut short by the end of the process left beside
+// it (the file's name, a dot and six letters or digits), unless changed within olderThan, when
+// another running copy may still be writing it. Returns how many were removed.
+std::size_t removeStaleSettingsTemporaries(std::chrono::seconds olderThan = std::chrono::seconds(60));
 
 }  // namespace foldrune

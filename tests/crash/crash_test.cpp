@@ -110,35 +110,35 @@ TEST(Crash, HistoryAndSettingsWrites) {
         history[v] = TestDir::read(dir / "h");
     }
     int leftovers = 0;
-    const KillTally tally =
-        runKillPoints({"history and settings writes",
-                       [&] {
-                           test::removeTree(data);
-                           test::removeTree(config);
-                           ::mkdir(data.c_str(), 0755);
-                           SaveComboList(historyVersion(0), historyFile);
-                           SaveMoveSettings(*userSettings(), settingsVersion(0));
-                           return std::vector<std::string>{"save-history", historyFile, "12"};
-                       },
-                       [&](const ChildRun& run) {
-                           const std::string now = bytesOf(historyFile);
-                           EXPECT_TRUE(now == history[0] || now == history[1])
-                               << "the history file is neither the old nor the new one (" << now.size()
-                               << " bytes)";
-                           const MoveSettings settings = settingsOnDisk(dir);
-                           EXPECT_TRUE(settings == settingsVersion(0) || settings == settingsVersion(1))
-                               << "the settings are neither the old nor the new ones: " << settings.目的文件夹
-                               << " " << static_cast<int>(settings.policy);
-                           if (!run.killed) {
-                               EXPECT_EQ(now, history[0]);
-                               EXPECT_TRUE(settings == settingsVersion(0));
-                           }
-                           leftovers += static_cast<int>(folderEntries(data).size()) - 1;
-                           removeStaleTemporaries(historyFile);
-                           EXPECT_EQ(folderEntries(data), std::vector<std::string>{"SaveList.dat"});
-                           for (const std::string& name : folderEntries(config))
-                               EXPECT_TRUE(name == "Foldrune.ini" || name == "Foldrune.ini.lock") << name;
-                       }});
+    const KillTally tally = runKillPoints(
+        {"history and settings writes",
+         [&] {
+             test::removeTree(data);
+             test::removeTree(config);
+             ::mkdir(data.c_str(), 0755);
+             SaveComboList(historyVersion(0), historyFile);
+             SaveMoveSettings(*userSettings(), settingsVersion(0));
+             return std::vector<std::string>{"save-history", historyFile, "12"};
+         },
+         [&](const ChildRun& run) {
+             const std::string now = bytesOf(historyFile);
+             EXPECT_TRUE(now == history[0] || now == history[1])
+                 << "the history file is neither the old nor the new one (" << now.size() << " bytes)";
+             const MoveSettings settings = settingsOnDisk(dir);
+             EXPECT_TRUE(settings == settingsVersion(0) || settings == settingsVersion(1))
+                 << "the settings are neither the old nor the new ones: " << settings.目的文件夹 << " "
+                 << static_cast<int>(settings.policy);
+             if (!run.killed) {
+                 EXPECT_EQ(now, history[0]);
+                 EXPECT_TRUE(settings == settingsVersion(0));
+             }
+             leftovers += static_cast<int>(folderEntries(data).size()) - 1;
+             leftovers += static_cast<int>(removeStaleSettingsTemporaries(std::chrono::seconds(0)));
+             removeStaleTemporaries(historyFile);
+             EXPECT_EQ(folderEntries(data), std::vector<std::string>{"SaveList.dat"});
+             for (const std::string& name : folderEntries(config))
+                 EXPECT_TRUE(name == "Foldrune.ini" || name == "Foldrune.ini.lock") << name;
+         }});
     std::printf(
         "[crash] history and settings: %d temporary files left by kills, all removed at the next "
         "start\n",
