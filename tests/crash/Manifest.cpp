@@ -22,7 +22,7 @@ std::uint64_t hashFile(const std::string& path) {
     if (fd < 0)
         return 0;
     std::uint64_t h = 14695981039346656037ull;
-    std::vector<char> buffer(1u << 20);
+    static thread_local std::vector<char> buffer(1u << 20);
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n <= 0)
