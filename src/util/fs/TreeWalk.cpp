@@ -32,15 +32,16 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // for the file records, which the walk drops after its visit) do not change until it is freed.
 struct Node {
     std::atomic<int> state{kUnclaimed};
-    bool link = false;      // a link to a folder, from the parent's listing
-    bool exists = false;    // reached as a folder (or a link to one)
-    bool listed = false;    // its listing was read completely
-    bool kernelFs = false;  // the root of a kernel virtual file system: not entered, like a link
+    bool link = false;        // a link to a folder, from the parent's listing; never changed after
+    bool becameLink = false;  // found a link when read (written only by the thread that claimed it)
+    bool exists = false;      // reached as a folder (or a link to one)
+    bool listed = false;      // its listing was read completely
+    bool kernelFs = false;    // the root of a kernel virtual file system: not entered, like a link
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
-    std::unique_ptr<ListedFiles> files;   // when names or properties are asked for
-    std::unique_ptr<Node[]> children;  // the listing's subfolders, in order
+    std::unique_ptr<ListedFiles> files;  // when names or properties are asked for
+    std::unique_ptr<Node[]> children;    // the listing's subfolders, in order
 };
 
 // Takes what a listing found into node; the listing keeps its buffers for the next folder.
@@ -104,7 +105,8 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, const Kerne
         child.exists = isFolderAt(parentFd, name);
         if (child.exists) {
             struct stat st {};
-            child.link = ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            child.becameLink =
+                ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
         }
         return -1;
     }
@@ -317,7 +319,7 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.status_ = path_;
     folder.path_ = folder.status_.substr(prefixLength_);
     folder.level_ = level;
-    folder.isLink_ = node.link || node.kernelFs;
+    folder.isLink_ = node.link || node.becameLink || node.kernelFs;
     folder.listed_ = node.listed;
     folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
