@@ -1,13 +1,16 @@
-// foldrune_bench_walks TREE [--repeat N]
-// Times the walks on TREE against the standard tools on the same tree in the same run, warm cache:
-//   total file count (下几层 = 100)    vs  find TREE -type f | wc -l
-//   folder size                        vs  du -sb TREE
-//   total subfolder count (下几层 = 100) vs  find TREE -mindepth 1 -type d | wc -l
+// foldrune_bench_walks TREE [--repeat N] [--cold] [--no-warm]
+// Times the walks on TREE against the standard tools on the same tree in the same run:
+//   file scan, the walk with its records    vs  find TREE -printf '%s %T@ %p\n' > /dev/null
+//   total file count (下几层 = 100)        vs  find TREE -type f | wc -l
+//   folder size                            vs  du -sb TREE
+//   total subfolder count (下几层 = 100)   vs  find TREE -mindepth 1 -type d | wc -l
 // The tools are started with argument lists; the pipelines are two processes joined by a pipe.
 // Each measurement runs N times (default 5), interleaved; medians and the ratio ours/tool are
-// printed (a ratio of 1 or less meets the target).
+// printed, with the processor time of each side. Warm cache by default; --cold adds runs with the
+// caches dropped before every timed run (root only; otherwise the output says "warm only").
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +21,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ColdCache.h"
+#include "FindTiming.h"
+#include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
 #include "util/fs/TreeWalk.h"
@@ -119,14 +126,32 @@ struct Measure {
     std::function<std::string()> ours;
     std::string toolName;
     std::function<std::string()> tool;
-    std::vector<double> oursTimes, toolTimes;
+};
+
+// Seconds and processor seconds of a run (this process's threads and its children's together).
+struct Sample {
+    double wall = 0, cpu = 0;
+};
+
+struct Series {
+    std::vector<Sample> ours, tool;
     std::string oursResult, toolResult;
 };
 
-double timed(const std::function<std::string()>& run, std::string& result) {
+double processorSeconds() {
+    rusage self{}, children{};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return foldrune::bench::cpuSeconds(self) + foldrune::bench::cpuSeconds(children);
+}
+
+Sample timed(const std::function<std::string()>& run, std::string& result, bool cold) {
+    if (cold)
+        foldrune::bench::dropCaches();
+    const double cpu = processorSeconds();
     auto start = Clock::now();
     result = run();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), processorSeconds() - cpu};
 }
 
 double median(std::vector<double> v) {
@@ -134,8 +159,57 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-double best(const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+double medianOf(const std::vector<Sample>& samples, double Sample::*field) {
+    std::vector<double> v;
+    for (const Sample& s : samples)
+        v.push_back(s.*field);
+    return median(v);
+}
+
+double bestOf(const std::vector<Sample>& samples) {
+    double best = 0;
+    for (const Sample& s : samples)
+        best = best == 0 ? s.wall : std::min(best, s.wall);
+    return best;
+}
+
+// Runs every measurement `repeat` times, ours and the tool interleaved (alternating which goes
+// first), and prints the table.
+void runAll(const std::vector<Measure>& measures, int repeat, bool cold) {
+    std::vector<Series> series(measures.size());
+    for (int r = 0; r < repeat; ++r) {
+        for (std::size_t i = 0; i < measures.size(); ++i) {
+            const Measure& m = measures[i];
+            Series& s = series[i];
+            if (r % 2 == 0) {
+                s.ours.push_back(timed(m.ours, s.oursResult, cold));
+                s.tool.push_back(timed(m.tool, s.toolResult, cold));
+            } else {
+                s.tool.push_back(timed(m.tool, s.toolResult, cold));
+                s.ours.push_back(timed(m.ours, s.oursResult, cold));
+            }
+        }
+    }
+    std::printf("\n%s cache, %d runs each; seconds as median (best), processor seconds as median\n",
+                cold ? "COLD" : "WARM", repeat);
+    std::printf("%-34s %-16s %-6s %-34s %-16s %-6s %s\n", "walk", "ours", "cpu", "tool", "tool time", "cpu",
+                "ratio ours/tool");
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        const Series& s = series[i];
+        char ours[64], tool[64];
+        std::snprintf(ours, sizeof ours, "%.3f (%.3f)", medianOf(s.ours, &Sample::wall), bestOf(s.ours));
+        std::snprintf(tool, sizeof tool, "%.3f (%.3f)", medianOf(s.tool, &Sample::wall), bestOf(s.tool));
+        std::printf("%-34s %-16s %-6.2f %-34s %-16s %-6.2f %.2f\n", measures[i].name.c_str(), ours,
+                    medianOf(s.ours, &Sample::cpu), measures[i].toolName.c_str(), tool,
+                    medianOf(s.tool, &Sample::cpu),
+                    medianOf(s.ours, &Sample::wall) / medianOf(s.tool, &Sample::wall));
+    }
+    std::printf("results: ");
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        std::printf("%s: ours %s, tool %s;  ", measures[i].name.c_str(), series[i].oursResult.c_str(),
+                    series[i].toolResult.c_str());
+    }
+    std::printf("\n");
 }
 
 }  // namespace
@@ -143,16 +217,29 @@ double best(const std::vector<double>& v) {
 int main(int argc, char** argv) {
     using namespace foldrune;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: foldrune_bench_walks TREE [--repeat N]\n");
+        std::fprintf(stderr, "usage: foldrune_bench_walks TREE [--repeat N] [--cold] [--no-warm]\n");
         return 2;
     }
     const std::string tree = argv[1];
     int repeat = 5;
-    if (argc >= 4 && std::string(argv[2]) == "--repeat")
-        repeat = std::max(1, std::atoi(argv[3]));
+    bool cold = false, warm = true;
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, std::atoi(argv[++i]));
+        else if (opt == "--cold")
+            cold = true;
+        else if (opt == "--no-warm")
+            warm = false;
+    }
     if (!fs::FolderExists(tree)) {
         std::fprintf(stderr, "%s is not a folder\n", tree.c_str());
         return 1;
+    }
+    if (cold && !bench::dropCaches()) {
+        std::printf("cold runs need root to drop the caches: warm only\n");
+        cold = false;
+        warm = true;
     }
 
     std::atomic<bool> stop{false};
@@ -173,6 +260,10 @@ int main(int argc, char** argv) {
         stats::WalkContext ctx{stop, sink};
         return std::to_string(static_cast<long long>(stats::GetFolderSize(tree, ctx)));
     };
+    auto scanWalk = [&] {
+        ScanContext ctx{stop, sink};
+        return std::to_string(扫描文件2文件列表({tree}, ctx).records.size());
+    };
     // The engine alone on one thread, for comparison.
     auto oneThread = [&](bool statFiles) {
         return [&, statFiles] {
@@ -188,63 +279,44 @@ int main(int argc, char** argv) {
             return std::to_string(files);
         };
     };
+    auto findPrintf = [&] {
+        bench::timeFind(tree);
+        return std::string("-");
+    };
+    auto findFiles = [&] { return pipeline({"find", tree, "-type", "f"}, {"wc", "-l"}); };
+    auto du = [&] { return program({"du", "-sb", tree}); };
 
-    std::vector<Measure> measures{
-        {"total files (100 levels)", countFiles, "find -type f | wc -l",
-         [&] {
-             return pipeline({"find", tree, "-type", "f"}, {"wc", "-l"});
-         }},
-        {"folder size", folderSize, "du -sb",
-         [&] {
-             return program({"du", "-sb", tree});
-         }},
+    const std::vector<Measure> measures{
+        {"file scan, walk (records)", scanWalk, "find -printf '%s %T@ %p\\n'", findPrintf},
+        {"total files (100 levels)", countFiles, "find -type f | wc -l", findFiles},
+        {"folder size", folderSize, "du -sb", du},
         {"total subfolders (100 levels)", countFolders, "find -mindepth 1 -type d | wc -l",
          [&] {
              return pipeline({"find", tree, "-mindepth", "1", "-type", "d"}, {"wc", "-l"});
          }},
-        {"  files, engine on one thread", oneThread(false), "find -type f | wc -l",
-         [&] {
-             return pipeline({"find", tree, "-type", "f"}, {"wc", "-l"});
-         }},
-        {"  files+stat, engine on one thread", oneThread(true), "du -sb",
-         [&] {
-             return program({"du", "-sb", tree});
-         }},
+        {"  files, engine on one thread", oneThread(false), "find -type f | wc -l", findFiles},
+        {"  files+stat, engine on one thread", oneThread(true), "du -sb", du},
     };
 
-    // Warm the caches: every measurement once, untimed.
-    for (Measure& m : measures) {
-        m.ours();
-        m.tool();
-    }
-    for (int r = 0; r < repeat; ++r) {
-        for (Measure& m : measures) {
-            // Alternate which one goes first, so neither always runs right after the other.
-            if (r % 2 == 0) {
-                m.oursTimes.push_back(timed(m.ours, m.oursResult));
-                m.toolTimes.push_back(timed(m.tool, m.toolResult));
-            } else {
-                m.toolTimes.push_back(timed(m.tool, m.toolResult));
-                m.oursTimes.push_back(timed(m.ours, m.oursResult));
-            }
+    std::printf("tree: %s; load average at start %s; %u processors\n", tree.c_str(),
+                bench::loadAverage().c_str(), std::thread::hardware_concurrency());
+    if (warm) {
+        // Warm the caches: every measurement once, untimed.
+        for (const Measure& m : measures) {
+            m.ours();
+            m.tool();
         }
+        runAll(measures, repeat, false);
     }
-
-    std::printf("tree: %s, %d runs each, warm cache; seconds as median (best)\n\n", tree.c_str(), repeat);
-    std::printf("%-36s %-18s %-34s %-18s %s\n", "walk", "ours", "tool", "tool time", "ratio ours/tool");
-    for (const Measure& m : measures) {
-        char ours[64], tool[64];
-        std::snprintf(ours, sizeof ours, "%.3f (%.3f)", median(m.oursTimes), best(m.oursTimes));
-        std::snprintf(tool, sizeof tool, "%.3f (%.3f)", median(m.toolTimes), best(m.toolTimes));
-        std::printf("%-36s %-18s %-34s %-18s %.2f\n", m.name.c_str(), ours, m.toolName.c_str(), tool,
-                    median(m.oursTimes) / median(m.toolTimes));
+    if (cold) {
+        // The engine alone on one thread is left out: it tells what the threads add on a warm tree.
+        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 4);
+        std::printf("\ncold method: %s\n", bench::coldMethod());
+        runAll(coldMeasures, repeat, true);
     }
-    std::printf("\nresults: ");
-    for (const Measure& m : measures) {
-        std::printf("%s: ours %s, tool %s;  ", m.name.c_str(), m.oursResult.c_str(), m.toolResult.c_str());
-    }
+    std::printf("load average at the end %s\n", bench::loadAverage().c_str());
     std::printf(
-        "\n(ours counts links as files and links to folders as folders; find -type f and du do not;\n"
+        "(ours counts links as files and links to folders as folders; find -type f and du do not;\n"
         " du -sb also adds the folders' own sizes and counts hard links once)\n");
     return 0;
 }

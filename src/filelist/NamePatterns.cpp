@@ -289,12 +289,6 @@ void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& o
     }
 }
 
-bool NamePatterns::knownExtension(std::string_view ext) const {
-    if (ext.empty())
-        return false;
-    return extensions_.count(lowered(ext)) > 0 || extensionsCase_.count(std::string(ext)) > 0;
-}
-
 bool NamePatterns::anyMatch(std::string_view name) const {
     std::vector<std::uint16_t> found;
     matching(name, found);

@@ -31,8 +31,6 @@ class NamePatterns {
     void matching(std::string_view name, std::vector<std::uint16_t>& out) const;
     bool anyMatch(std::string_view name) const;
     std::size_t size() const { return patterns_.size(); }
-    // True when some plain "*.ext" pattern names this extension.
-    bool knownExtension(std::string_view ext) const;
 
   private:
     struct Pattern {
