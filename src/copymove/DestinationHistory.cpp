@@ -94,6 +94,11 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
 DestinationHistory historyFromFileBytes(std::string_view bytes) {
     if (!validUtf8(bytes))
         return historyFromText(decodeGb18030(bytes));
+    // An editor's byte-order mark in front of the first path. Saved paths begin with "/", so a
+    // history this program wrote never begins with these bytes.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark))
+        return historyFromText(bytes.substr(kByteOrderMark.size()));
     // Valid UTF-8 throughout: edited on Linux, or written by this program in GB18030 that is valid
     // UTF-8 by chance (图片 is CD BC C6 AC). When the bytes read cleanly as GB18030 too, the reading
     // under which more items name existing folders wins; on a tie, a file exactly in the form this

@@ -58,6 +58,10 @@ TEST(LoadComboList, BadFiles) {
     h = LoadComboList(dir.write("utf8.dat", "/数据/\n"));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->items(), std::vector<std::string>{"/数据/"});
+    // Also when the editor put a byte-order mark in front.
+    h = LoadComboList(dir.write("bom.dat", "\xEF\xBB\xBF/数据/\r\n/b/\n"));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items(), (std::vector<std::string>{"/b/", "/数据/"}));
 
     // Ten thousand lines: the first hundred.
     std::string many;
