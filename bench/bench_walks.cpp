@@ -7,7 +7,8 @@
 // The tools are started with argument lists; the pipelines are two processes joined by a pipe.
 // Each measurement runs N times (default 5), interleaved; medians and the ratio ours/tool are
 // printed, with the processor time of each side. Warm cache by default; --cold adds runs with the
-// caches dropped before every timed run (root only; otherwise the output says "warm only").
+// caches dropped before every timed run (root only; otherwise the output says "warm only"). Extra
+// rows show the engine without its subtree readers and on one thread.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -264,11 +265,13 @@ int main(int argc, char** argv) {
         ScanContext ctx{stop, sink};
         return std::to_string(扫描文件2文件列表({tree}, ctx).records.size());
     };
-    // The engine alone on one thread, for comparison.
-    auto oneThread = [&](bool statFiles) {
-        return [&, statFiles] {
+    // The engine alone, without its read-ahead thread or without its subtree readers, for comparison.
+    using Reading = fs::WalkOptions::SubtreeReading;
+    auto engine = [&](bool statFiles, bool readAhead, Reading reading) {
+        return [&, statFiles, readAhead, reading] {
             fs::WalkOptions options;
-            options.readAhead = false;
+            options.readAhead = readAhead;
+            options.subtreeReading = reading;
             options.statFiles = statFiles;
             options.listLevels = 100;
             long long files = 0;
@@ -294,8 +297,9 @@ int main(int argc, char** argv) {
          [&] {
              return pipeline({"find", tree, "-mindepth", "1", "-type", "d"}, {"wc", "-l"});
          }},
-        {"  files, engine on one thread", oneThread(false), "find -type f | wc -l", findFiles},
-        {"  files+stat, engine on one thread", oneThread(true), "du -sb", du},
+        {"  files+stat, no subtree readers", engine(true, true, Reading::Never), "du -sb", du},
+        {"  files, engine on one thread", engine(false, false, Reading::Never), "find -type f | wc -l", findFiles},
+        {"  files+stat, engine on one thread", engine(true, false, Reading::Never), "du -sb", du},
     };
 
     std::printf("tree: %s; load average at start %s; %u processors\n", tree.c_str(),
@@ -310,7 +314,7 @@ int main(int argc, char** argv) {
     }
     if (cold) {
         // The engine alone on one thread is left out: it tells what the threads add on a warm tree.
-        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 4);
+        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 5);
         std::printf("\ncold method: %s\n", bench::coldMethod());
         runAll(coldMeasures, repeat, true);
     }

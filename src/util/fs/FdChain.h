@@ -38,6 +38,9 @@ class FdChain {
     void pop();
     // The deepest level's descriptor, opened as needed; -1 when it cannot be opened.
     int top();
+    // The descriptor of the level at depth i (0 is the root) when it is open now, else -1; never
+    // opens one.
+    int openAt(std::size_t i) const { return i < levels_.size() ? levels_[i].fd : -1; }
     std::size_t depth() const { return levels_.size(); }
 
   private:

@@ -15,123 +15,20 @@
 #include "util/fs/DirListing.h"
 #include "util/fs/FdChain.h"
 #include "util/fs/KernelFileSystems.h"
+#include "util/fs/SubtreeReaders.h"
+#include "util/fs/WalkNode.h"
 
 namespace foldrune::fs {
 
 namespace {
 
-// Who has read a folder: nobody yet, one thread is reading it, or its listing is ready.
-enum : int { kUnclaimed = 0, kClaimed = 1, kReady = 2 };
-
 // After this many folders read by the walk itself, a second thread starts reading ahead.
 constexpr int kReadAheadAfter = 16;
 
-constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// One folder of the tree. The thread that claims it fills it; once it is ready, its fields (but
-// for the file records, which the walk drops after its visit) do not change until it is freed.
-struct Node {
-    std::atomic<int> state{kUnclaimed};
-    bool link = false;        // a link to a folder, from the parent's listing; never changed after
-    bool becameLink = false;  // found a link when read (written only by the thread that claimed it)
-    bool exists = false;      // reached as a folder (or a link to one)
-    bool listed = false;      // its listing was read completely
-    bool kernelFs = false;    // the root of a kernel virtual file system: not entered, like a link
-    std::uint32_t fileCount = 0;
-    std::uint32_t childCount = 0;
-    std::string name;
-    std::unique_ptr<ListedFiles> files;  // when names or properties are asked for
-    std::unique_ptr<Node[]> children;    // the listing's subfolders, in order
-};
-
-// Takes what a listing found into node; the listing keeps its buffers for the next folder.
-void fill(Node& node, Listing& listing) {
-    node.listed = listing.complete;
-    node.fileCount = listing.fileCount;
-    if (!listing.files.records.empty()) {
-        node.files = std::make_unique<ListedFiles>();
-        node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
-        node.files->names = listing.files.names;
-    }
-    std::vector<SubfolderEntry>& subs = listing.subfolders;
-    node.childCount = static_cast<std::uint32_t>(subs.size());
-    if (!subs.empty()) {
-        node.children = std::make_unique<Node[]>(subs.size());
-        for (std::size_t i = 0; i < subs.size(); ++i) {
-            node.children[i].name = std::move(subs[i].name);
-            node.children[i].link = subs[i].link;
-            node.children[i].exists = subs[i].link;
-        }
-    }
-    listing.clear();
-}
-
-// Frees the subtree below node without recursion, so no depth of nesting can exhaust the stack.
-void releaseChildren(Node& node) {
-    std::vector<std::unique_ptr<Node[]>> pending;
-    std::vector<std::uint32_t> counts;
-    if (node.children) {
-        pending.push_back(std::move(node.children));
-        counts.push_back(node.childCount);
-    }
-    node.childCount = 0;
-    while (!pending.empty()) {
-        std::unique_ptr<Node[]> array = std::move(pending.back());
-        std::uint32_t count = counts.back();
-        pending.pop_back();
-        counts.pop_back();
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (array[i].children) {
-                pending.push_back(std::move(array[i].children));
-                counts.push_back(array[i].childCount);
-            }
-        }
-    }
-}
-
-bool isFolderAt(int dirFd, const char* name) {
-    struct stat st {};
-    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
-// is not read: then it either is gone (exists stays false), became a link to a folder, cannot be
-// read, or is the root of a kernel virtual file system, which is not entered.
-int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              DirReader& reader, Listing& scratch) {
-    const char* name = child.name.c_str();
-    int fd = ::openat(parentFd, name, kOpenFlags);
-    if (fd < 0) {
-        child.exists = isFolderAt(parentFd, name);
-        if (child.exists) {
-            struct stat st {};
-            child.becameLink =
-                ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-        }
-        return -1;
-    }
-    child.exists = true;
-    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
-        child.kernelFs = true;
-        ::close(fd);
-        return -1;
-    }
-    reader.read(fd, options.statFiles, options.fileNames, scratch);
-    fill(child, scratch);
-    return fd;
-}
-
-void waitReady(Node& node, int seen) {
-    while (seen != kReady) {
-        node.state.wait(seen, std::memory_order_acquire);
-        seen = node.state.load(std::memory_order_acquire);
-    }
-}
-
-void markReady(Node& node) {
-    node.state.store(kReady, std::memory_order_release);
-    node.state.notify_all();
-}
+// The walk samples every kProbeEvery-th folder it reads for reads that went to the disk; after
+// kColdSamples such samples the tree counts as cold and the subtree readers start.
+constexpr int kProbeEvery = 8;
+constexpr int kColdSamples = 3;
 
 }  // namespace
 
@@ -154,10 +51,12 @@ class TreeWalker {
   public:
     TreeWalker(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
                const FolderVisitor& visit)
-        : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root) {}
+        : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root),
+          coldSeen_(options.readAhead && options.subtreeReading == WalkOptions::SubtreeReading::Always) {}
 
     ~TreeWalker() {
         quit_.store(true, std::memory_order_relaxed);
+        readers_.reset();
         if (ahead_.joinable())
             ahead_.join();
         releaseChildren(rootNode_);
@@ -170,6 +69,7 @@ class TreeWalker {
         Node* node;
         std::uint32_t next;   // index of the next subfolder to walk
         std::size_t pathEnd;  // length of path_ when this folder is the deepest
+        std::uint32_t offerFrom = 0;  // subfolders before this one were considered for the readers
     };
     struct AheadFrame {
         Node* node;
@@ -185,6 +85,10 @@ class TreeWalker {
     bool reach(Node& child, int level, int& fd);
     void childReturned(Frame& parent);
     void maybeStartReadAhead();
+    // Samples the walk's own reads; once the tree is seen to be cold, the subtree readers start.
+    void watchForDisk();
+    // Offers the readers the nearest folders the walk has still to visit, as many as they want.
+    void offerWork();
     void readAhead(int rootFd, FolderId rootId);
     bool quitting() const;
     // Waits until the walk has read node; false when the walk ends or stops first.
@@ -206,6 +110,10 @@ class TreeWalker {
     FolderId rootId_;
     int readsByWalk_ = 0;
     bool aheadTried_ = false;
+    DiskReadProbe probe_;
+    int coldSamples_ = 0;
+    bool coldSeen_ = false;
+    std::unique_ptr<SubtreeReaders> readers_;
 
     std::thread ahead_;
     std::atomic<bool> quit_{false};
@@ -254,7 +162,7 @@ void TreeWalker::run() {
             Node* done = frame.node;
             frames_.pop_back();
             chain_.pop();
-            if (!ahead_.joinable() || aheadDone_.load(std::memory_order_acquire))
+            if (!readers_ && (!ahead_.joinable() || aheadDone_.load(std::memory_order_acquire)))
                 releaseChildren(*done);
             if (!frames_.empty())
                 childReturned(frames_.back());
@@ -279,6 +187,7 @@ void TreeWalker::run() {
             chain_.push(&child.name, fd);
             frames_.push_back({&child, 0, path_.size()});
             maybeStartReadAhead();
+            offerWork();
         } else {
             if (fd >= 0)
                 ::close(fd);
@@ -306,6 +215,8 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
             fd = readChild(parentFd, child, options_, *mounts_, reader_, scratch_);
             markReady(child);
             ++readsByWalk_;
+            watchForDisk();
+            offerWork();
             return true;
         }
     }
@@ -349,6 +260,39 @@ void TreeWalker::maybeStartReadAhead() {
         return;
     }
     ahead_ = std::thread([this, rootFd, id] { readAhead(rootFd, id); });
+}
+
+void TreeWalker::watchForDisk() {
+    if (coldSeen_ || !options_.readAhead || options_.subtreeReading != WalkOptions::SubtreeReading::WhenCold ||
+        readsByWalk_ % kProbeEvery != 0)
+        return;
+    if (probe_.wentToDisk() && ++coldSamples_ >= kColdSamples)
+        coldSeen_ = true;
+}
+
+void TreeWalker::offerWork() {
+    if (!readers_) {
+        if (!coldSeen_ || !mounts_ || frames_.empty() || stop_.load(std::memory_order_relaxed))
+            return;
+        readers_ = std::make_unique<SubtreeReaders>(options_, *mounts_, stop_);
+    }
+    // The deepest folder's subfolders first: they are the walk's next steps.
+    for (std::size_t i = frames_.size(); i-- > 0 && readers_->wantsWork();) {
+        Frame& frame = frames_[i];
+        const int level = static_cast<int>(i) + 1;
+        if (level > options_.listLevels)
+            continue;
+        frame.offerFrom = std::max(frame.offerFrom, frame.next);
+        int parentFd = -1;
+        for (; frame.offerFrom < frame.node->childCount && readers_->wantsWork(); ++frame.offerFrom) {
+            Node& child = frame.node->children[frame.offerFrom];
+            if (child.link || child.state.load(std::memory_order_relaxed) != kUnclaimed)
+                continue;
+            if (parentFd < 0 && (parentFd = chain_.openAt(i)) < 0)
+                break;
+            readers_->offer(parentFd, child, level);
+        }
+    }
 }
 
 void TreeWalker::readAhead(int rootFd, FolderId rootId) {

@@ -35,7 +35,9 @@
 // extra system call for any other folder.
 //
 // The callback runs on the calling thread, in the order above. On a large tree the engine may read
-// folders ahead on a second thread; what the callback sees and the order it sees it in do not change.
+// folders ahead on a second thread, and on a tree that is not in the kernel's caches it reads
+// subtrees ahead on many threads; what the callback sees and the order it sees it in do not
+// change.
 //
 // Usage (count the files of the whole tree, stopping at the fixed points):
 //
@@ -71,6 +73,11 @@ struct WalkOptions {
     std::string_view statusPrefix;
     // Allow reading ahead on a second thread (results are the same either way).
     bool readAhead = true;
+    // When reading ahead: read whole subtrees ahead on many threads once the walk's own reads are
+    // seen to go to the disk (WhenCold), from the start (Always, for tests and benchmarks) or
+    // never. Results are the same in every case.
+    enum class SubtreeReading { WhenCold, Always, Never };
+    SubtreeReading subtreeReading = SubtreeReading::WhenCold;
 };
 
 // One direct file of a folder, as the listing found it.

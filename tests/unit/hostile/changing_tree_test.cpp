@@ -22,6 +22,7 @@
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
+#include "util/fs/TreeWalk.h"
 
 namespace foldrune {
 namespace {
@@ -274,7 +275,21 @@ TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
                         break;
                     }
                 }
-                walks += 3;
+                // The engine with its subtree readers on, as on a cold tree.
+                fs::WalkOptions options;
+                options.statFiles = true;
+                options.fileNames = true;
+                options.subtreeReading = fs::WalkOptions::SubtreeReading::Always;
+                std::int64_t listed = 0;
+                bool inside = true;
+                fs::WalkTree(root, options, stop, [&](const fs::Folder& f) {
+                    listed += f.fileCount();
+                    inside = inside && f.path().starts_with(root);
+                    return true;
+                });
+                EXPECT_LE(listed, fullFiles + kChurn);
+                EXPECT_TRUE(inside);
+                walks += 4;
             }
             return true;
         });

@@ -1,4 +1,5 @@
-// The walk engine: the same visits with and without reading ahead, and re-opened folders checked.
+// The walk engine: the same visits with and without reading ahead or subtree readers, and
+// re-opened folders checked.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -31,10 +32,16 @@ struct Trace {
     }
 };
 
+// How a walk reads: on its own thread only, with a second thread reading ahead, or with that and
+// the subtree readers from the start.
+enum class Mode { OneThread, ReadAhead, Subtrees };
+
 // Walks with the given options; refuses to enter folders whose name holds "src"; raises the stop
 // flag at the stopAt-th folder (0: never).
-Trace walk(const std::string& root, WalkOptions options, bool readAhead, std::size_t stopAt = 0) {
-    options.readAhead = readAhead;
+Trace walk(const std::string& root, WalkOptions options, Mode mode, std::size_t stopAt = 0) {
+    options.readAhead = mode != Mode::OneThread;
+    options.subtreeReading =
+        mode == Mode::Subtrees ? WalkOptions::SubtreeReading::Always : WalkOptions::SubtreeReading::Never;
     std::atomic<bool> stop{false};
     Trace trace;
     WalkTree(root, options, stop, [&](const Folder& f) {
@@ -72,11 +79,13 @@ TEST_F(ReadAhead, SameVisitsInTheSameOrder) {
         options.statFiles = c.stat;
         options.fileNames = c.names;
         options.statusPrefix = "统计目录：";
-        Trace one = walk(root(), options, false);
+        Trace one = walk(root(), options, Mode::OneThread);
         ASSERT_GT(one.lines.size(), 1u);
         for (int round = 0; round < 5; ++round) {
-            EXPECT_EQ(walk(root(), options, true).lines, one.lines)
-                << "levels " << c.listLevels << " round " << round;
+            for (Mode mode : {Mode::ReadAhead, Mode::Subtrees}) {
+                EXPECT_EQ(walk(root(), options, mode).lines, one.lines)
+                    << "levels " << c.listLevels << " round " << round << " mode " << int(mode);
+            }
         }
     }
 }
@@ -85,10 +94,27 @@ TEST_F(ReadAhead, StopGivesTheSamePartialWalk) {
     WalkOptions options;
     options.statFiles = true;
     for (std::size_t stopAt : {1, 2, 17, 40, 150}) {
-        Trace one = walk(root(), options, false, stopAt);
-        EXPECT_EQ(walk(root(), options, true, stopAt).lines, one.lines) << "stop at " << stopAt;
+        Trace one = walk(root(), options, Mode::OneThread, stopAt);
+        for (Mode mode : {Mode::ReadAhead, Mode::Subtrees})
+            EXPECT_EQ(walk(root(), options, mode, stopAt).lines, one.lines) << "stop at " << stopAt;
         EXPECT_GE(one.lines.size(), stopAt);
     }
+}
+
+// The subtree readers end with the walk and keep no folder open after it.
+TEST_F(ReadAhead, SubtreeReadersLeaveNoDescriptorOpen) {
+    auto openDescriptors = [] {
+        int n = 0;
+        for (int fd = 0; fd < 4096; ++fd)
+            n += ::fcntl(fd, F_GETFD) != -1;
+        return n;
+    };
+    const int before = openDescriptors();
+    WalkOptions options;
+    options.statFiles = true;
+    walk(root(), options, Mode::Subtrees);
+    walk(root(), options, Mode::Subtrees, 30);
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 // A level closed to keep few descriptors open is re-opened only when it is still the same folder.

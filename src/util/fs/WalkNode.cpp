@@ -1,0 +1,96 @@
+#include "util/fs/WalkNode.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "util/fs/TreeWalk.h"
+
+namespace foldrune::fs {
+
+void fill(Node& node, Listing& listing) {
+    node.listed = listing.complete;
+    node.fileCount = listing.fileCount;
+    if (!listing.files.records.empty()) {
+        node.files = std::make_unique<ListedFiles>();
+        node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
+        node.files->names = listing.files.names;
+    }
+    std::vector<SubfolderEntry>& subs = listing.subfolders;
+    node.childCount = static_cast<std::uint32_t>(subs.size());
+    if (!subs.empty()) {
+        node.children = std::make_unique<Node[]>(subs.size());
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            node.children[i].name = std::move(subs[i].name);
+            node.children[i].link = subs[i].link;
+            node.children[i].exists = subs[i].link;
+        }
+    }
+    listing.clear();
+}
+
+void releaseChildren(Node& node) {
+    std::vector<std::unique_ptr<Node[]>> pending;
+    std::vector<std::uint32_t> counts;
+    if (node.children) {
+        pending.push_back(std::move(node.children));
+        counts.push_back(node.childCount);
+    }
+    node.childCount = 0;
+    while (!pending.empty()) {
+        std::unique_ptr<Node[]> array = std::move(pending.back());
+        std::uint32_t count = counts.back();
+        pending.pop_back();
+        counts.pop_back();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (array[i].children) {
+                pending.push_back(std::move(array[i].children));
+                counts.push_back(array[i].childCount);
+            }
+        }
+    }
+}
+
+bool isFolderAt(int dirFd, const char* name) {
+    struct stat st {};
+    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
+              DirReader& reader, Listing& scratch) {
+    const char* name = child.name.c_str();
+    int fd = ::openat(parentFd, name, kFolderOpenFlags);
+    if (fd < 0) {
+        child.exists = isFolderAt(parentFd, name);
+        if (child.exists) {
+            struct stat st {};
+            child.becameLink =
+                ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        return -1;
+    }
+    child.exists = true;
+    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
+        child.kernelFs = true;
+        ::close(fd);
+        return -1;
+    }
+    reader.read(fd, options.statFiles, options.fileNames, scratch);
+    fill(child, scratch);
+    return fd;
+}
+
+void waitReady(Node& node, int seen) {
+    while (seen != kReady) {
+        node.state.wait(seen, std::memory_order_acquire);
+        seen = node.state.load(std::memory_order_acquire);
+    }
+}
+
+void markReady(Node& node) {
+    node.state.store(kReady, std::memory_order_release);
+    node.state.notify_all();
+}
+
+}  // namespace foldrune::fs
