@@ -1,8 +1,9 @@
 // The file scan through the real main window, offscreen: one checked catalogue folder, the scan
 // started by the menu command "menu扫描勾选的文件夹", timed to the filled, sized, shown list, against
-// `find TREE -printf '%s %T@ %p\n' > /dev/null` in the same run (warm cache), interleaved.
+// `find TREE -printf '%s %T@ %p\n' > /dev/null` in the same run, interleaved. Warm cache, or with
+// --cold the caches dropped before every timed run, of the scan and of find alike (root only).
 //
-//   window_scan_bench --tree DIR [--runs R]
+//   window_scan_bench --tree DIR [--runs R] [--cold]
 //
 // The window is built on an application context with the real status interval and stand-ins for
 // the message boxes, picker, desktop, clipboard and settings; HOME and the XDG folders point into
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "ColdCache.h"
 #include "FindTiming.h"
 #include "TestContext.h"
 #include "app/MainWindow.h"
@@ -80,8 +82,13 @@ int main(int argc, char** argv) {
     using namespace foldrune;
     std::string tree;
     int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i) {
+    bool cold = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
+        if (opt == "--cold")
+            cold = true;
+        if (i + 1 == argc)
+            break;
         if (opt == "--tree")
             tree = argv[i + 1];
         if (opt == "--runs")
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
     }
     struct stat st {};
     if (tree.empty() || ::stat(tree.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        std::fprintf(stderr, "usage: %s --tree DIR [--runs R]  (make DIR with foldrune_make_tree)\n",
+        std::fprintf(stderr, "usage: %s --tree DIR [--runs R] [--cold]  (make DIR with foldrune_make_tree)\n",
                      argv[0]);
         return 2;
     }
@@ -120,8 +127,18 @@ int main(int argc, char** argv) {
     scanOnce(app, ctx, window);
     std::vector<double> finds, scans, ratios, stalls;
     std::size_t rows = 0;
+    if (cold && !bench::dropCaches()) {
+        std::printf("cold runs need root to drop the caches: warm only\n");
+        cold = false;
+    }
+    if (cold)
+        std::printf("cold method: %s\n", bench::coldMethod());
     for (int r = 0; r < runs; ++r) {
+        if (cold)
+            bench::dropCaches();
         const double find = timeFind(tree).wall;
+        if (cold)
+            bench::dropCaches();
         const Run scan = scanOnce(app, ctx, window);
         rows = scan.rows;
         finds.push_back(find);
