@@ -10,8 +10,9 @@ namespace foldrune::fs {
 
 namespace {
 
-// Folders a thread keeps open on its path at most; below that their subfolders are left to others.
-constexpr std::size_t kMaxOpen = 48;
+// Folders a thread keeps open on its path at most (with a dozen threads, well under the usual limit
+// of 1,024 descriptors); below that their subfolders are left to others.
+constexpr std::size_t kMaxOpen = 32;
 
 long blockReads() {
     rusage usage{};
@@ -96,9 +97,8 @@ void SubtreeReaders::work() {
 }
 
 void SubtreeReaders::readSubtree(const Job& job, DirReader& reader, Listing& scratch, std::vector<Open>& path) {
-    if (quitting() || !claim(*job.node))
+    if (quitting() || !claim(*job.node) || !readOne(job.parentFd, *job.node, job.level, reader, scratch, path))
         return;
-    readOne(job.parentFd, *job.node, job.level, reader, scratch, path);
     while (!path.empty() && !quitting()) {
         Open& open = path.back();
         if (open.next >= open.node->childCount) {
@@ -110,13 +110,19 @@ void SubtreeReaders::readSubtree(const Job& job, DirReader& reader, Listing& scr
         if (child.link || !claim(child))
             continue;
         const int parentFd = open.fd;  // `open` may move when the child is put on the path
-        readOne(parentFd, child, open.level + 1, reader, scratch, path);
+        if (!readOne(parentFd, child, open.level + 1, reader, scratch, path))
+            return;
     }
 }
 
-void SubtreeReaders::readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
+bool SubtreeReaders::readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
                              std::vector<Open>& path) {
-    const int fd = readChild(parentFd, node, options_, mounts_, reader, scratch);
+    bool noDescriptor = false;
+    const int fd = readChild(parentFd, node, options_, mounts_, reader, scratch, &noDescriptor);
+    if (noDescriptor) {
+        giveBack(node);
+        return false;
+    }
     const bool descend = fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels &&
                          path.size() < kMaxOpen;
     markReady(node);
@@ -124,6 +130,7 @@ void SubtreeReaders::readOne(int parentFd, Node& node, int level, DirReader& rea
         path.push_back({&node, fd, 0, level});
     else if (fd >= 0)
         ::close(fd);
+    return true;
 }
 
 }  // namespace foldrune::fs

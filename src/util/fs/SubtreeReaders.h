@@ -54,8 +54,9 @@ class SubtreeReaders {
     void work();
     bool take(Job& job);
     void readSubtree(const Job& job, DirReader& reader, Listing& scratch, std::vector<Open>& path);
-    // Reads node (claimed) below parentFd and puts it on the path when its subfolders are to be read.
-    void readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
+    // Reads node (claimed) below parentFd and puts it on the path when its subfolders are to be
+    // read. False when it was given back unread for want of a descriptor.
+    bool readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
                  std::vector<Open>& path);
     bool quitting() const;
 

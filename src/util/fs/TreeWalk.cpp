@@ -206,8 +206,14 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         child.exists = isFolderAt(parentFd, child.name.c_str());
         return true;
     }
-    int seen = child.state.load(std::memory_order_acquire);
-    if (seen == kUnclaimed) {
+    // A thread reading ahead may give a folder back unread (it ran out of descriptors): then the
+    // walk reads it itself.
+    for (int seen = child.state.load(std::memory_order_acquire); seen != kReady;
+         seen = child.state.load(std::memory_order_acquire)) {
+        if (seen != kUnclaimed) {
+            child.state.wait(seen, std::memory_order_acquire);
+            continue;
+        }
         int parentFd = chain_.top();
         if (parentFd < 0)
             return false;
@@ -220,7 +226,6 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
             return true;
         }
     }
-    waitReady(child, seen);
     return true;
 }
 
@@ -326,7 +331,12 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
                 if (parentFd < 0)
                     break;
                 if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch);
+                    bool noDescriptor = false;
+                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch, &noDescriptor);
+                    if (noDescriptor) {
+                        giveBack(child);
+                        break;
+                    }
                     markReady(child);
                     walked = false;
                 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "util/fs/TreeWalk.h"
@@ -58,9 +59,13 @@ bool isFolderAt(int dirFd, const char* name) {
 }
 
 int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              DirReader& reader, Listing& scratch) {
+              DirReader& reader, Listing& scratch, bool* noDescriptor) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kFolderOpenFlags);
+    if (fd < 0 && noDescriptor && (errno == EMFILE || errno == ENFILE)) {
+        *noDescriptor = true;
+        return -1;
+    }
     if (fd < 0) {
         child.exists = isFolderAt(parentFd, name);
         if (child.exists) {
@@ -90,6 +95,11 @@ void waitReady(Node& node, int seen) {
 
 void markReady(Node& node) {
     node.state.store(kReady, std::memory_order_release);
+    node.state.notify_all();
+}
+
+void giveBack(Node& node) {
+    node.state.store(kUnclaimed, std::memory_order_release);
     node.state.notify_all();
 }
 

@@ -48,9 +48,11 @@ bool isFolderAt(int dirFd, const char* name);
 
 // Opens and lists a subfolder found in an earlier listing. Returns its descriptor, or -1 when it
 // is not read: then it either is gone (exists stays false), became a link to a folder, cannot be
-// read, or is the root of a kernel virtual file system, which is not entered.
+// read, or is the root of a kernel virtual file system, which is not entered. With noDescriptor
+// given, a folder that cannot be opened because the process or the system is out of descriptors
+// is left as it was and *noDescriptor set, for a thread reading ahead to give it back.
 int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              DirReader& reader, Listing& scratch);
+              DirReader& reader, Listing& scratch, bool* noDescriptor = nullptr);
 
 // Claims node for the calling thread to read; false when another thread has claimed it already.
 inline bool claim(Node& node) {
@@ -61,6 +63,9 @@ inline bool claim(Node& node) {
 
 // Publishes node as ready and wakes a thread waiting for it.
 void markReady(Node& node);
+
+// Gives a claimed node back unread, for another thread to claim.
+void giveBack(Node& node);
 
 // Waits until node is ready; seen is the state last read.
 void waitReady(Node& node, int seen);
