@@ -8,7 +8,8 @@
 // Each measurement runs N times (default 5), interleaved; medians and the ratio ours/tool are
 // printed, with the processor time of each side. Warm cache by default; --cold adds runs with the
 // caches dropped before every timed run (root only; otherwise the output says "warm only"). Extra
-// rows show the engine without its subtree readers and on one thread.
+// rows show the engine without its subtree readers and on one thread, and a plain walker on 16
+// threads that keeps nothing: the machine's limit.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,6 +28,7 @@
 
 #include "ColdCache.h"
 #include "FindTiming.h"
+#include "ReferenceWalker.h"
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
@@ -286,6 +288,8 @@ int main(int argc, char** argv) {
         bench::timeFind(tree);
         return std::string("-");
     };
+    // The machine's limit: a plain walker on 16 threads that keeps nothing.
+    auto reference = [&] { return std::to_string(bench::referenceWalk(tree, 16).files); };
     auto findFiles = [&] { return pipeline({"find", tree, "-type", "f"}, {"wc", "-l"}); };
     auto du = [&] { return program({"du", "-sb", tree}); };
 
@@ -298,6 +302,7 @@ int main(int argc, char** argv) {
              return pipeline({"find", tree, "-mindepth", "1", "-type", "d"}, {"wc", "-l"});
          }},
         {"  files+stat, no subtree readers", engine(true, true, Reading::Never), "du -sb", du},
+        {"  limit: plain walker, 16 threads", reference, "find -printf '%s %T@ %p\\n'", findPrintf},
         {"  files, engine on one thread", engine(false, false, Reading::Never), "find -type f | wc -l", findFiles},
         {"  files+stat, engine on one thread", engine(true, false, Reading::Never), "du -sb", du},
     };
@@ -314,7 +319,7 @@ int main(int argc, char** argv) {
     }
     if (cold) {
         // The engine alone on one thread is left out: it tells what the threads add on a warm tree.
-        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 5);
+        const std::vector<Measure> coldMeasures(measures.begin(), measures.begin() + 6);
         std::printf("\ncold method: %s\n", bench::coldMethod());
         runAll(coldMeasures, repeat, true);
     }
