@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace foldrune {
@@ -14,23 +15,77 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";         // U+FFFD
 constexpr std::string_view kReplacementGb18030 = "\x84\x31\xA4\x37";  // U+FFFD
 constexpr std::string_view kEuroUtf8 = "\xE2\x82\xAC";                // U+20AC
 
-// Private-use characters that glibc's GB18030 table leaves without a byte form, with the
-// four-byte codes that GB18030-2022 gives them (glibc decodes those codes to nothing either).
-struct PrivateUseCode {
-    char32_t character;
-    char bytes[5];
-};
-constexpr PrivateUseCode kPrivateUseCodes[] = {
-    {0xE78D, "\x84\x31\x82\x36"}, {0xE78E, "\x84\x31\x82\x38"}, {0xE78F, "\x84\x31\x82\x37"},
-    {0xE790, "\x84\x31\x82\x39"}, {0xE791, "\x84\x31\x83\x30"}, {0xE792, "\x84\x31\x83\x31"},
-    {0xE793, "\x84\x31\x83\x32"}, {0xE794, "\x84\x31\x83\x33"}, {0xE795, "\x84\x31\x83\x34"},
-    {0xE796, "\x84\x31\x83\x35"}, {0xE81E, "\x82\x35\x90\x37"}, {0xE826, "\x82\x35\x90\x38"},
-    {0xE82B, "\x82\x35\x90\x39"}, {0xE82C, "\x82\x35\x91\x30"}, {0xE832, "\x82\x35\x91\x31"},
-    {0xE843, "\x82\x35\x91\x32"}, {0xE854, "\x82\x35\x91\x33"}, {0xE864, "\x82\x35\x91\x34"},
-};
-
 bool inRange(unsigned char b, unsigned char lo, unsigned char hi) {
     return b >= lo && b <= hi;
+}
+
+// Characters whose GB18030 codes the codec writes and reads itself, because glibc's table differs
+// from the standard's (GB18030-2022, which code page 936 agrees with for the two-byte codes):
+// - private-use characters that glibc leaves without a code, and glibc decodes their four-byte codes
+//   to nothing;
+// - six private-use characters whose two-byte codes glibc gives to CJK Extension B characters
+//   instead, in both directions;
+// - those six Extension B characters, which have four-byte codes of their own (glibc reads those).
+struct OwnCode {
+    char32_t character;
+    std::string_view bytes;
+};
+constexpr OwnCode kOwnCodes[] = {
+    {0xE78D, "\x84\x31\x82\x36"},  {0xE78E, "\x84\x31\x82\x38"},  {0xE78F, "\x84\x31\x82\x37"},
+    {0xE790, "\x84\x31\x82\x39"},  {0xE791, "\x84\x31\x83\x30"},  {0xE792, "\x84\x31\x83\x31"},
+    {0xE793, "\x84\x31\x83\x32"},  {0xE794, "\x84\x31\x83\x33"},  {0xE795, "\x84\x31\x83\x34"},
+    {0xE796, "\x84\x31\x83\x35"},  {0xE81E, "\x82\x35\x90\x37"},  {0xE826, "\x82\x35\x90\x38"},
+    {0xE82B, "\x82\x35\x90\x39"},  {0xE82C, "\x82\x35\x91\x30"},  {0xE832, "\x82\x35\x91\x31"},
+    {0xE843, "\x82\x35\x91\x32"},  {0xE854, "\x82\x35\x91\x33"},  {0xE864, "\x82\x35\x91\x34"},
+    {0xE816, "\xFE\x51"},          {0xE817, "\xFE\x52"},          {0xE818, "\xFE\x53"},
+    {0xE831, "\xFE\x6C"},          {0xE83B, "\xFE\x76"},          {0xE855, "\xFE\x91"},
+    {0x20087, "\x95\x32\x90\x31"}, {0x20089, "\x95\x32\x90\x33"}, {0x200CC, "\x95\x32\x97\x30"},
+    {0x215D7, "\x95\x36\xB9\x37"}, {0x2298F, "\x96\x30\xBA\x35"}, {0x241FE, "\x96\x35\xB6\x30"},
+};
+
+// The own code of a character, or nothing when glibc's code is the standard's.
+std::optional<std::string_view> ownCodeOf(char32_t c) {
+    if (!(c >= 0xE78D && c <= 0xE864) && !(c >= 0x20087 && c <= 0x241FE))
+        return std::nullopt;
+    for (const OwnCode& code : kOwnCodes) {
+        if (code.character == c)
+            return code.bytes;
+    }
+    return std::nullopt;
+}
+
+// The own code at the start of bytes, or null.
+const OwnCode* ownCodeAt(std::string_view bytes) {
+    for (const OwnCode& code : kOwnCodes) {
+        if (bytes.starts_with(code.bytes))
+            return &code;
+    }
+    return nullptr;
+}
+
+// Whether bytes hold, anywhere, the pair of an own two-byte code (which glibc would decode to
+// another character). Most texts do not, and are decoded by glibc in one go.
+bool mayHoldOwnTwoByteCode(std::string_view bytes) {
+    for (std::size_t pos = bytes.find('\xFE'); pos != std::string_view::npos;
+         pos = bytes.find('\xFE', pos + 1)) {
+        const OwnCode* own = ownCodeAt(bytes.substr(pos));
+        if (own && own->bytes.size() == 2)
+            return true;
+    }
+    return false;
+}
+
+// The length of the GB18030 code at bytes[pos] as glibc reads it: 4 for the four-byte pattern, 2
+// for a lead byte and a valid second byte, else 1 (ASCII, the single-byte euro sign, or a byte that
+// starts no code and is replaced on its own).
+std::size_t codeLengthAt(std::string_view bytes, std::size_t pos) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
+    const std::size_t left = bytes.size() - pos;
+    if (!inRange(at(0), 0x81, 0xFE) || left < 2)
+        return 1;
+    if (left >= 4 && inRange(at(1), 0x30, 0x39) && inRange(at(2), 0x81, 0xFE) && inRange(at(3), 0x30, 0x39))
+        return 4;
+    return (inRange(at(1), 0x40, 0x7E) || inRange(at(1), 0x80, 0xFE)) ? 2 : 1;
 }
 
 // The code point of a well-formed UTF-8 sequence of the given length.
@@ -71,13 +126,9 @@ std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string&
         out += kEuroUtf8;
         return 1;
     }
-    if (left >= 4) {
-        for (const PrivateUseCode& code : kPrivateUseCodes) {
-            if (in.substr(pos, 4) == code.bytes) {
-                appendUtf8(out, code.character);
-                return 4;
-            }
-        }
+    if (const OwnCode* own = ownCodeAt(in.substr(pos))) {
+        appendUtf8(out, own->character);
+        return own->bytes.size();
     }
     out += kReplacementUtf8;
     if (left >= 4 && inRange(at(0), 0x81, 0xFE) && inRange(at(1), 0x30, 0x39) && inRange(at(2), 0x81, 0xFE) &&
@@ -89,27 +140,11 @@ std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string&
     return 1;
 }
 
-// A character that glibc's GB18030 table leaves without a byte form.
-bool hasNoGlibcForm(char32_t c) {
-    return std::any_of(std::begin(kPrivateUseCodes), std::end(kPrivateUseCodes),
-                       [c](const PrivateUseCode& code) { return code.character == c; });
-}
-
 // What stands for the UTF-8 bytes at in[pos] that iconv could not convert; answers how many bytes
 // it stands for: a whole character, or a single byte that starts none.
 std::size_t replaceBadUtf8(std::string_view in, std::size_t pos, std::string& out) {
-    const std::size_t len = utf8SequenceLength(in, pos);
-    if (len > 0) {
-        const char32_t c = codePointOf(in, pos, len);
-        for (const PrivateUseCode& code : kPrivateUseCodes) {
-            if (code.character == c) {
-                out += std::string_view(code.bytes, 4);
-                return len;
-            }
-        }
-    }
     out += kReplacementGb18030;
-    return std::max<std::size_t>(1, len);
+    return std::max<std::size_t>(1, utf8SequenceLength(in, pos));
 }
 
 // One iconv conversion descriptor per thread and direction, opened on first use.
@@ -189,14 +224,32 @@ std::string decodeGb18030(std::string_view bytes, bool* replaced) {
     if (isAscii(bytes))
         return std::string(bytes);
     thread_local Converter toUtf8("UTF-8", "GB18030");
-    std::string out;
-    toUtf8.run(bytes, out, [replaced](std::string_view in, std::size_t pos, std::string& text) {
+    const auto onBad = [replaced](std::string_view in, std::size_t pos, std::string& text) {
         const std::size_t before = text.size();
         const std::size_t used = replaceBadGb18030(in, pos, text);
         if (replaced && std::string_view(text).substr(before) == kReplacementUtf8)
             *replaced = true;
         return used;
-    });
+    };
+    std::string out;
+    if (!mayHoldOwnTwoByteCode(bytes)) {
+        toUtf8.run(bytes, out, onBad);
+        return out;
+    }
+    // glibc would read the own two-byte codes as other characters: the text goes to glibc in runs
+    // between them, split only where a code starts.
+    std::size_t runStart = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = codeLengthAt(bytes, pos);
+        const OwnCode* own = len == 2 ? ownCodeAt(bytes.substr(pos, 2)) : nullptr;
+        if (own) {
+            toUtf8.run(bytes.substr(runStart, pos - runStart), out, onBad);
+            appendUtf8(out, own->character);
+            runStart = pos + len;
+        }
+        pos += len;
+    }
+    toUtf8.run(bytes.substr(runStart), out, onBad);
     return out;
 }
 
@@ -217,9 +270,8 @@ std::string encodeGb18030(std::string_view utf8) {
         return std::string(utf8);
     thread_local Converter fromUtf8("GB18030", "UTF-8");
     // glibc converts in two steps and, at a character it cannot convert, redoes the first step
-    // over a whole buffer ahead of it. So iconv only ever gets runs it can convert, and what it
-    // cannot is replaced here: the time stays linear in the text however many such characters
-    // it holds.
+    // over a whole buffer ahead of it. So iconv only ever gets runs it can convert, and the rest is
+    // written here: the time stays linear in the text however many such characters it holds.
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 2 + 16);
     std::size_t runStart = 0;
@@ -230,12 +282,14 @@ std::string encodeGb18030(std::string_view utf8) {
             continue;
         }
         const std::size_t len = utf8SequenceLength(utf8, pos);
-        if (len > 0 && !hasNoGlibcForm(codePointOf(utf8, pos, len))) {
+        const auto own = len > 0 ? ownCodeOf(codePointOf(utf8, pos, len)) : std::nullopt;
+        if (len > 0 && !own) {
             pos += len;
             continue;
         }
         fromUtf8.run(utf8.substr(runStart, pos - runStart), out, replaceBadUtf8);
-        pos += replaceBadUtf8(utf8, pos, out);
+        out += own ? *own : kReplacementGb18030;
+        pos += std::max<std::size_t>(1, len);
         runStart = pos;
     }
     fromUtf8.run(utf8.substr(runStart), out, replaceBadUtf8);

@@ -76,19 +76,10 @@ TEST(Gb18030, TextFilesAreReadAsUtf8WhenTheyAreUtf8Throughout) {
     }
 }
 
-// glibc gives the two-byte codes of these private-use characters to CJK Extension B characters.
-bool hasNoGb18030Code(char32_t c) {
-    for (char32_t lost : {0xE816, 0xE817, 0xE818, 0xE831, 0xE83B, 0xE855}) {
-        if (c == lost)
-            return true;
-    }
-    return false;
-}
-
 TEST(Gb18030, EveryUnicodeCharacterSurvivesARoundTrip) {
     std::string utf8;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if ((c >= 0xD800 && c <= 0xDFFF) || hasNoGb18030Code(c))
+        if (c >= 0xD800 && c <= 0xDFFF)
             continue;
         if (c < 0x80) {
             utf8 += static_cast<char>(c);
@@ -108,7 +99,32 @@ TEST(Gb18030, EveryUnicodeCharacterSurvivesARoundTrip) {
     }
     const std::string encoded = encodeGb18030(utf8);
     EXPECT_TRUE(decodeGb18030(encoded) == utf8);
-    EXPECT_EQ(encodeGb18030("\uE816"), "\x84\x31\xA4\x37");
+}
+
+// Where glibc's table and the standard's differ, the standard's codes are written and read, in
+// runs of other text and next to bad bytes.
+TEST(Gb18030, CodesWhereGlibcDiffersFromTheStandard) {
+    const struct {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"\uE816", "\xFE\x51"},  // a private-use character code page 936 writes as FE51
+        {"\uE855", "\xFE\x91"},
+        {"\U00020087", "\x95\x32\x90\x31"},  // the Extension B character glibc gives FE51
+        {"\U000241FE", "\x96\x35\xB6\x30"},
+        {"\uE78D", "\x84\x31\x82\x36"},  // a private-use character glibc has no code for
+        {"中\uE83B文\uE83B", "\xD6\xD0\xFE\x76\xCE\xC4\xFE\x76"},
+        {"a\uE816/\U00020087|", "a\xFE\x51/\x95\x32\x90\x31|"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeGb18030(c.text), c.bytes) << c.text;
+        EXPECT_EQ(decodeGb18030(c.bytes), c.text) << c.text;
+    }
+    // FE51 is read as a code only where a code starts: here FE is the second byte of D6FE.
+    EXPECT_EQ(decodeGb18030("\xD6\xFE\x51"),
+              "\u7B51"
+              "Q");
+    EXPECT_EQ(decodeGb18030("\xFF\xFE\x51"), "\uFFFD\uE816");
 }
 
 TEST(Gb18030, CharacterLengthFollowsTheLeadAndSecondByte) {
