@@ -77,7 +77,8 @@ bool mayHoldOwnTwoByteCode(std::string_view bytes) {
 
 // The length of the GB18030 code at bytes[pos] as glibc reads it: 4 for the four-byte pattern, 2
 // for a lead byte and a valid second byte, else 1 (ASCII, the single-byte euro sign, or a byte that
-// starts no code and is replaced on its own).
+// starts no code and is replaced on its own). Unlike gb18030CharLength, which judges by two bytes,
+// it follows glibc on broken codes too, so the runs are split exactly where glibc's codes start.
 std::size_t codeLengthAt(std::string_view bytes, std::size_t pos) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
     const std::size_t left = bytes.size() - pos;
