@@ -117,13 +117,11 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 // What stands for the GB18030 bytes at in[pos] that iconv could not convert; answers how many
-// bytes it stands for. A well-formed four-byte code without a character is one U+FFFD; a byte
-// that starts no well-formed code is one U+FFFD and decoding resumes at the next byte, so a bad
-// lead byte never swallows the ASCII byte after it.
+// bytes it stands for. A well-formed four-byte code without a character is one U+FFFD (glibc has a
+// character for every two-byte code); a byte that starts no well-formed code is one U+FFFD and
+// decoding resumes at the next byte, so a bad lead byte never swallows the ASCII byte after it.
 std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string& out) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(in[pos + i]); };
-    const std::size_t left = in.size() - pos;
-    if (at(0) == 0x80) {
+    if (static_cast<unsigned char>(in[pos]) == 0x80) {
         out += kEuroUtf8;
         return 1;
     }
@@ -132,13 +130,7 @@ std::size_t replaceBadGb18030(std::string_view in, std::size_t pos, std::string&
         return own->bytes.size();
     }
     out += kReplacementUtf8;
-    if (left >= 4 && inRange(at(0), 0x81, 0xFE) && inRange(at(1), 0x30, 0x39) && inRange(at(2), 0x81, 0xFE) &&
-        inRange(at(3), 0x30, 0x39)) {
-        return 4;
-    }
-    if (left >= 2 && inRange(at(0), 0x81, 0xFE) && inRange(at(1), 0x80, 0xFE))
-        return 2;
-    return 1;
+    return codeLengthAt(in, pos);
 }
 
 // What stands for the UTF-8 bytes at in[pos] that iconv could not convert; answers how many bytes
