@@ -72,6 +72,31 @@ inline int threads() {
     return countEntries("/proc/self/task");
 }
 
+// A joined thread's task can stay listed for a moment after pthread_join returns (the kernel
+// wakes the joiner before it unlists the task), so a count is only compared once it settles:
+// true when the count reaches `expected` within the limit. A thread really left running keeps
+// the count above it for good.
+inline bool threadsSettleAt(int expected, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (threads() != expected) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The count once the tasks of threads joined just now have left the list.
+inline int settledThreads() {
+    int count = threads();
+    for (int same = 0; same < 5; std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+        const int now = threads();
+        same = now == count ? same + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 // Open descriptors, without the one the count itself uses.
 inline int descriptors() {
     return countEntries("/proc/self/fd") - 1;
@@ -346,12 +371,12 @@ inline SoakReport runStopSoak(const SoakOptions& options) {
         say(c.name + ": full run " + std::to_string(c.fullSeconds) + " s");
     }
     std::mt19937_64 rng(options.seed);
+    int threadsBefore = soak::settledThreads();
     for (int i = 0; i < options.stops; ++i) {
         soak::Command& c = commands[static_cast<std::size_t>(i) % commands.size()];
         // Mostly inside the run, some right at its start and some after its end.
         std::uniform_real_distribution<double> at(0, c.fullSeconds * 1.1);
         const auto delay = std::chrono::duration<double>(at(rng));
-        const int threadsBefore = soak::threads();
         const int descriptorsBefore = soak::descriptors();
         std::string fault;
         bool cutShort = false;
@@ -369,8 +394,10 @@ inline SoakReport runStopSoak(const SoakOptions& options) {
         }
         ++report.stops;
         report.partial += cutShort;
-        if (soak::threads() != threadsBefore)
+        if (!soak::threadsSettleAt(threadsBefore)) {
             fault += " a thread was left running";
+            threadsBefore = soak::settledThreads();
+        }
         if (soak::descriptors() != descriptorsBefore)
             fault += " a descriptor was left open";
         if (!fault.empty())
