@@ -36,8 +36,26 @@ FdChain::~FdChain() {
 void FdChain::push(const std::string* name, int fd, FolderId id) {
     dropSpare();
     levels_.push_back({name, fd, id, false});
-    if (levels_.size() > kWindow)
-        closeLevel(levels_[levels_.size() - 1 - kWindow]);
+    if (levels_.size() <= kWindow)
+        return;
+    const std::size_t leaving = levels_.size() - 1 - kWindow;
+    if (fd < 0 && levels_[leaving].fd >= 0 && !openAfter(leaving)) {
+        // The window's last open level is leaving it. Coming down from it now keeps an open level
+        // near the bottom; left to later, each top() on a long path of levels pushed without a
+        // descriptor (read by another thread) would come down from the root again.
+        if (top() < 0)
+            closeLevel(levels_[leaving]);
+        return;
+    }
+    closeLevel(levels_[leaving]);
+}
+
+bool FdChain::openAfter(std::size_t i) const {
+    for (std::size_t j = i + 1; j < levels_.size(); ++j) {
+        if (levels_[j].fd >= 0)
+            return true;
+    }
+    return false;
 }
 
 void FdChain::pop() {

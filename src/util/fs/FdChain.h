@@ -54,6 +54,8 @@ class FdChain {
     // Takes fd as the level's descriptor when it is the folder recorded for it; else closes it.
     bool adopt(Level& level, int fd);
     void closeLevel(Level& level);
+    // Whether a level deeper than level i is open.
+    bool openAfter(std::size_t i) const;
     void dropSpare();
 
     std::string rootPath_;

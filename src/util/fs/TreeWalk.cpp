@@ -104,6 +104,9 @@ class TreeWalker {
     std::string path_;  // statusPrefix + the current folder's path
     std::size_t prefixLength_ = 0;
     std::vector<Frame> frames_;
+    // Frames below this index have no subfolder left to offer the readers: offerWork starts above
+    // them, so a walk down a long chain of single folders does not look at every level each time.
+    std::size_t offeredBelow_ = 0;
     FdChain chain_;
     DirReader reader_;
     Listing scratch_;
@@ -161,6 +164,7 @@ void TreeWalker::run() {
         if (frame.next >= frame.node->childCount) {
             Node* done = frame.node;
             frames_.pop_back();
+            offeredBelow_ = std::min(offeredBelow_, frames_.size());
             chain_.pop();
             if (!readers_ && (!ahead_.joinable() || aheadDone_.load(std::memory_order_acquire)))
                 releaseChildren(*done);
@@ -282,7 +286,7 @@ void TreeWalker::offerWork() {
         readers_ = std::make_unique<SubtreeReaders>(options_, *mounts_, stop_);
     }
     // The deepest folder's subfolders first: they are the walk's next steps.
-    for (std::size_t i = frames_.size(); i-- > 0 && readers_->wantsWork();) {
+    for (std::size_t i = frames_.size(); i-- > offeredBelow_ && readers_->wantsWork();) {
         Frame& frame = frames_[i];
         const int level = static_cast<int>(i) + 1;
         if (level > options_.listLevels)
@@ -298,6 +302,11 @@ void TreeWalker::offerWork() {
             readers_->offer(parentFd, child, level);
         }
     }
+    const auto allOffered = [](const Frame& frame) {
+        return std::max(frame.offerFrom, frame.next) >= frame.node->childCount;
+    };
+    while (offeredBelow_ < frames_.size() && allOffered(frames_[offeredBelow_]))
+        ++offeredBelow_;
 }
 
 void TreeWalker::readAhead(int rootFd, FolderId rootId) {

@@ -11,6 +11,7 @@
 #include "WalkFixtures.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
+#include "util/fs/TreeWalk.h"
 
 namespace foldrune::stats {
 namespace {
@@ -82,6 +83,27 @@ TEST_F(DeepTree, WalksToTheBottomWithFewDescriptors) {
     // to its bottom, and then every level stops.
     stop = true;
     EXPECT_EQ(GetFolderSize(root(), ctx), 77);
+}
+
+// With the subtree readers on (as on a cold disk) the walk still goes to the bottom, and offering
+// them work does not look at every level of the chain for each folder: that would be 10^10 steps.
+TEST_F(DeepTree, SubtreeReadersWalkItToTheBottom) {
+    fs::WalkOptions options;
+    options.readAhead = true;
+    options.subtreeReading = fs::WalkOptions::SubtreeReading::Always;
+    std::atomic<bool> stop{false};
+    int folders = 0;
+    int deepest = 0;
+    std::uint64_t files = 0;
+    fs::WalkTree(root(), options, stop, [&](const fs::Folder& folder) {
+        ++folders;
+        deepest = std::max(deepest, folder.level());
+        files += folder.fileCount();
+        return true;
+    });
+    EXPECT_EQ(folders, kDepth + 2);  // the root, the chain and the empty folder at its bottom
+    EXPECT_EQ(deepest, kDepth + 1);
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace

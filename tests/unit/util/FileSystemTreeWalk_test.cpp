@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "../../../bench/TreeGenerator.h"
@@ -155,6 +156,41 @@ TEST(FdChain, ReopensClosedLevelsOnlyWhenTheyAreTheSameFolder) {
         t.mkdir("d/d/d/d");
         EXPECT_EQ(chain.top(), -1);
     }
+}
+
+// Levels another thread has read come without a descriptor. The chain keeps an open level within
+// its window all the same, so the deepest level is reached from near the bottom, not from the
+// root: a rename far above does not cut it off, and few descriptors stay open.
+TEST(FdChain, LevelsPushedWithoutDescriptorsAreReachedFromNearTheBottom) {
+    TestDir t;
+    const std::size_t depth = 3 * FdChain::kWindow + 5;
+    std::string rel = "d";
+    for (std::size_t i = 1; i < depth; ++i)
+        rel += "/d";
+    t.mkdir(rel);
+    struct stat expected {};
+    ASSERT_EQ(::stat((t / rel).c_str(), &expected), 0);
+    const auto descriptors = [] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    };
+    const int before = descriptors();
+
+    FdChain chain(t.path());
+    chain.push(nullptr, ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY));
+    const std::string name = "d";
+    for (std::size_t i = 0; i < depth; ++i)
+        chain.push(&name, -1);
+    EXPECT_LE(descriptors() - before, static_cast<int>(FdChain::kWindow));
+
+    ASSERT_EQ(::rename((t / "d/d").c_str(), (t / "d/moved").c_str()), 0);
+    const int fd = chain.top();
+    ASSERT_GE(fd, 0);
+    struct stat got {};
+    ASSERT_EQ(::fstat(fd, &got), 0);
+    EXPECT_EQ(got.st_ino, expected.st_ino);
 }
 
 }  // namespace
