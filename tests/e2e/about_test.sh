@@ -36,19 +36,29 @@ window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") 
 [[ -n "$window" ]] || fail "no main window"
 sleep 1
 
-# 帮助(&H), then its first item 关于.
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-sleep 0.5
-xdotool key --clearmodifiers Return
-about=$(timeout 30 bash -c "source '$here/lib.sh'; wait_window '^关于 Foldrune$'") || { cat "$work/program.log" >&2; fail "no about box"; }
-[[ -n "$about" ]] || fail "no about box"
+# 帮助(&H), then its first item 关于. On a loaded machine the menu may not be open yet when
+# Return arrives: then the menu is closed and the keys are sent again.
+about=""
+for attempt in 1 2 3; do
+  xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
+  sleep $((attempt))
+  xdotool key --clearmodifiers Return
+  about=$(timeout 15 bash -c "source '$here/lib.sh'; wait_window '^关于 Foldrune$'") && [[ -n "$about" ]] && break
+  about=""
+  xdotool key --clearmodifiers Escape Escape
+done
+[[ -n "$about" ]] || { cat "$work/program.log" >&2; fail "no about box"; }
 sleep 0.5
 import -window root "$work/about.png" || fail "no screenshot"
 
 # Focus starts on 确定; the system-name line is the one before it.
 xdotool windowactivate --sync "$about" key --clearmodifiers shift+Tab ctrl+a ctrl+c
-sleep 0.5
-shown=$(xclip -o -selection clipboard 2>/dev/null || true)
+shown=""
+for _ in $(seq 50); do
+  shown=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [[ -n "$shown" ]] && break
+  sleep 0.1
+done
 [[ "$shown" == "$expected" ]] || fail "the about box shows '$shown', expected '$expected'"
 
 xdotool key --clearmodifiers Return
