@@ -108,7 +108,7 @@ TEST_P(SpecialEntries, AMoveLeavesThemWhereTheyAre) {
     MoveSummary summary;
     const std::atomic<bool> noStop{false};
     neverOpensOrWaits("the move", [&] {
-        summary = RunMove(
+        summary = runMove(
             MoveRequest{
                 {specials[0], dir / "a/x.txt", specials[1]}, dir / "dst/", SameNamePolicy::Overwrite, true},
             noStop);
