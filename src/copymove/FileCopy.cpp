@@ -107,8 +107,8 @@ ssize_t copyChunk(int in, int out, std::size_t len) {
     return readWriteChunk(in, out, len);
 }
 
-DataCopy copyData(int in, int out, off_t size, const ChunkCopier& copier, const std::function<bool()>& keepGoing,
-                  int& error) {
+DataCopy copyData(int in, int out, off_t size, const ChunkCopier& copier,
+                  const std::function<bool()>& keepGoing, int& error) {
     off_t start = 0, end = 0;
     for (off_t from = 0; from < size && nextData(in, from, size, start, end); from = end) {
         const DataCopy step = copyStretch(in, out, start, end, copier, keepGoing, error);

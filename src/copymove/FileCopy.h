@@ -22,8 +22,8 @@ enum class DataCopy { Done, Failed, Interrupted };
 // hold data, so that the holes of a sparse file stay holes, in chunks of a few megabytes through
 // copier; keepGoing is asked before every chunk and a false ends the copy as Interrupted. out ends
 // at exactly size bytes. error is set on Failed.
-DataCopy copyData(int in, int out, off_t size, const ChunkCopier& copier, const std::function<bool()>& keepGoing,
-                  int& error);
+DataCopy copyData(int in, int out, off_t size, const ChunkCopier& copier,
+                  const std::function<bool()>& keepGoing, int& error);
 
 // Gives the open copy out of a regular file what a move keeps of the source in: owner and group
 // where this process may set them (a run as root hands each file back to its owner), its extended

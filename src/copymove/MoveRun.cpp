@@ -65,8 +65,8 @@ class MoveRunner {
     enum class Step { Next, Stop };
 
     Step moveOne(std::size_t position, const std::string& source);
-    Step placeByCopy(std::shared_ptr<const SourceFolder> folder, const std::string& name, const struct stat& st,
-                     const Naming& naming, const std::string& source);
+    Step placeByCopy(std::shared_ptr<const SourceFolder> folder, const std::string& name,
+                     const struct stat& st, const Naming& naming, const std::string& source);
     bool placeByRename(const SourceFolder& folder, const std::string& name, const Naming& naming,
                        const std::string& source, int& error);
     std::string takeName(const Naming& naming, const std::string& name, const TakeName& take, int& error);
@@ -142,7 +142,8 @@ void MoveRunner::notMoved(const std::string& path, NotMovedReason reason) {
 
 // A step failed with error: the source is counted as not moved, unless it is simply gone (removed
 // by another program since the run began), which is no failure of the run.
-void MoveRunner::failed(const SourceFolder& folder, const std::string& name, const std::string& path, int error) {
+void MoveRunner::failed(const SourceFolder& folder, const std::string& name, const std::string& path,
+                        int error) {
     struct stat st {};
     if (::fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return;
@@ -150,17 +151,18 @@ void MoveRunner::failed(const SourceFolder& folder, const std::string& name, con
 }
 
 void MoveRunner::flushRemovals() {
-    removals_->flush([this](const PendingRemoval& removal, std::optional<NotMovedReason> failure, bool copyRemoved) {
-        if (!failure) {
-            ++summary_.removed;
-            return;
-        }
-        if (copyRemoved) {
-            --summary_.placed;
-            placedNames_.erase(removal.placed);
-        }
-        notMoved(removal.path, *failure);
-    });
+    removals_->flush(
+        [this](const PendingRemoval& removal, std::optional<NotMovedReason> failure, bool copyRemoved) {
+            if (!failure) {
+                ++summary_.removed;
+                return;
+            }
+            if (copyRemoved) {
+                --summary_.placed;
+                placedNames_.erase(removal.placed);
+            }
+            notMoved(removal.path, *failure);
+        });
 }
 
 bool MoveRunner::trashTarget(const std::string& name) {
@@ -170,7 +172,8 @@ bool MoveRunner::trashTarget(const std::string& name) {
     return DeleteToRecycleBin(request_.destination + name);
 }
 
-std::string MoveRunner::takeName(const Naming& naming, const std::string& name, const TakeName& take, int& error) {
+std::string MoveRunner::takeName(const Naming& naming, const std::string& name, const TakeName& take,
+                                 int& error) {
     if (naming.placement == Placement::Rename)
         return takeFreeName(destination_.get(), naming.base, naming.ext, naming.dot, take, error);
     error = take(name);
@@ -235,9 +238,10 @@ bool MoveRunner::placeByRename(const SourceFolder& folder, const std::string& na
         notMoved(source, NotMovedReason::CannotTrashTarget);
         return true;
     }
-    const std::string placed = takeName(naming, name, [&](const std::string& as) {
-        return renameNoReplace(folder.fd.get(), name, destination_.get(), as);
-    }, error);
+    const std::string placed = takeName(
+        naming, name,
+        [&](const std::string& as) { return renameNoReplace(folder.fd.get(), name, destination_.get(), as); },
+        error);
     if (placed.empty())
         return false;
     placedNames_.insert(placed);
@@ -261,13 +265,14 @@ std::optional<LinkedCopy> MoveRunner::linkedCopyOf(const struct stat& st) const 
 }
 
 MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> folder, const std::string& name,
-                                         const struct stat& st, const Naming& naming, const std::string& source) {
+                                         const struct stat& st, const Naming& naming,
+                                         const std::string& source) {
     const std::optional<LinkedCopy> linked = st.st_nlink > 1 ? linkedCopyOf(st) : std::nullopt;
     CopyOutcome copied;
     if (linked) {
         // Another link of a file this run copied: a link of that copy, watched like a copy.
-        fs::UniqueFd in(
-            ::openat(folder->fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        fs::UniqueFd in(::openat(folder->fd.get(), name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat opened {};
         if (in.valid() && ::fstat(in.get(), &opened) == 0 && sameFile(opened, st))
             copied.watch.emplace(std::move(in), opened);
@@ -315,8 +320,8 @@ MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> fol
         linkedCopies_[FileId{st.st_dev, st.st_ino}] = LinkedCopy{placed, copy.st_ino};
     if (!request_.moveFiles)
         return Step::Next;
-    PendingRemoval removal{std::move(folder), name,   source, st.st_dev, st.st_ino, std::move(copied.watch),
-                           placed,            copy.st_ino};
+    PendingRemoval removal{std::move(folder),       name,   source,     st.st_dev, st.st_ino,
+                           std::move(copied.watch), placed, copy.st_ino};
     if (removals_->add(std::move(removal), static_cast<std::uint64_t>(st.st_size)))
         flushRemovals();
     return Step::Next;
@@ -347,7 +352,8 @@ bool 复制相同文件自动重命名(const std::string& 源文件长路径, co
     const std::string name = 源文件长路径.substr(源文件长路径.rfind('/') + 1);
     struct stat st {};
     const fs::UniqueFd destination(::open(目的文件夹.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder || !destination.valid() || ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!folder || !destination.valid() ||
+        ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     const FolderInUse inUse(destination.get());
     CopyOutcome copied = writeTemporaryCopy(folder->fd.get(), name, st, destination.get(), stop, copier);
@@ -358,7 +364,9 @@ bool 复制相同文件自动重命名(const std::string& 源文件长路径, co
     int error = 0;
     const std::string placed = takeFreeName(
         destination.get(), base, split.ext, split.dot,
-        [&](const std::string& as) { return renameNoReplace(destination.get(), copied.copy.name(), destination.get(), as); },
+        [&](const std::string& as) {
+            return renameNoReplace(destination.get(), copied.copy.name(), destination.get(), as);
+        },
         error);
     if (placed.empty())
         return false;

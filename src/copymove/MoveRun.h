@@ -45,8 +45,8 @@ struct MoveProgress {
 // How a run does its work. Tests change it to reach on one disk what a run meets only across two.
 struct MoveOptions {
     ChunkCopier copier = copyChunk;
-    bool renameWithinFileSystem = true;  // false: copy even where a rename would do
-    std::size_t batchFiles = 128;        // copies flushed to disk together before their sources go ...
+    bool renameWithinFileSystem = true;    // false: copy even where a rename would do
+    std::size_t batchFiles = 128;          // copies flushed to disk together before their sources go ...
     std::uint64_t batchBytes = 64u << 20;  // ... or once they hold this many bytes
 };
 
@@ -66,8 +66,8 @@ bool presentForMove(const std::string& path);
 // Each source not moved is counted with its reason and the run goes on with the next; a stop ends
 // the run before the next file, or inside the current one, whose copy is then abandoned. The
 // temporary copies that killed runs left in the destination are removed first (removeStaleCopies).
-MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress = {},
-                    const MoveOptions& options = {});
+MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop,
+                    const MoveProgress& progress = {}, const MoveOptions& options = {});
 
 // 复制相同文件自动重命名: copies the source into the folder (ending with "/") under the first free
 // name of its base with any numeric bracket suffix removed: base.ext, base[001].ext, ... The name

@@ -35,7 +35,8 @@ class RemovalBatch {
   public:
     // What became of one source: removed (no reason), or left with the reason; copyRemoved tells
     // that its copy was taken back out of the destination.
-    using Report = std::function<void(const PendingRemoval&, std::optional<NotMovedReason>, bool copyRemoved)>;
+    using Report =
+        std::function<void(const PendingRemoval&, std::optional<NotMovedReason>, bool copyRemoved)>;
 
     RemovalBatch(int destination, std::size_t maxFiles, std::uint64_t maxBytes)
         : destination_(destination), maxFiles_(maxFiles), maxBytes_(maxBytes) {}

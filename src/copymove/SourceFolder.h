@@ -18,7 +18,7 @@ struct SourceFolder {
     fs::UniqueFd fd;
     struct stat st {};
     std::optional<std::uint64_t> mount;  // the mount's id where the kernel tells it
-    int removeError = 0;                  // why no entry can be removed from it (0: nothing known)
+    int removeError = 0;                 // why no entry can be removed from it (0: nothing known)
 };
 
 // Opens the folder of a source path (the part up to and including its last "/"); nothing when it

@@ -1,6 +1,7 @@
 #include "copymove/SourceWatch.h"
 
 #include <fcntl.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <utility>
@@ -16,10 +17,16 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
 }  // namespace
 
 SourceWatch::SourceWatch(fs::UniqueFd fd, const struct stat& st) : fd_(std::move(fd)), start_(st) {
-    if (::fcntl(fd_.get(), F_SETLEASE, F_RDLCK) == 0)
+    // Taking the lease makes this process the owner that its break is signalled to, by default with
+    // SIGIO, which would end the process. The break is asked for instead: the signal is one that is
+    // ignored unless handled, and the owner is cleared right after, so none is sent at all.
+    ::fcntl(fd_.get(), F_SETSIG, SIGURG);
+    if (::fcntl(fd_.get(), F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd_.get(), F_SETOWN, 0);
         lease_ = Lease::Held;
-    else
+    } else {
         lease_ = errno == EAGAIN ? Lease::InUse : Lease::Unavailable;
+    }
 }
 
 bool SourceWatch::unchanged() const {
@@ -27,7 +34,8 @@ bool SourceWatch::unchanged() const {
     if (lease_ == Lease::Held && ::fcntl(fd_.get(), F_GETLEASE) != F_RDLCK)
         return false;
     struct stat now {};
-    if (::fstat(fd_.get(), &now) != 0 || now.st_size != start_.st_size || !sameTime(now.st_mtim, start_.st_mtim))
+    if (::fstat(fd_.get(), &now) != 0 || now.st_size != start_.st_size ||
+        !sameTime(now.st_mtim, start_.st_mtim))
         return false;
     // A name of the file removed or added (another program renamed a file over it, say) moves the
     // change time but leaves the bytes alone.

@@ -11,10 +11,9 @@ namespace foldrune {
 // open for writing, and broken by any open for writing or truncation later), and in every case the
 // size, modification time and change time as they were at the start.
 //
-// No signal owner is set for the lease, so its break sends no signal: it is seen by asking. A
-// writer that breaks the lease waits in its open() until the lease is given up (the descriptor
-// closed with this object, or the kernel's lease-break time), so no byte reaches the file while the
-// lease is held.
+// The lease's break sends no signal (see the constructor): it is seen by asking. A writer that breaks the
+// lease waits in its open() until the lease is given up (the descriptor closed with this object, or the
+// kernel's lease-break time), so no byte reaches the file while the lease is held.
 class SourceWatch {
   public:
     enum class Lease {

@@ -191,8 +191,8 @@ void TemporaryCopy::remove() {
     name_.clear();
 }
 
-CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st, int destination,
-                               const std::atomic<bool>& stop, const ChunkCopier& copier) {
+CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
+                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier) {
     if (S_ISLNK(st.st_mode))
         return copyLink(sourceFolder, name, st, destination);
     if (S_ISREG(st.st_mode))

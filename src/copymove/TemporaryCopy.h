@@ -69,7 +69,7 @@ struct CopyOutcome {
 // holes kept, its owner, extended attributes, mode and times given to the copy (FileCopy), and the
 // copy is refused when the source changed during it. The copy is not flushed to disk: the run
 // flushes its copies in batches before it removes their sources.
-CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st, int destination,
-                               const std::atomic<bool>& stop, const ChunkCopier& copier);
+CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
+                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier);
 
 }  // namespace foldrune

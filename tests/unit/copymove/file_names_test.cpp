@@ -20,11 +20,11 @@ TEST(SplitFilePath, FolderBaseAndExtensionThatJoinToTheExactName) {
         {"/d/x.backup1", "/d/", "x.backup1", "", false},  // an extension of 7 characters is none
         {"/d/x.backup", "/d/", "x", "backup", true},
         {"/d/x.文档文档文档", "/d/", "x", "文档文档文档", true},  // 6 characters, 18 bytes
-        {"/d/.bashrc", "/d/", ".bashrc", "", false},               // a base left empty takes the whole name
+        {"/d/.bashrc", "/d/", ".bashrc", "", false},              // a base left empty takes the whole name
         {"/d/a.tar.gz", "/d/", "a.tar", "gz", true},
         {"/d/a.", "/d/", "a", "", true},  // the final dot stays: "a." is not "a"
         {"a.txt", "", "a", "txt", true},
-        {"/d.x/noext", "/d.x/", "noext", "", false},           // dots of the folder do not count
+        {"/d.x/noext", "/d.x/", "noext", "", false},          // dots of the folder do not count
         {"/d/\xB0\xA1.txt", "/d/", "\xB0\xA1", "txt", true},  // GBK bytes kept as they are
     };
     for (const auto& c : cases) {

@@ -83,8 +83,8 @@ TEST(RunMove, OneRunPerPolicyAgainstATakenName) {
             dir.write("src/free.txt", "F");
             const struct stat before = statOf(source);
 
-            const MoveSummary s =
-                moveFiles({source, dir / "src/free.txt"}, dir / "dst/", c.policy, rename ? MoveOptions{} : copying());
+            const MoveSummary s = moveFiles({source, dir / "src/free.txt"}, dir / "dst/", c.policy,
+                                            rename ? MoveOptions{} : copying());
             EXPECT_EQ(s.failed, 0u);
             EXPECT_EQ(TestDir::read(target), c.targetAfter == "OLD" ? old : fresh);
             EXPECT_EQ(exists(dir / "dst/a[001].txt"), !c.numberedAfter.empty());
@@ -204,7 +204,8 @@ TEST(RunMove, AStopInsideALargeFileAbandonsItsCopyAndEndsTheRun) {
         stop = true;  // the stop button, pressed while the first chunk is written
         return copyChunk(in, out, len);
     };
-    const MoveSummary s = moveFiles({big, after}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier), stop);
+    const MoveSummary s =
+        moveFiles({big, after}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier), stop);
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.placed, 0u);
     EXPECT_TRUE(exists(big));
