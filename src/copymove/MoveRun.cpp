@@ -214,16 +214,24 @@ MoveRunner::Step MoveRunner::moveOne(std::size_t position, const std::string& so
         notMoved(source, NotMovedReason::LinkToTarget);
         return Step::Next;
     }
-    if (request_.moveFiles && removalBlocker(*folder, name, st) != 0) {
+    const bool oneMount = folder->mount && destinationMount_ ? *folder->mount == *destinationMount_
+                                                             : folder->st.st_dev == destinationStat_.st_dev;
+    const bool renaming = request_.moveFiles && options_.renameWithinFileSystem && oneMount;
+    // A rename that the source's folder refuses changes nothing, so it needs no look ahead; a copy,
+    // or a file sent to the trash first, would be undone, so they are not begun.
+    const auto blocked = [&] { return request_.moveFiles && removalBlocker(*folder, name, st) != 0; };
+    if ((!renaming || naming.placement == Placement::Overwrite) && blocked()) {
         notMoved(source, NotMovedReason::CannotRemoveSource);
         return Step::Next;
     }
-    const bool oneMount = folder->mount && destinationMount_ ? *folder->mount == *destinationMount_
-                                                             : folder->st.st_dev == destinationStat_.st_dev;
-    if (request_.moveFiles && options_.renameWithinFileSystem && oneMount) {
+    if (renaming) {
         int error = 0;
         if (placeByRename(*folder, name, naming, source, error))
             return Step::Next;
+        if ((error == EPERM || error == EACCES) && blocked()) {
+            notMoved(source, NotMovedReason::CannotRemoveSource);
+            return Step::Next;
+        }
         if (error != EXDEV) {
             failed(*folder, name, source, error);
             return Step::Next;
