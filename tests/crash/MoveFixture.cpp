@@ -47,17 +47,18 @@ std::string targetName(const std::string& name) {
     return name;
 }
 
-// The trash folders a replaced file of the destination can go to: the home trash, and those at
-// the top of the destination's file system (looked for at every level above it).
+// The trash folders a replaced file of the destination can go to: the test's home trash, and those
+// at the top of the destination's file system.
 std::vector<std::string> trashFolders(const std::string& destination) {
     const char* data = std::getenv("XDG_DATA_HOME");
     std::vector<std::string> folders{std::string(data ? data : "") + "/Trash"};
     const std::string uid = std::to_string(::getuid());
-    for (std::string level = destination; level.size() > 1;) {
-        level = level.substr(0, std::max<std::size_t>(level.rfind('/'), 1));
-        const std::string base = level == "/" ? "" : level;
-        folders.push_back(base + "/.Trash-" + uid);
-        folders.push_back(base + "/.Trash/" + uid);
+    // The destination and the folder above it: the tests mount their file systems there. Nothing
+    // higher up, which would be the machine's own.
+    const std::string parent = destination.substr(0, destination.rfind('/'));
+    for (const std::string& level : {destination, parent}) {
+        folders.push_back(level + "/.Trash-" + uid);
+        folders.push_back(level + "/.Trash/" + uid);
     }
     return folders;
 }
@@ -163,6 +164,8 @@ MoveState checkMove(const MoveFixture& f) {
     std::unordered_map<std::string, bool> inDestination;
     const Manifest now = manifestOf(f.destination);
     for (const auto& [name, fact] : now) {
+        if (name.starts_with(".Trash"))
+            continue;  // the trash of a destination at the top of its file system
         if (isTemporaryCopy(name)) {
             ++state.temporaries;
             continue;

@@ -230,8 +230,8 @@ TEST_P(CrashMove, EveryFileIsWholeAtItsSourceOrItsTarget) {
                            EXPECT_EQ(after.atSource, skip ? fixture.existing.size() + after.both : 0u);
                        }});
     std::printf(
-        "[crash] %s: %d temporary copies left by kills (removed by the next run), %d kills between "
-        "a copy and the removal of its source\n",
+        "[crash] %s: %d temporary copies left by kills (removed by the next run), %d sources found "
+        "both in place and copied after the kills (at most one batch each)\n",
         caseName({c, 0}).c_str(), leftovers, inBoth);
     EXPECT_GT(tally.killed, 0);
 }

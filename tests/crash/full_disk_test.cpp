@@ -82,8 +82,10 @@ TEST(FullDisk, AMoveUnderEachPolicyReportsTheFilesThatDidNotFitAndLosesNothing) 
         EXPECT_GT(summary.failed, 0u);
         EXPECT_EQ(summary.removed, summary.placed);
         EXPECT_EQ(state.moved, summary.placed);
-        EXPECT_EQ(moveDoneMessage(summary),
-                  "移动文件完成！\r\n" + std::to_string(summary.failed) + "个文件无法移动。");
+        EXPECT_TRUE(moveDoneMessage(summary).starts_with(
+            "移动文件完成！\r\n" + std::to_string(summary.failed) + "个文件无法移动。\r\n"));
+        ASSERT_FALSE(summary.notMoved.empty());
+        EXPECT_EQ(summary.notMoved[0].reason, NotMovedReason::NoSpace);
     }
 }
 
