@@ -27,9 +27,11 @@
 #include "util/Trash.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
+#include "util/ui/AccessibleWindow.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/HeaderSort.h"
+#include "util/ui/MenuKeys.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -59,6 +61,7 @@ fDirList::fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& s
       scan_(scan),
       folder_(std::move(folder)) {
     setObjectName(QStringLiteral("fDirList"));
+    exposeAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
     jobs_ = new SubfolderJobs(context_, this);
@@ -157,6 +160,9 @@ void fDirList::buildMenu() {
         "menu全部空子文件夹", [this, selectedKey] { windows_.openEmpty(selectedKey()); }, true);
     commands_.add(
         "menu关闭本窗口", [this] { close(); }, true);
+    // Escape closes the window as its close item does; a running walk stops first.
+    setMenuKeys(findChild<QAction*>(QStringLiteral("menu关闭本窗口")), QStringLiteral("Esc"), this);
+    setMenuKeys(findChild<QAction*>(QStringLiteral("menu全选")), QStringLiteral("Ctrl+A"), this, lv1_);
     bindMenus(this, commands_, context_.jobs());
     connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <memory>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "subfolders/ui/WindowParts.h"
 #include "util/ReportListModel.h"
 #include "util/Trash.h"
+#include "util/ui/AccessibleWindow.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
@@ -37,6 +39,7 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
       windows_(windows),
       folder_(std::move(folder)) {
     setObjectName(QStringLiteral("fDirListBlank"));
+    exposeAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
     jobs_ = new SubfolderJobs(context_, this);
@@ -91,6 +94,8 @@ void fDirListBlank::buildControls() {
     connect(command3_, &QPushButton::clicked, this, &fDirListBlank::扫描空子文件夹);
     connect(command1_, &QPushButton::clicked, this, &fDirListBlank::删除选中项);
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    // Escape does what 取消 does; a running walk stops first.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(check1_, &QCheckBox::toggled, this, [this](bool on) { rows_.selectAll(on); });
     // The scan and delete buttons rest while any operation runs; stop and cancel stay live.
     const auto idle = [this](bool busy) {
