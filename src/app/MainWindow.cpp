@@ -17,6 +17,7 @@
 #include "app/StartupSteps.h"
 #include "app/context/AppContext.h"
 #include "app/context/BusyPanel.h"
+#include "catalogue/FolderEdit.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/SpecialFolderCommands.h"
@@ -124,6 +125,8 @@ void MainWindow::buildControls() {
         makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"), QStringLiteral("双击-扫描选中的目录"),
                  *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv2_->setEmptyText(QStringLiteral("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
+                                      "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
     }
@@ -224,15 +227,26 @@ QVariant MainWindow::imageListIcon(int image) const {
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
-void MainWindow::load() {
+void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     listFilePath_ = foldrune::listFilePath();
     listFileRead_ = 从文件载入文件夹列表(*catalogue_, listFilePath_).read;
-    AutoSizeColumns(lv2_);
     label2_->setText(QString::number(catalogue_->count()));
+    const NamedFolders named = addAndCheckFolders(*catalogue_, commandLineFolders);
+    AutoSizeColumns(lv2_);
     startup::computeSystemName();
-    // One turn of the event loop, then the two lower-level counts over the shown catalogue.
-    QTimer::singleShot(0, this, [this] { startup::runLowerLevelCounts(*stats_); });
+    // One turn of the event loop, then the two lower-level counts over the shown catalogue, then
+    // the scan of the folders named on the command line.
+    QTimer::singleShot(0, this, [this, named] {
+        for (const auto& [path, verdict] : named.refused) {
+            if (const char* refusal = RefusalText(verdict))
+                context_.prompter().error(path + "\r\n" + refusal);
+        }
+        startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {
+            if (!folders.empty())
+                scan_->run(folders);
+        });
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -73,6 +73,45 @@ FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, cons
     return verdict;
 }
 
+std::string folderDescription(const std::string& path) {
+    std::string_view name(path);
+    while (name.size() > 1 && name.back() == '/')
+        name.remove_suffix(1);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos && name.size() > 1)
+        name.remove_prefix(slash + 1);
+    return CleanDescription(name);
+}
+
+FolderEditVerdict addNamedFolder(Catalogue& lv2, const std::string& path) {
+    return AddFolder(lv2, folderDescription(path), path);
+}
+
+NamedFolders addAndCheckFolders(Catalogue& lv2, const std::vector<std::string>& paths) {
+    NamedFolders out;
+    for (const std::string& path : paths) {
+        const FolderEditVerdict verdict = addNamedFolder(lv2, path);
+        std::size_t pos = 0;
+        if (verdict == FolderEditVerdict::Done) {
+            pos = lv2.count();
+        } else if (verdict == FolderEditVerdict::Duplicate) {
+            const std::string stored = TypedFolderPath(path);
+            for (std::size_t i = 1; i <= lv2.count() && pos == 0; ++i) {
+                if (lv2.path(i) == stored)
+                    pos = i;
+            }
+        }
+        if (pos == 0) {
+            out.refused.emplace_back(path, verdict);
+            continue;
+        }
+        lv2.setChecked(pos, true);
+        if (std::find(out.scan.begin(), out.scan.end(), lv2.path(pos)) == out.scan.end())
+            out.scan.push_back(lv2.path(pos));
+    }
+    return out;
+}
+
 FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
                              const std::string& pathText) {
     std::string path;

@@ -39,6 +39,7 @@ void SumTreeFileSizes(const std::string& path, double& accumulator, WalkContext&
     fs::WalkTree(path, options, ctx.stop, [&](const fs::Folder& folder) {
         if (++ctx.yieldCount > 100)
             ctx.yieldCount = 0;
+        ctx.progress.counted(1, folder.fileCount());
         accumulator += sumFiles(folder, ctx);
         return true;
     });
