@@ -91,6 +91,12 @@ void ReportView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Copying is the menus' business (the file list copies files); the view's own copy of one
+    // cell's text would answer the key where the menu item rests.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     // Ctrl+Tab and Ctrl+Shift+Tab leave the list too, as they leave controls that take Tab.
     const bool ctrlTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
                          (event->modifiers() & Qt::ControlModifier);
