@@ -110,6 +110,36 @@ TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
     EXPECT_EQ(lv2.count(), 2u);
 }
 
+TEST(FolderEditText, NamedFoldersAreDescribedByTheirName) {
+    const struct {
+        const char* path;
+        const char* description;
+    } cases[] = {
+        {"/home/u/照片", "照片"}, {"/home/u/照片/", "照片"}, {"/srv/a b//", "a b"}, {"/", "/"}, {"x", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folderDescription(c.path), c.description) << c.path;
+}
+
+// Folders named on the command line: added and checked, or found and checked; refused with their
+// reason; each scanned once, in the order given.
+TEST_F(FolderEditTest, NamedFoldersAreAddedCheckedAndListedForTheScan) {
+    lv2.setChecked(2, false);
+    const NamedFolders named = addAndCheckFolders(
+        lv2, {dir / "z", dir / "x", dir / "gone", dir / "z/", dir.mkdir("a|b"), dir / "y"});
+    EXPECT_EQ(named.scan, (std::vector<std::string>{dir / "z/", dir / "x/", dir / "y/"}));
+    ASSERT_EQ(named.refused.size(), 2u);
+    EXPECT_EQ(named.refused[0], std::make_pair(dir / "gone", FolderEditVerdict::FolderMissing));
+    EXPECT_EQ(named.refused[1].second, FolderEditVerdict::UnfitPath);
+    // x was there already; z and y/ are new (the row "y" without the separator is another path).
+    ASSERT_EQ(lv2.count(), 4u);
+    EXPECT_EQ(lv2.description(3), "z");
+    EXPECT_EQ(lv2.path(3), dir / "z/");
+    EXPECT_EQ(lv2.path(4), dir / "y/");
+    EXPECT_TRUE(lv2.checked(1) && lv2.checked(3) && lv2.checked(4));
+    EXPECT_FALSE(lv2.checked(2));
+}
+
 TEST(FolderEditMessages, RefusalsCarryTheirTexts) {
     EXPECT_STREQ(RefusalText(FolderEditVerdict::FolderMissing), "该文件夹不存在！不能添加。");
     EXPECT_STREQ(RefusalText(FolderEditVerdict::Duplicate), "列表中文件夹已经存在！不能重复添加.");
