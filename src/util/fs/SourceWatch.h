@@ -4,7 +4,7 @@
 
 #include "util/fs/UniqueFd.h"
 
-namespace foldrune {
+namespace foldrune::fs {
 
 // Watches an open source file for writes by other programs from before its copy starts until its
 // removal: a read lease where the kernel grants one (it is refused while any process has the file
@@ -39,4 +39,4 @@ class SourceWatch {
     struct stat start_;
 };
 
-}  // namespace foldrune
+}  // namespace foldrune::fs

@@ -1,4 +1,4 @@
-#include "copymove/SourceWatch.h"
+#include "util/fs/SourceWatch.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace foldrune {
+namespace foldrune::fs {
 
 namespace {
 
@@ -42,4 +42,4 @@ bool SourceWatch::unchanged() const {
     return sameTime(now.st_ctim, start_.st_ctim) || now.st_nlink != start_.st_nlink;
 }
 
-}  // namespace foldrune
+}  // namespace foldrune::fs

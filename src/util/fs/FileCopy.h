@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace foldrune {
+namespace foldrune::fs {
 
 // Copies up to len bytes from in to out at their file offsets, as copy_file_range does: the count
 // copied, 0 at the end of in, -1 with errno set on failure. Tests pass their own to inject faults.
@@ -36,4 +36,4 @@ void copyFileAttributes(int in, int out, const struct stat& st);
 // The same for a link copied as a link (folder and name of the copy): owner and times.
 void copyLinkAttributes(int folder, const char* name, const struct stat& st);
 
-}  // namespace foldrune
+}  // namespace foldrune::fs

@@ -1,4 +1,4 @@
-#include "copymove/FileCopy.h"
+#include "util/fs/FileCopy.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace foldrune {
+namespace foldrune::fs {
 
 namespace {
 
@@ -142,4 +142,4 @@ void copyLinkAttributes(int folder, const char* name, const struct stat& st) {
     (void)::utimensat(folder, name, times, AT_SYMLINK_NOFOLLOW);
 }
 
-}  // namespace foldrune
+}  // namespace foldrune::fs
