@@ -15,14 +15,19 @@ class PaletteHook : public QObject {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Sent when the application's palette changes, not when the widget sets its own.
-        if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
+        // A change of the application's palette reaches every widget as a change of its own; the
+        // change that applying makes is not answered again.
+        if (event->type() == QEvent::PaletteChange && watched == parent() && !applying_) {
+            applying_ = true;
             apply_();
+            applying_ = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 
   private:
     std::function<void()> apply_;
+    bool applying_ = false;
 };
 
 }  // namespace
