@@ -125,8 +125,9 @@ void MainWindow::buildControls() {
         makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"), QStringLiteral("双击-扫描选中的目录"),
                  *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv2_->setEmptyText(QStringLiteral("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
-                                      "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
+    lv2_->setEmptyText(
+        QStringLiteral("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
+                       "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
     }

@@ -93,6 +93,7 @@ struct MenuKey {
     const char* focusList;
 };
 
+// clang-format off
 constexpr MenuKey kMenuKeys[] = {
     {"menu_移走文件夹", "Del", "LV2"},
     {"menu扫描勾选的文件夹", "F5", nullptr},
@@ -102,6 +103,7 @@ constexpr MenuKey kMenuKeys[] = {
     {"menu复制选中项到资源管理器", "Ctrl+C", "Lv1"},
     {"menu_删除选中项", "Del", "Lv1"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -12,8 +12,9 @@ namespace {
 
 // Qt's own options, read by QApplication from the same command line.
 constexpr std::array<std::string_view, 12> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"};
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "style",         "stylesheet"};
 constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb",
                                                       "dograb",  "sync",        "qmljsdebugger"};
 
@@ -59,7 +60,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             name.remove_prefix(name.starts_with("--") ? 2 : 1);
             const std::size_t equals = name.find('=');
             const std::string_view bare = name.substr(0, equals);
-            if (among(kQtFlags, bare) || (among(kQtOptionsWithValue, bare) && equals != std::string_view::npos))
+            if (among(kQtFlags, bare) ||
+                (among(kQtOptionsWithValue, bare) && equals != std::string_view::npos))
                 continue;
             if (among(kQtOptionsWithValue, bare) && i + 1 < args.size()) {
                 ++i;

@@ -29,8 +29,9 @@ std::string launcherEntry(const std::string& name, const std::string& descriptio
 // is installed under the program's prefix (so any prefix works), else the theme's file-manager icon.
 std::string launcherIcon(const std::string& target);
 
-// MakeShortcutFile: writes folder/name.desktop, with the icon of launcherIcon(target), replacing it whole (never leaving half a file),
-// makes it executable and hands it to markTrusted (when given). False when it was not written.
+// MakeShortcutFile: writes folder/name.desktop, with the icon of launcherIcon(target), replacing it whole
+// (never leaving half a file), makes it executable and hands it to markTrusted (when given). False when it
+// was not written.
 bool MakeShortcutFile(const std::string& name, const std::string& description, const std::string& target,
                       const std::string& folder,
                       const std::function<void(const std::string&)>& markTrusted = {});

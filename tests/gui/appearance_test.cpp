@@ -3,6 +3,7 @@
 // designed colours kept on the light one; at 16 pt (and, run again with QT_SCALE_FACTOR=2, at a
 // scale of 2) the controls that hold text grow so that nothing overlaps. With FOLDRUNE_SCREENSHOTS
 // set, a picture of each case is kept there for a reader to look at.
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <cmath>
-#include <unistd.h>
 
 #include "TestContext.h"
 #include "TestDir.h"
@@ -27,7 +27,9 @@ using namespace foldrune;
 namespace {
 
 double luminance(const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -188,10 +190,11 @@ class AppearanceTest : public QObject {
         QLabel* label = panel->label();
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
         QVERIFY(panel->progress()->width() >= panel->progress()->sizeHint().width());
-        QVERIFY(panel->stopButton()->width() >= panel->stopButton()->fontMetrics().horizontalAdvance(
-                                                    panel->stopButton()->text()));
+        QVERIFY(panel->stopButton()->width() >=
+                panel->stopButton()->fontMetrics().horizontalAdvance(panel->stopButton()->text()));
         // The rows fit their text.
-        QVERIFY(s.window.lv1()->verticalHeader()->defaultSectionSize() >= s.window.lv1()->fontMetrics().height());
+        QVERIFY(s.window.lv1()->verticalHeader()->defaultSectionSize() >=
+                s.window.lv1()->fontMetrics().height());
         s.keep(QStringLiteral("16pt"));
     }
 

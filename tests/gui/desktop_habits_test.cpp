@@ -1,13 +1,13 @@
 // Desktop habits of the main window offscreen: folders dropped on the catalogue from a file
 // manager, folders named on the command line scanned at start-up, the line an empty catalogue
 // shows, and the busy panel's progress line.
+#include <unistd.h>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
-#include <unistd.h>
 
 #include "TestContext.h"
 #include "TestDir.h"
@@ -54,7 +54,9 @@ class DesktopHabitsTest : public QObject {
         MainWindow window{ctx.context};
         Catalogue& lv2 = window.catalogue();
         Fixture() { ::unlink(listFilePath().c_str()); }
-        bool idle() { return QTest::qWaitFor([this] { return !ctx.context.busy(); }); }
+        bool idle() {
+            return QTest::qWaitFor([this] { return !ctx.context.busy(); });
+        }
     };
 
   private Q_SLOTS:
@@ -145,7 +147,8 @@ class DesktopHabitsTest : public QObject {
 
     void busyPanelCountsAsTheWalkGoes() {
         QCOMPARE(BusyPanel::progressText({}, 0), QStringLiteral("用时 0 秒"));
-        QCOMPARE(BusyPanel::progressText({12, 3456}, 7), QStringLiteral("已统计 12 个目录、3456 个文件，用时 7 秒"));
+        QCOMPARE(BusyPanel::progressText({12, 3456}, 7),
+                 QStringLiteral("已统计 12 个目录、3456 个文件，用时 7 秒"));
 
         Fixture f;
         f.window.show();

@@ -2,6 +2,7 @@
 // never from cell to cell; the keys shown beside menu items run their commands where their list
 // has the focus, and only when the menus would let the command run; Escape closes the subfolder
 // windows as their close box does; windows and lists are named for assistive technology.
+#include <unistd.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QThread>
-#include <unistd.h>
 #include <atomic>
 #include <functional>
 
@@ -94,7 +94,9 @@ class KeyboardTest : public QObject {
             for (const char* name : names)
                 rows.setSelected(rows.positionOfKey(dir / "files/" + name), true);
         }
-        QWidget* widget(const char* name) const { return window.findChild<QWidget*>(QString::fromUtf8(name)); }
+        QWidget* widget(const char* name) const {
+            return window.findChild<QWidget*>(QString::fromUtf8(name));
+        }
         // Waits for the job a key started; false when it does not end.
         static bool idle(Fixture& f) {
             return QTest::qWaitFor([&f] { return !f.ctx.context.busy(); });
@@ -150,16 +152,25 @@ class KeyboardTest : public QObject {
         };
         const auto rowsLeft = [](Fixture& f) { return f.rows.count(); };
         const Case cases[] = {
-            {"Delete in the file list trashes the selected files", "Lv1", Qt::Key_Delete, {},
+            {"Delete in the file list trashes the selected files",
+             "Lv1",
+             Qt::Key_Delete,
+             {},
              [](Fixture& f) { f.select({"b.txt"}); },
              [&](Fixture& f) {
                  return Fixture::idle(f) && rowsLeft(f) == 2 && test::exists(f.trashed("b.txt")) &&
                         f.ctx.prompter.last() == "删除文件完成。";
              }},
-            {"Delete with nothing selected does nothing", "Lv1", Qt::Key_Delete, {},
+            {"Delete with nothing selected does nothing",
+             "Lv1",
+             Qt::Key_Delete,
+             {},
              [](Fixture& f) { f.select({}); },
              [&](Fixture& f) { return rowsLeft(f) == 3 && f.ctx.prompter.shown.empty(); }},
-            {"Delete in the catalogue asks before removing its row", "LV2", Qt::Key_Delete, {},
+            {"Delete in the catalogue asks before removing its row",
+             "LV2",
+             Qt::Key_Delete,
+             {},
              [](Fixture& f) {
                  f.select({"a.txt"});
                  f.ctx.prompter.answers = {true};
@@ -168,12 +179,21 @@ class KeyboardTest : public QObject {
                  return f.window.catalogue().count() == 0 && f.ctx.prompter.shown.size() == 1 &&
                         f.ctx.prompter.shown[0].form == 'Q' && f.rows.count() == 3;
              }},
-            {"Enter opens the one selected file", "Lv1", Qt::Key_Return, {},
+            {"Enter opens the one selected file",
+             "Lv1",
+             Qt::Key_Return,
+             {},
              [](Fixture& f) { f.select({"c.txt"}); },
-             [](Fixture& f) { return f.ctx.desktop.opened == std::vector<std::string>{f.dir / "files/c.txt"}; }},
+             [](Fixture& f) {
+                 return f.ctx.desktop.opened == std::vector<std::string>{f.dir / "files/c.txt"};
+             }},
             {"Enter with two selected opens nothing", "Lv1", Qt::Key_Enter, Qt::KeypadModifier,
-             [](Fixture& f) { f.select({"a.txt", "c.txt"}); }, [](Fixture& f) { return f.ctx.desktop.opened.empty(); }},
-            {"Ctrl+A selects every file", "Lv1", Qt::Key_A, Qt::ControlModifier, [](Fixture& f) { f.select({}); },
+             [](Fixture& f) {
+                 f.select({"a.txt", "c.txt"});
+             },
+             [](Fixture& f) { return f.ctx.desktop.opened.empty(); }},
+            {"Ctrl+A selects every file", "Lv1", Qt::Key_A, Qt::ControlModifier,
+             [](Fixture& f) { f.select({}); },
              [](Fixture& f) { return f.rows.selectedCount() == 3 && f.ctx.prompter.shown.empty(); }},
             {"Ctrl+C copies the selected files", "Lv1", Qt::Key_C, Qt::ControlModifier,
              [](Fixture& f) { f.select({"a.txt"}); },
@@ -184,9 +204,17 @@ class KeyboardTest : public QObject {
             {"Ctrl+C with nothing selected copies nothing", "Lv1", Qt::Key_C, Qt::ControlModifier,
              [](Fixture& f) { f.select({}); },
              [](Fixture& f) { return f.ctx.clipboard.files.empty() && f.ctx.prompter.shown.empty(); }},
-            {"F5 scans the checked folders again", "LV2", Qt::Key_F5, {}, [](Fixture& f) { f.rows.clear(); },
+            {"F5 scans the checked folders again",
+             "LV2",
+             Qt::Key_F5,
+             {},
+             [](Fixture& f) { f.rows.clear(); },
              [](Fixture& f) { return Fixture::idle(f) && f.rows.count() == 3; }},
-            {"Ctrl+Q ends the program", "Lv1", Qt::Key_Q, Qt::ControlModifier, {},
+            {"Ctrl+Q ends the program",
+             "Lv1",
+             Qt::Key_Q,
+             Qt::ControlModifier,
+             {},
              [](Fixture& f) { return f.ctx.ended; }},
         };
         for (const Case& c : cases) {
@@ -212,9 +240,10 @@ class KeyboardTest : public QObject {
                 QThread::msleep(1);
         }));
         f.window.lv1()->setFocus();
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers{}},
-                                             std::pair{Qt::Key_F5, Qt::KeyboardModifiers{}},
-                                             std::pair{Qt::Key_C, Qt::KeyboardModifiers{Qt::ControlModifier}}})
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers{}},
+              std::pair{Qt::Key_F5, Qt::KeyboardModifiers{}},
+              std::pair{Qt::Key_C, Qt::KeyboardModifiers{Qt::ControlModifier}}})
             QTest::keyClick(f.window.lv1(), key, modifiers);
         // Opening stays available while a job runs, as in the menu.
         QTest::keyClick(f.window.lv1(), Qt::Key_Return);
@@ -234,9 +263,12 @@ class KeyboardTest : public QObject {
         const struct {
             const char* item;
             const char* keys;
-        } shown[] = {{"menu_删除选中项", "Del"},       {"menu_移走文件夹", "Del"},
-                     {"menu扫描勾选的文件夹", "F5"},   {"menu_全选", "Ctrl+A"},
-                     {"menu复制选中项到资源管理器", "Ctrl+C"}, {"menu_打开文件", "Return"},
+        } shown[] = {{"menu_删除选中项", "Del"},
+                     {"menu_移走文件夹", "Del"},
+                     {"menu扫描勾选的文件夹", "F5"},
+                     {"menu_全选", "Ctrl+A"},
+                     {"menu复制选中项到资源管理器", "Ctrl+C"},
+                     {"menu_打开文件", "Return"},
                      {"menu退出软件", "Ctrl+Q"}};
         for (const auto& s : shown) {
             QAction* item = f.window.action(QString::fromUtf8(s.item));

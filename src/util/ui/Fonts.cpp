@@ -60,8 +60,8 @@ void makeTitleLabel(QLabel* label, QPalette::ColorRole background) {
     const auto apply = [label, background] {
         const QPalette app = applicationPalette();
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, isLight(app.color(background)) ? QColor(0, 0, 0x80)
-                                                                          : app.color(textRoleOn(background)));
+        pal.setColor(QPalette::WindowText,
+                     isLight(app.color(background)) ? QColor(0, 0, 0x80) : app.color(textRoleOn(background)));
         label->setPalette(pal);
     };
     apply();

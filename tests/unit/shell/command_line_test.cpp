@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/HelpLinks.h"
 #include "TestDir.h"
+#include "shell/HelpLinks.h"
 
 namespace foldrune {
 namespace {
@@ -22,7 +22,10 @@ TEST(CommandLine, ArgumentsTable) {
         {{"-h", "/a"}, Action::Help, {}, ""},
         {{"/a", "--version"}, Action::Version, {}, ""},
         {{"-v"}, Action::Version, {}, ""},
-        {{"/srv/照片", "docs", "./a/../b/", "/"}, Action::Run, {"/srv/照片", "/home/u/docs", "/home/u/b", "/"}, ""},
+        {{"/srv/照片", "docs", "./a/../b/", "/"},
+         Action::Run,
+         {"/srv/照片", "/home/u/docs", "/home/u/b", "/"},
+         ""},
         {{"-x"}, Action::Wrong, {}, "-x"},
         {{"/a", "--frobnicate=1"}, Action::Wrong, {}, "--frobnicate=1"},
         {{"-help"}, Action::Wrong, {}, "-help"},

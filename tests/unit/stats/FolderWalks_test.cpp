@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "TestDir.h"
-#include "stats/FolderSize.h"
 #include "WalkFixtures.h"
+#include "stats/FolderSize.h"
 
 namespace foldrune::stats {
 namespace {
