@@ -10,9 +10,9 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/BusyPanel.h"
-#include "app/context/StatusText.h"
 #include "catalogue/ListFile.h"
+#include "context/BusyPanel.h"
+#include "context/StatusText.h"
 #include "util/DataFolder.h"
 #include "util/StopFlag.h"
 

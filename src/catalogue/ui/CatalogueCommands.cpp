@@ -3,10 +3,10 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
-#include "app/context/AppContext.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
+#include "context/AppContext.h"
 #include "shell/Desktop.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/SpecialFolders.h"
+#include "context/AppContext.h"
 #include "shell/SystemName.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"

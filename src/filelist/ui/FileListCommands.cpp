@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <memory>
 
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/FileList.h"

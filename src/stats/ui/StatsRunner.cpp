@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
+#include "context/AppContext.h"
 #include "stats/StatsCommands.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
+#include "context/AppContext.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <tuple>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/Clipboard.h"

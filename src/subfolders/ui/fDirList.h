@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/context/CommandTable.h"
+#include "context/CommandTable.h"
 #include "subfolders/SubfolderList.h"
 
 class QComboBox;

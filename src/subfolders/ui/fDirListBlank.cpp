@@ -14,7 +14,7 @@
 #include <memory>
 #include <tuple>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/ui/SubfolderJobs.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/context/CommandTable.h"
+#include "context/CommandTable.h"
 #include "subfolders/SubfolderList.h"
 
 class QCheckBox;
