@@ -22,7 +22,7 @@
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune {
 namespace {
@@ -276,13 +276,13 @@ TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
                     }
                 }
                 // The engine with its subtree readers on, as on a cold tree.
-                fs::WalkOptions options;
+                walk::WalkOptions options;
                 options.statFiles = true;
                 options.fileNames = true;
-                options.subtreeReading = fs::WalkOptions::SubtreeReading::Always;
+                options.subtreeReading = walk::WalkOptions::SubtreeReading::Always;
                 std::int64_t listed = 0;
                 bool inside = true;
-                fs::WalkTree(root, options, stop, [&](const fs::Folder& f) {
+                walk::walkTree(root, options, stop, [&](const walk::Folder& f) {
                     listed += f.fileCount();
                     inside = inside && f.path().starts_with(root);
                     return true;
