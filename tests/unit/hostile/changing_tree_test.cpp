@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "../../../bench/TreeGenerator.h"
 #include "HostileTree.h"
 #include "TestDir.h"
+#include "TreeGenerator.h"
 #include "WalkFixtures.h"
 #include "WithoutOverride.h"
 #include "filelist/FileScan.h"
@@ -217,9 +217,9 @@ TEST(ChangingTree, AnAncestorSwappedForALinkDeepInTheWalkIsNeverFollowed) {
 // to, and every walk finishes.
 TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
     TestDir dir, outside;
-    bench::TreeStats stats;
+    test::TreeStats stats;
     std::string error;
-    ASSERT_TRUE(bench::TreeGenerator(2000, 7, 10).make(dir / "tree", stats, error)) << error;
+    ASSERT_TRUE(test::TreeGenerator(2000, 7, 10).make(dir / "tree", stats, error)) << error;
     const std::string root = dir / "tree";
     outside.writeSized("huge", 1LL << 40);
     for (int i = 0; i < 300; ++i)

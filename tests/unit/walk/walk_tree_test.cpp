@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../../../bench/TreeGenerator.h"
 #include "LongPath.h"
 #include "TestDir.h"
-#include "walk/detail/FdChain.h"
+#include "TreeGenerator.h"
 #include "walk/WalkTree.h"
+#include "walk/detail/FdChain.h"
 
 namespace foldrune::walk {
 namespace {
@@ -60,9 +60,9 @@ class ReadAhead : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new TestDir;
-        bench::TreeStats stats;
+        test::TreeStats stats;
         std::string error;
-        ASSERT_TRUE(bench::TreeGenerator(6000, 5, 12).make(dir_->path() + "/tree", stats, error)) << error;
+        ASSERT_TRUE(test::TreeGenerator(6000, 5, 12).make(dir_->path() + "/tree", stats, error)) << error;
     }
     static void TearDownTestSuite() { delete dir_; }
     static std::string root() { return dir_->path() + "/tree"; }
