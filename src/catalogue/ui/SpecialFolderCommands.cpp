@@ -6,7 +6,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/SpecialFolders.h"
 #include "context/AppContext.h"
-#include "shell/SystemName.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
 
@@ -19,15 +18,9 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// The running system as the commands see it: the column of relative paths, and on Linux the
-// running user's own home and user-dirs file.
+// The running system as the commands see it: the running user's own home and user-dirs file.
 ProfileSystem runningSystem() {
     ProfileSystem system;
-#ifdef _WIN32
-    system.layout = isWindows7(gOSName) ? ProfileLayout::Windows7 : ProfileLayout::WindowsOther;
-#else
-    system.layout = ProfileLayout::Linux;
-#endif
     system.ownHome = environment("HOME");
     while (system.ownHome.size() > 1 && system.ownHome.back() == '/')
         system.ownHome.pop_back();
