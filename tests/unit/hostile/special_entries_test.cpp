@@ -79,7 +79,7 @@ TEST_P(SpecialEntries, WalksCountThemAsFilesAndNeverOpenThem) {
     };
     neverOpensOrWaits("the statistics walks", [&] {
         for (const Expected& e : expected) {
-            const StatsCommand* command = findStatsCommand(e.menuName);
+            const StatsCommand* command = findStatsCommand(statsCommands(), e.menuName);
             ASSERT_NE(command, nullptr);
             EXPECT_EQ(statValueText(*command, dir.path(), ctx), e.value) << e.menuName;
         }
