@@ -40,9 +40,12 @@ bool fitsListFileLine(const std::string& description, const std::string& path) {
     return true;
 }
 
-SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& lv2, AutoSize autoSizeColumns,
-                                             QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), autoSizeColumns_(std::move(autoSizeColumns)) {
+SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& catalogue,
+                                             AutoSize autoSizeColumns, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      catalogue_(catalogue),
+      autoSizeColumns_(std::move(autoSizeColumns)) {
     for (const SpecialFolderCommand& command : specialFolderCommands()) {
         context_.commands().add(command.menu, [this, &command] { run(command); });
     }
@@ -63,9 +66,9 @@ bool SpecialFolderCommands::run(const SpecialFolderCommand& command) {
         },
         [this, rows, &command] {
             for (SpecialFolderRow& row : *rows) {
-                if (在LV2中查找重复(lv2_, row.path) || !fitsListFileLine(row.description, row.path))
+                if (在LV2中查找重复(catalogue_, row.path) || !fitsListFileLine(row.description, row.path))
                     continue;
-                lv2_.appendFolder(std::move(row.description), std::move(row.path), false);
+                catalogue_.appendFolder(std::move(row.description), std::move(row.path), false);
             }
             if (autoSizeColumns_)
                 autoSizeColumns_();

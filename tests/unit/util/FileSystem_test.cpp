@@ -170,7 +170,7 @@ TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
     paths.insert(paths.end(), listedOrNot.begin(), listedOrNot.end());
     std::vector<std::string_view> views(paths.begin(), paths.end());
     std::vector<unsigned char> found;
-    FindFoldersByListing(views, found);
+    findFoldersByListing(views, found);
     ASSERT_EQ(found.size(), paths.size());
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(found[i]) << paths[i];
@@ -188,7 +188,7 @@ TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
     ASSERT_EQ(::chmod((t / "many").c_str(), 0600), 0);
     const auto blind = test::runWithoutOverride([&] {
         std::vector<unsigned char> out;
-        FindFoldersByListing(views, out);
+        findFoldersByListing(views, out);
         return out;
     });
     EXPECT_EQ(std::count(blind.begin(), blind.end(), 1), 0);
