@@ -1,11 +1,11 @@
-#include "app/context/CommandTable.h"
+#include "context/CommandTable.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
-#include "app/context/JobRunner.h"
+#include "context/JobRunner.h"
 
 namespace foldrune {
 
