@@ -298,7 +298,7 @@ inline Command moveRun(const std::string& area, int files) {
         sources->push_back(path);
     }
     const auto runOnce = [=](const std::atomic<bool>& stop) {
-        return RunMove(MoveRequest{*sources, dst, SameNamePolicy::Rename, true}, stop);
+        return runMove(MoveRequest{*sources, dst, SameNamePolicy::Rename, true}, stop);
     };
     Command c;
     c.name = "移动文件";

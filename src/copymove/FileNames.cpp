@@ -20,31 +20,19 @@ constexpr std::size_t kMaxExtensionChars = 6;
 }  // namespace
 
 SplitPath SplitFilePath(std::string_view path) {
-    const std::string_view s = trimSpaces(path);
     SplitPath out;
-    std::string_view name = s;
-    if (const std::size_t k = s.rfind('/'); k != std::string_view::npos) {
-        out.folder = std::string(s.substr(0, k + 1));
-        name = s.substr(k + 1);
+    std::string_view name = path;
+    if (const std::size_t k = path.rfind('/'); k != std::string_view::npos) {
+        out.folder = std::string(path.substr(0, k + 1));
+        name = path.substr(k + 1);
     }
-    std::string_view base = name;
-    std::string_view ext;
-    if (const std::size_t j = name.rfind('.'); j != std::string_view::npos) {
-        base = name.substr(0, j);
-        ext = name.substr(j + 1);
-        if (characterCount(ext) > kMaxExtensionChars) {
-            base = name;
-            ext = {};
-        }
-    }
-    base = trimSpaces(base);
-    ext = trimSpaces(ext);
-    if (base.empty()) {
-        base = name;
-        ext = {};
-    }
-    out.base = std::string(base);
-    out.ext = std::string(ext);
+    out.base = std::string(name);
+    const std::size_t j = name.rfind('.');
+    if (j == std::string_view::npos || j == 0 || characterCount(name.substr(j + 1)) > kMaxExtensionChars)
+        return out;
+    out.base = std::string(name.substr(0, j));
+    out.ext = std::string(name.substr(j + 1));
+    out.dot = true;
     return out;
 }
 
@@ -59,19 +47,23 @@ std::string StripNumberSuffix(std::string_view base) {
     return numeric ? std::string(base.substr(0, p)) : std::string(base);
 }
 
-std::string JoinName(std::string_view base, std::string_view ext) {
+std::string joinName(std::string_view base, std::string_view ext, bool dot) {
     std::string name(base);
-    if (!ext.empty()) {
+    if (dot) {
         name += '.';
         name += ext;
     }
     return name;
 }
 
-std::string NumberedName(std::string_view base, std::string_view ext, unsigned n) {
+std::string joinName(const SplitPath& split) {
+    return joinName(split.base, split.ext, split.dot);
+}
+
+std::string numberedName(std::string_view base, std::string_view ext, bool dot, unsigned n) {
     char number[16];
     std::snprintf(number, sizeof number, "[%03u]", n);
-    return JoinName(std::string(base) + number, ext);
+    return joinName(std::string(base) + number, ext, dot);
 }
 
 }  // namespace foldrune

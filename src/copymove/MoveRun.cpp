@@ -1,54 +1,343 @@
 #include "copymove/MoveRun.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "copymove/FileNames.h"
+#include "copymove/NameTaking.h"
+#include "copymove/RemovalBatch.h"
+#include "copymove/SourceFolder.h"
+#include "copymove/TemporaryCopy.h"
+#include "util/Trash.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
 namespace {
 
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat st;
-    if (!fs::lstatAnyLength(path, st))
-        return std::nullopt;
+FileStamp stampOf(const struct stat& st) {
     return FileStamp{static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, S_ISDIR(st.st_mode)};
 }
 
-bool sameObject(const std::string& a, const std::string& b, bool follow) {
-    struct stat sa, sb;
-    const auto look = follow ? ::stat : ::lstat;
-    return look(a.c_str(), &sa) == 0 && look(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// True when the source's folder is the destination folder, by name or as the same folder.
-bool alreadyInDestination(const SplitPath& split, const std::string& destination) {
-    return split.folder == destination ||
-           sameObject(split.folder.empty() ? "." : split.folder, destination, true);
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+struct FileIdHash {
+    std::size_t operator()(const FileId& id) const { return std::hash<ino_t>()(id.inode) ^ (id.device << 1); }
+};
+
+// A copy this run made of a file with several hard links, so that its other links become links
+// of the copy.
+struct LinkedCopy {
+    std::string name;
+    ino_t inode;
+};
+
+// How one source takes its name in the destination.
+struct Naming {
+    Placement placement;
+    std::string base, ext;  // for a numbered name: the base without its number
+    bool dot = false;
+};
+
+class MoveRunner {
+  public:
+    MoveRunner(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress,
+               const MoveOptions& options)
+        : request_(request), stop_(stop), progress_(progress), options_(options) {}
+
+    MoveSummary run();
+
+  private:
+    enum class Step { Next, Stop };
+
+    Step moveOne(std::size_t position, const std::string& source);
+    Step placeByCopy(std::shared_ptr<const SourceFolder> folder, const std::string& name,
+                     const struct stat& st, const Naming& naming, const std::string& source);
+    bool placeByRename(const SourceFolder& folder, const std::string& name, const Naming& naming,
+                       const std::string& source, int& error);
+    std::string takeName(const Naming& naming, const std::string& name, const TakeName& take, int& error);
+    bool trashTarget(const std::string& name);
+    std::optional<LinkedCopy> linkedCopyOf(const struct stat& st) const;
+    std::shared_ptr<const SourceFolder> folderOf(const std::string& source);
+    void notMoved(const std::string& path, NotMovedReason reason);
+    void failed(const SourceFolder& folder, const std::string& name, const std::string& path, int error);
+    void flushRemovals();
+
+    const MoveRequest& request_;
+    const std::atomic<bool>& stop_;
+    const MoveProgress& progress_;
+    const MoveOptions& options_;
+    MoveSummary summary_;
+    fs::UniqueFd destination_;
+    struct stat destinationStat_ {};
+    std::optional<std::uint64_t> destinationMount_;
+    std::shared_ptr<const SourceFolder> lastFolder_;
+    std::unordered_set<std::string> placedNames_;  // names this run gave in the destination
+    std::unordered_map<FileId, LinkedCopy, FileIdHash> linkedCopies_;
+    std::optional<RemovalBatch> removals_;
+};
+
+MoveSummary MoveRunner::run() {
+    // Copies of an earlier run that was killed midway go first; they are never a user's file.
+    removeStaleCopies(request_.destination);
+    std::vector<const std::string*> sources;
+    for (const std::string& source : request_.sources) {
+        if (presentForMove(source))
+            sources.push_back(&source);
+    }
+    summary_.considered = sources.size();
+    if (sources.empty())
+        return summary_;
+    destination_.reset(::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!destination_.valid() || ::fstat(destination_.get(), &destinationStat_) != 0) {
+        const NotMovedReason reason = reasonOfError(errno);
+        for (const std::string* source : sources)
+            notMoved(*source, reason);
+        return summary_;
+    }
+    destinationMount_ = mountOf(destination_.get());
+    const FolderInUse inUse(destination_.get());
+    removals_.emplace(destination_.get(), options_.batchFiles, options_.batchBytes);
+    if (progress_.started)
+        progress_.started(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (stop_.load() || moveOne(i + 1, *sources[i]) == Step::Stop) {
+            summary_.stopped = true;
+            break;
+        }
+    }
+    flushRemovals();
+    if (!request_.moveFiles && summary_.placed > 0)
+        ::syncfs(destination_.get());
+    return summary_;
 }
 
-// The copy under the first free name of the base without its numeric suffix.
-CopyRequest freeNameRequest(const std::string& source, const SplitPath& split, const std::string& folder) {
-    return CopyRequest{source, folder, StripNumberSuffix(split.base), split.ext, Commit::FreeName};
+std::shared_ptr<const SourceFolder> MoveRunner::folderOf(const std::string& source) {
+    const std::size_t slash = source.rfind('/');
+    const std::string path = slash == std::string::npos ? "./" : source.substr(0, slash + 1);
+    if (!lastFolder_ || lastFolder_->path != path)
+        lastFolder_ = openSourceFolder(source);
+    return lastFolder_;
 }
 
-// True when the source is still the file that was copied: only that file is ever removed, never
-// one put in its place while it was copied.
-bool stillTheCopiedFile(const std::string& source, const CopyResult& copied) {
-    struct stat st;
-    return ::lstat(source.c_str(), &st) == 0 && st.st_dev == copied.sourceDevice &&
-           st.st_ino == copied.sourceInode;
+void MoveRunner::notMoved(const std::string& path, NotMovedReason reason) {
+    ++summary_.failed;
+    if (summary_.notMoved.size() < kListedNotMoved)
+        summary_.notMoved.push_back({path, reason});
+}
+
+// A step failed with error: the source is counted as not moved, unless it is simply gone (removed
+// by another program since the run began), which is no failure of the run.
+void MoveRunner::failed(const SourceFolder& folder, const std::string& name, const std::string& path,
+                        int error) {
+    struct stat st {};
+    if (::fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return;
+    notMoved(path, reasonOfError(error));
+}
+
+void MoveRunner::flushRemovals() {
+    removals_->flush(
+        [this](const PendingRemoval& removal, std::optional<NotMovedReason> failure, bool copyRemoved) {
+            if (!failure) {
+                ++summary_.removed;
+                return;
+            }
+            if (copyRemoved) {
+                --summary_.placed;
+                placedNames_.erase(removal.placed);
+            }
+            notMoved(removal.path, *failure);
+        });
+}
+
+bool MoveRunner::trashTarget(const std::string& name) {
+    struct stat st {};
+    if (::fstatat(destination_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return true;  // gone meanwhile: nothing to keep
+    return DeleteToRecycleBin(request_.destination + name);
+}
+
+std::string MoveRunner::takeName(const Naming& naming, const std::string& name, const TakeName& take,
+                                 int& error) {
+    if (naming.placement == Placement::Rename)
+        return takeFreeName(destination_.get(), naming.base, naming.ext, naming.dot, take, error);
+    error = take(name);
+    return error == 0 ? name : std::string();
+}
+
+MoveRunner::Step MoveRunner::moveOne(std::size_t position, const std::string& source) {
+    const std::shared_ptr<const SourceFolder> folder = folderOf(source);
+    const std::string name = source.substr(source.rfind('/') + 1);
+    struct stat st {};
+    if (!folder || ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+        return Step::Next;  // vanished or replaced by a folder before its turn: nothing to move
+    }
+    if (sameFile(folder->st, destinationStat_)) {
+        if (progress_.file)
+            progress_.file(position, {});
+        return Step::Next;
+    }
+    if (progress_.file)
+        progress_.file(position, name);
+
+    struct stat target {};
+    const bool taken = ::fstatat(destination_.get(), name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+    if (taken && sameFile(st, target))
+        return Step::Next;  // the destination reaches this very file under its own name
+    const SplitPath split = SplitFilePath(name);
+    Naming naming{Placement::Copy, StripNumberSuffix(split.base), split.ext, split.dot};
+    if (placedNames_.contains(name))
+        naming.placement = Placement::Rename;  // never replace what this run put there
+    else if (taken)
+        naming.placement = decidePlacement(request_.policy, stampOf(st), stampOf(target));
+    if (naming.placement == Placement::Skip)
+        return Step::Next;
+    struct stat resolved {};
+    if (naming.placement == Placement::Overwrite && S_ISLNK(st.st_mode) &&
+        ::fstatat(folder->fd.get(), name.c_str(), &resolved, 0) == 0 && sameFile(resolved, target)) {
+        notMoved(source, NotMovedReason::LinkToTarget);
+        return Step::Next;
+    }
+    const bool oneMount = folder->mount && destinationMount_ ? *folder->mount == *destinationMount_
+                                                             : folder->st.st_dev == destinationStat_.st_dev;
+    const bool renaming = request_.moveFiles && options_.renameWithinFileSystem && oneMount;
+    // A rename that the source's folder refuses changes nothing, so it needs no look ahead; a copy,
+    // or a file sent to the trash first, would be undone, so they are not begun.
+    const auto blocked = [&] { return request_.moveFiles && removalBlocker(*folder, name, st) != 0; };
+    if ((!renaming || naming.placement == Placement::Overwrite) && blocked()) {
+        notMoved(source, NotMovedReason::CannotRemoveSource);
+        return Step::Next;
+    }
+    if (renaming) {
+        int error = 0;
+        if (placeByRename(*folder, name, naming, source, error))
+            return Step::Next;
+        if ((error == EPERM || error == EACCES) && blocked()) {
+            notMoved(source, NotMovedReason::CannotRemoveSource);
+            return Step::Next;
+        }
+        if (error != EXDEV) {
+            failed(*folder, name, source, error);
+            return Step::Next;
+        }
+    }
+    return placeByCopy(folder, name, st, naming, source);
+}
+
+bool MoveRunner::placeByRename(const SourceFolder& folder, const std::string& name, const Naming& naming,
+                               const std::string& source, int& error) {
+    if (naming.placement == Placement::Overwrite && !trashTarget(name)) {
+        notMoved(source, NotMovedReason::CannotTrashTarget);
+        return true;
+    }
+    const std::string placed = takeName(
+        naming, name,
+        [&](const std::string& as) { return renameNoReplace(folder.fd.get(), name, destination_.get(), as); },
+        error);
+    if (placed.empty())
+        return false;
+    placedNames_.insert(placed);
+    ++summary_.placed;
+    ++summary_.removed;
+    return true;
+}
+
+std::optional<LinkedCopy> MoveRunner::linkedCopyOf(const struct stat& st) const {
+    const auto found = linkedCopies_.find(FileId{st.st_dev, st.st_ino});
+    if (found == linkedCopies_.end())
+        return std::nullopt;
+    // Only while the copy is there and the file has not been written to since it was made.
+    struct stat copy {};
+    if (::fstatat(destination_.get(), found->second.name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) != 0 ||
+        copy.st_ino != found->second.inode || copy.st_size != st.st_size ||
+        copy.st_mtim.tv_sec != st.st_mtim.tv_sec || copy.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> folder, const std::string& name,
+                                         const struct stat& st, const Naming& naming,
+                                         const std::string& source) {
+    const std::optional<LinkedCopy> linked = st.st_nlink > 1 ? linkedCopyOf(st) : std::nullopt;
+    CopyOutcome copied;
+    if (linked) {
+        // Another link of a file this run copied: a link of that copy, watched like a copy.
+        fs::UniqueFd in(::openat(folder->fd.get(), name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (in.valid() && ::fstat(in.get(), &opened) == 0 && sameFile(opened, st))
+            copied.watch.emplace(std::move(in), opened);
+        copied.kind = CopyOutcome::Done;
+    } else {
+        copied = writeTemporaryCopy(folder->fd.get(), name, st, destination_.get(), stop_, options_.copier);
+    }
+    switch (copied.kind) {
+        case CopyOutcome::Done:
+            break;
+        case CopyOutcome::Stopped:
+            return Step::Stop;
+        case CopyOutcome::Changed:
+            notMoved(source, NotMovedReason::ChangedDuringCopy);
+            return Step::Next;
+        case CopyOutcome::InUse:
+            notMoved(source, NotMovedReason::InUse);
+            return Step::Next;
+        case CopyOutcome::Failed:
+            failed(*folder, name, source, copied.error);
+            return Step::Next;
+    }
+    if (naming.placement == Placement::Overwrite && !trashTarget(name)) {
+        notMoved(source, NotMovedReason::CannotTrashTarget);
+        return Step::Next;
+    }
+    const int destination = destination_.get();
+    const TakeName take = [&](const std::string& as) {
+        if (linked)
+            return ::linkat(destination, linked->name.c_str(), destination, as.c_str(), 0) == 0 ? 0 : errno;
+        return renameNoReplace(destination, copied.copy.name(), destination, as);
+    };
+    int error = 0;
+    const std::string placed = takeName(naming, name, take, error);
+    if (placed.empty()) {
+        notMoved(source, reasonOfError(error));
+        return Step::Next;
+    }
+    copied.copy.keep();
+    placedNames_.insert(placed);
+    ++summary_.placed;
+    struct stat copy {};
+    ::fstatat(destination, placed.c_str(), &copy, AT_SYMLINK_NOFOLLOW);
+    if (S_ISREG(st.st_mode) && st.st_nlink > 1 && !linked)
+        linkedCopies_[FileId{st.st_dev, st.st_ino}] = LinkedCopy{placed, copy.st_ino};
+    if (!request_.moveFiles)
+        return Step::Next;
+    PendingRemoval removal{std::move(folder),       name,   source,     st.st_dev, st.st_ino,
+                           std::move(copied.watch), placed, copy.st_ino};
+    if (removals_->add(std::move(removal), static_cast<std::uint64_t>(st.st_size)))
+        flushRemovals();
+    return Step::Next;
 }
 
 }  // namespace
 
-bool PresentForMove(const std::string& path) {
+bool presentForMove(const std::string& path) {
     struct stat st;
     if (!fs::lstatAnyLength(path, st) || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
         return false;
@@ -57,96 +346,55 @@ bool PresentForMove(const std::string& path) {
     return nameStart < path.size() && path[nameStart] != '.';
 }
 
+MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress,
+                    const MoveOptions& options) {
+    return MoveRunner(request, stop, progress, options).run();
+}
+
 bool 复制相同文件自动重命名(const std::string& 源文件长路径, const std::string& 目的文件夹,
                             std::string& 文件名, std::string& 新纯文件名, const std::atomic<bool>& stop,
-                            const ChunkCopier& copier) {
-    if (!PresentForMove(源文件长路径))
+                            const fs::ChunkCopier& copier) {
+    if (!presentForMove(源文件长路径))
         return false;
-    const CopyRequest request = freeNameRequest(源文件长路径, SplitFilePath(源文件长路径), 目的文件夹);
-    const CopyResult copied = SafeCopy(request, stop, copier);
-    if (copied.outcome != CopyResult::Done)
+    const std::shared_ptr<const SourceFolder> folder = openSourceFolder(源文件长路径);
+    const std::string name = 源文件长路径.substr(源文件长路径.rfind('/') + 1);
+    struct stat st {};
+    const fs::UniqueFd destination(::open(目的文件夹.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || !destination.valid() ||
+        ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    新纯文件名 = request.ext.empty() ? copied.name
-                                     : copied.name.substr(0, copied.name.size() - request.ext.size() - 1);
-    if (copied.name != JoinName(request.base, request.ext))
-        文件名 = copied.name;
+    const FolderInUse inUse(destination.get());
+    CopyOutcome copied = writeTemporaryCopy(folder->fd.get(), name, st, destination.get(), stop, copier);
+    if (copied.kind != CopyOutcome::Done)
+        return false;
+    const SplitPath split = SplitFilePath(name);
+    const std::string base = StripNumberSuffix(split.base);
+    int error = 0;
+    const std::string placed = takeFreeName(
+        destination.get(), base, split.ext, split.dot,
+        [&](const std::string& as) {
+            return renameNoReplace(destination.get(), copied.copy.name(), destination.get(), as);
+        },
+        error);
+    if (placed.empty())
+        return false;
+    copied.copy.keep();
+    ::syncfs(destination.get());
+    新纯文件名 = placed.substr(0, placed.size() - (split.dot ? split.ext.size() + 1 : 0));
+    if (placed != joinName(base, split.ext, split.dot))
+        文件名 = placed;
     return true;
 }
 
-MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress,
-                    const ChunkCopier& copier) {
-    MoveSummary summary;
-    // Copies of an earlier run that was killed midway go first; they are never a user's file.
-    removeStaleCopies(request.destination);
-    std::vector<const std::string*> sources;
-    for (const std::string& source : request.sources) {
-        if (PresentForMove(source))
-            sources.push_back(&source);
-    }
-    summary.considered = sources.size();
-    if (sources.empty())
-        return summary;
-    if (progress.started)
-        progress.started(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (stop.load()) {
-            summary.stopped = true;
-            break;
-        }
-        const std::string& source = *sources[i];
-        const SplitPath split = SplitFilePath(source);
-        if (alreadyInDestination(split, request.destination)) {
-            if (progress.file)
-                progress.file(i + 1, {});
-            continue;
-        }
-        const std::string targetName = JoinName(split.base, split.ext);
-        if (progress.file)
-            progress.file(i + 1, targetName);
-        const std::optional<FileStamp> from = stampOf(source);
-        if (!from || from->folder || !PresentForMove(source))
-            continue;  // vanished or replaced by a folder before its turn: nothing to move
-        const std::string target = request.destination + targetName;
-        if (sameObject(source, target, false))
-            continue;  // the destination reaches this very file under its own name
-        CopyRequest copy{source, request.destination, split.base, split.ext, Commit::NoReplace};
-        switch (DecidePlacement(request.policy, *from, stampOf(target))) {
-            case Placement::Skip:
-                continue;
-            case Placement::Copy:
-                break;
-            case Placement::Overwrite:
-                copy.commit = Commit::Replace;
-                break;
-            case Placement::Rename:
-                copy = freeNameRequest(source, split, request.destination);
-                break;
-        }
-        const CopyResult copied = SafeCopy(copy, stop, copier);
-        if (copied.outcome == CopyResult::Stopped) {
-            summary.stopped = true;
-            break;
-        }
-        if (copied.outcome != CopyResult::Done) {
-            ++summary.failed;
-            continue;
-        }
-        ++summary.placed;
-        if (!request.moveFiles)
-            continue;
-        if (stillTheCopiedFile(source, copied) && ::unlink(source.c_str()) == 0) {
-            ++summary.removed;
-        } else {
-            ++summary.failed;
-        }
-    }
-    return summary;
-}
-
-std::string MoveDoneMessage(const MoveSummary& summary) {
+std::string moveDoneMessage(const MoveSummary& summary) {
     std::string text = "移动文件完成！";
-    if (summary.failed > 0)
-        text += "\r\n" + std::to_string(summary.failed) + "个文件无法移动。";
+    if (summary.failed == 0)
+        return text;
+    text += "\r\n" + std::to_string(summary.failed) + "个文件无法移动。";
+    for (const NotMovedFile& file : summary.notMoved)
+        text += "\r\n" + file.path + "：" + notMovedText(file.reason);
+    if (summary.failed > summary.notMoved.size())
+        text += "\r\n……";
     return text;
 }
 

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "copymove/SafeCopy.h"
+#include "copymove/NotMoved.h"
 #include "copymove/SameNamePolicy.h"
+#include "util/fs/FileCopy.h"
 
 namespace foldrune {
 
@@ -20,12 +22,16 @@ struct MoveRequest {
     bool moveFiles = true;
 };
 
+// How many of the files not moved the summary names.
+inline constexpr std::size_t kListedNotMoved = 10;
+
 struct MoveSummary {
     std::size_t considered = 0;  // sources present when the run began
-    std::size_t placed = 0;      // copies written
-    std::size_t removed = 0;     // sources removed after their copy was in place
-    std::size_t failed = 0;      // sources that could not be copied, or not removed after the copy
+    std::size_t placed = 0;      // files put in the destination (renamed there or copied)
+    std::size_t removed = 0;     // sources gone from their folders because they are in place
+    std::size_t failed = 0;      // sources not moved, their files left where they were
     bool stopped = false;
+    std::vector<NotMovedFile> notMoved;  // the first kListedNotMoved of the failed ones, in order
 };
 
 // Told on the worker as the run goes: first the number of sources it will walk, then each
@@ -36,20 +42,32 @@ struct MoveProgress {
     std::function<void(std::size_t position, const std::string& targetName)> file;
 };
 
+// How a run does its work. Tests change it to reach on one disk what a run meets only across two.
+struct MoveOptions {
+    fs::ChunkCopier copier = fs::copyChunk;
+    bool renameWithinFileSystem = true;    // false: copy even where a rename would do
+    std::size_t batchFiles = 128;          // copies flushed to disk together before their sources go ...
+    std::uint64_t batchBytes = 64u << 20;  // ... or once they hold this many bytes
+};
+
 // Whether a path is present as the move's listing sees it: a file or a link (not a folder), whose
 // name does not begin with "." (the hidden files, which a move leaves alone).
-bool PresentForMove(const std::string& path);
+bool presentForMove(const std::string& path);
 
-// Runs the move. The temporary copies that killed runs left in the destination are removed first
-// (removeStaleCopies). Sources not present are dropped; a source whose folder is the destination
-// folder (the same folder, however named) is left alone. Each other source is copied with
-// SafeCopy under the policy; with moveFiles, its file is removed only once the copy is in place,
-// and only while it is still the file that was copied (another put in its place stays, and counts
-// as failed). A source too long to be copied by its path is counted as failed too.
-// A failed file is counted and the run goes on with the next; a stop ends the run before the next
-// file, or inside the current one, whose copy is then abandoned.
-MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop,
-                    const MoveProgress& progress = {}, const ChunkCopier& copier = copyChunk);
+// Runs the move, never destroying a byte:
+// - Sources not present are dropped; a source whose folder is the destination folder is left alone.
+// - A file keeps its exact name; only the renaming policies (and a name this run already filled)
+//   give it a numbered one. A file this run placed is never replaced by another source of the run.
+// - Within one file system a source is renamed into place; across file systems it is copied
+//   (writeTemporaryCopy) and renamed into place when whole, and its source is removed only after
+//   its batch of copies is flushed to disk and only while it is the file copied, unchanged.
+// - A file that a policy replaces goes to the trash first. A link to the file it would replace is
+//   never moved. A source that its folder would not let go is not moved.
+// Each source not moved is counted with its reason and the run goes on with the next; a stop ends
+// the run before the next file, or inside the current one, whose copy is then abandoned. The
+// temporary copies that killed runs left in the destination are removed first (removeStaleCopies).
+MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop,
+                    const MoveProgress& progress = {}, const MoveOptions& options = {});
 
 // 复制相同文件自动重命名: copies the source into the folder (ending with "/") under the first free
 // name of its base with any numeric bracket suffix removed: base.ext, base[001].ext, ... The name
@@ -57,10 +75,10 @@ MoveSummary RunMove(const MoveRequest& request, const std::atomic<bool>& stop,
 // the name, set only when a number was needed. False when nothing was copied.
 bool 复制相同文件自动重命名(const std::string& 源文件长路径, const std::string& 目的文件夹,
                             std::string& 文件名, std::string& 新纯文件名, const std::atomic<bool>& stop,
-                            const ChunkCopier& copier = copyChunk);
+                            const fs::ChunkCopier& copier = fs::copyChunk);
 
-// The completion message of a run: "移动文件完成！", with a second line counting the files that
-// could not be moved when there are any.
-std::string MoveDoneMessage(const MoveSummary& summary);
+// The completion message of a run: "移动文件完成！"; when files were not moved, a line counting them,
+// then one line for each listed file with its reason, and "……" when there were more.
+std::string moveDoneMessage(const MoveSummary& summary);
 
 }  // namespace foldrune

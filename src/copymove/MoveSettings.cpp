@@ -13,14 +13,14 @@ std::string defaultDestination() {
     return home;
 }
 
-MoveSettings LoadMoveSettings(const SettingsStore& store) {
+MoveSettings loadMoveSettings(const SettingsStore& store) {
     MoveSettings settings;
     settings.目的文件夹 = store.value(kMoveSection, kFolderKey, defaultDestination());
-    settings.policy = PolicyFromIndex(store.value(kMoveSection, kOpIndexKey, "4")).value_or(kDefaultPolicy);
+    settings.policy = policyFromIndex(store.value(kMoveSection, kOpIndexKey, "4")).value_or(kDefaultPolicy);
     return settings;
 }
 
-bool SaveMoveSettings(SettingsStore& store, const MoveSettings& settings) {
+bool saveMoveSettings(SettingsStore& store, const MoveSettings& settings) {
     // One write for both, so that a kill never leaves the new folder beside the old policy.
     return store.setValues(kMoveSection, {{kFolderKey, settings.目的文件夹},
                                           {kOpIndexKey, std::to_string(static_cast<int>(settings.policy))}});

@@ -20,9 +20,9 @@ inline constexpr const char* kOpIndexKey = "OpIndex";
 
 // The stored values; an absent folder gives the user's home folder (with its "/"), an absent or
 // unknown OpIndex policy 4.
-MoveSettings LoadMoveSettings(const SettingsStore& store);
+MoveSettings loadMoveSettings(const SettingsStore& store);
 // Writes both values in one write of the store; false when they could not be stored.
-bool SaveMoveSettings(SettingsStore& store, const MoveSettings& settings);
+bool saveMoveSettings(SettingsStore& store, const MoveSettings& settings);
 
 // The user's home folder, ending with "/".
 std::string defaultDestination();

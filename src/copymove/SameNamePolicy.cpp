@@ -16,11 +16,11 @@ constexpr const char* kCaptions[kPolicyCount] = {
 
 }  // namespace
 
-const char* PolicyCaption(int index) {
+const char* policyCaption(int index) {
     return index >= 1 && index <= kPolicyCount ? kCaptions[index - 1] : "";
 }
 
-std::optional<SameNamePolicy> PolicyFromIndex(std::string_view text) {
+std::optional<SameNamePolicy> policyFromIndex(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kPolicyCount)
@@ -28,7 +28,7 @@ std::optional<SameNamePolicy> PolicyFromIndex(std::string_view text) {
     return static_cast<SameNamePolicy>(value);
 }
 
-Placement DecidePlacement(SameNamePolicy policy, const FileStamp& source,
+Placement decidePlacement(SameNamePolicy policy, const FileStamp& source,
                           const std::optional<FileStamp>& target) {
     if (!target)
         return Placement::Copy;

@@ -20,10 +20,10 @@ inline constexpr int kPolicyCount = 5;
 inline constexpr SameNamePolicy kDefaultPolicy = SameNamePolicy::OverwriteWhenSizeAndTimeMatch;
 
 // The caption of option index (1..5).
-const char* PolicyCaption(int index);
+const char* policyCaption(int index);
 
 // The policy of a stored OpIndex text; nothing when it names none of the five.
-std::optional<SameNamePolicy> PolicyFromIndex(const std::string_view text);
+std::optional<SameNamePolicy> policyFromIndex(const std::string_view text);
 
 // Size and modification second of a file, as compared by policies 4 and 5.
 struct FileStamp {
@@ -38,7 +38,7 @@ enum class Placement { Copy, Skip, Overwrite, Rename };
 
 // The placement under a policy; target is what holds the name in the destination, if anything.
 // A folder of the name never counts as the same file, so 4 and 5 rename beside it.
-Placement DecidePlacement(SameNamePolicy policy, const FileStamp& source,
+Placement decidePlacement(SameNamePolicy policy, const FileStamp& source,
                           const std::optional<FileStamp>& target);
 
 }  // namespace foldrune

@@ -89,8 +89,8 @@ std::vector<std::string> selectedKeys(const ReportList& rows) {
     return keys;
 }
 
-std::size_t deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
-    std::size_t failures = 0;
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
+    TrashFailures failures;
     for (const std::string& path : paths) {
         if (stop.load())
             break;
@@ -98,15 +98,18 @@ std::size_t deleteFilesToTrash(const std::vector<std::string>& paths, const std:
         // the row's file counts as gone.
         if (!fs::FileExists(path))
             continue;
-        DeleteToRecycleBin(path);
-        if (fs::FileExists(path))
-            ++failures;
+        const int error = moveToTrash(path);
+        if (error != 0 && fs::FileExists(path))
+            failures.add(path, error);
     }
     return failures;
 }
 
-std::string deleteDoneMessage(std::size_t failures) {
-    return failures == 0 ? "删除文件完成。" : "删除文件完成。\r\n部分文件在使用中，无法删除。";
+std::string deleteDoneMessage(const TrashFailures& failures) {
+    if (failures.count == 0)
+        return "删除文件完成。";
+    return "删除文件完成。\r\n" + std::to_string(failures.count) + "个文件无法删除：" +
+           trashFailureLines(failures);
 }
 
 std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted) {

@@ -9,6 +9,7 @@
 
 #include "filelist/ApplyScan.h"
 #include "filelist/FileList.h"
+#include "util/Trash.h"
 
 // What the commands of the file list's menu do to its rows, without widgets.
 namespace foldrune {
@@ -35,13 +36,13 @@ std::string selectedFilesMessage(std::size_t count);
 // The keys of the selected rows, first to last; rows without a key are left out.
 std::vector<std::string> selectedKeys(const ReportList& rows);
 
-// Moves each file to the trash, first to last, until stop is raised; answers how many are still
-// there afterwards (a file that was gone already counts as deleted; a folder found in its place
-// is not touched and the file counts as gone).
-std::size_t deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
+// Moves each file to the trash, first to last, until stop is raised; answers the files still there
+// afterwards, with the reason each stayed (a file that was gone already counts as deleted; a folder
+// found in its place is not touched and the file counts as gone).
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
 
-// "删除文件完成。", with the line about files in use when some could not be deleted.
-std::string deleteDoneMessage(std::size_t failures);
+// "删除文件完成。", and when some files stayed, how many and, for the first few, why.
+std::string deleteDoneMessage(const TrashFailures& failures);
 
 // The removal pass: takes out every row whose key is one of acted and whose file is gone, lowering
 // mScanTotalBytes by the row's size column (KB, as shown) times 1024. Rows whose files are still

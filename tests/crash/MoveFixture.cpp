@@ -8,18 +8,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "TestDir.h"
-#include "copymove/FileNames.h"
+#include "copymove/MoveRun.h"
 
 namespace foldrune::crash {
 
 namespace {
 
 constexpr std::int64_t kBaseTime = 1600000000;
+// A kill between a batch's copies and the removal of their sources leaves them in both places.
+const std::size_t kMaxInBoth = MoveOptions{}.batchFiles;
 
 std::string sourceName(std::size_t i) {
     char n[16];
@@ -32,16 +36,41 @@ std::string sourceName(std::size_t i) {
         case 2:
             return std::string("n") + n + "[002].txt";
         case 3:
-            return std::string(" lead") + n + ".txt";  // arrives without the space
+            return std::string(" lead") + n + ".txt";  // arrives with its space
         default:
             return std::string("f") + n + ".bin";
     }
 }
 
-// The name the move gives a source when it is free.
+// The name the move gives a source when it is free: its own, byte for byte.
 std::string targetName(const std::string& name) {
-    const SplitPath split = SplitFilePath(name);
-    return JoinName(split.base, split.ext);
+    return name;
+}
+
+// The trash folders a replaced file of the destination can go to: the test's home trash, and those
+// at the top of the destination's file system.
+std::vector<std::string> trashFolders(const std::string& destination) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::vector<std::string> folders{std::string(data ? data : "") + "/Trash"};
+    const std::string uid = std::to_string(::getuid());
+    // The destination and the folder above it: the tests mount their file systems there. Nothing
+    // higher up, which would be the machine's own.
+    const std::string parent = destination.substr(0, destination.rfind('/'));
+    for (const std::string& level : {destination, parent}) {
+        folders.push_back(level + "/.Trash-" + uid);
+        folders.push_back(level + "/.Trash/" + uid);
+    }
+    return folders;
+}
+
+// The hashes of every file in those trash folders.
+std::unordered_set<std::uint64_t> trashedHashes(const std::string& destination) {
+    std::unordered_set<std::uint64_t> hashes;
+    for (const std::string& trash : trashFolders(destination)) {
+        for (const auto& [name, fact] : manifestOf(trash + "/files"))
+            hashes.insert(fact.hash);
+    }
+    return hashes;
 }
 
 // Bytes of a file: its seed first, so that no two files are alike, then a stretch of a fixed
@@ -96,6 +125,8 @@ bool isTemporaryCopy(const std::string& name) {
 void MoveFixture::create(std::size_t count, FileSizes sizes) {
     test::removeTree(source);
     test::removeTree(destination);
+    for (const std::string& trash : trashFolders(destination))
+        test::removeTree(trash);
     ::mkdir(source.c_str(), 0755);
     ::mkdir(destination.c_str(), 0755);
     std::mt19937 random(static_cast<unsigned>(count));
@@ -133,6 +164,8 @@ MoveState checkMove(const MoveFixture& f) {
     std::unordered_map<std::string, bool> inDestination;
     const Manifest now = manifestOf(f.destination);
     for (const auto& [name, fact] : now) {
+        if (name.starts_with(".Trash"))
+            continue;  // the trash of a destination at the top of its file system
         if (isTemporaryCopy(name)) {
             ++state.temporaries;
             continue;
@@ -155,8 +188,13 @@ MoveState checkMove(const MoveFixture& f) {
             ++state.overwritten;
         }
     }
-    for (const auto& [name, fact] : f.existing)
-        EXPECT_TRUE(now.contains(name)) << "an existing file of the destination was lost: " << name;
+    // An existing file is in its place, or was replaced and is in the trash.
+    const std::unordered_set<std::uint64_t> trashed = trashedHashes(f.destination);
+    for (const auto& [name, fact] : f.existing) {
+        const auto here = now.find(name);
+        EXPECT_TRUE((here != now.end() && here->second == fact) || trashed.contains(fact.hash))
+            << "an existing file of the destination was lost: " << name;
+    }
     for (const auto& [name, fact] : f.sources) {
         const Fact here = factOf(f.source + "/" + name);
         const bool there = inDestination.contains(name);
@@ -170,7 +208,7 @@ MoveState checkMove(const MoveFixture& f) {
             ADD_FAILURE() << "a source is neither in place nor in the destination: " << name;
         }
     }
-    EXPECT_LE(state.both, 1u) << "more than one source in both places";
+    EXPECT_LE(state.both, kMaxInBoth) << "more sources in both places than one batch of copies";
     EXPECT_LE(state.temporaries, 1u) << "more than one temporary copy";
     return state;
 }

@@ -39,8 +39,8 @@ struct MoveState {
 // Checks, with gtest assertions, that every source is intact at its place or in the destination
 // (under its own name unless the policy renames), that every destination file holds a source's
 // or its own old bytes and time whole, that an existing file was replaced only where the policy
-// overwrites it, and that at most one source is in both places (a kill between a finished copy and
-// the removal of its source).
+// overwrites it and is then in the trash, and that at most one batch of sources is in both places
+// (a kill between a batch of finished copies and the removal of their sources).
 MoveState checkMove(const MoveFixture& fixture);
 
 // Whether a name is one of the move's temporary copies.

@@ -68,7 +68,7 @@ int saveHistory(const std::string& historyFile, int saves) {
     int failed = 0;
     for (int i = 1; i <= saves; ++i) {
         failed += !SaveComboList(crash::historyVersion(i % 2), historyFile);
-        failed += !SaveMoveSettings(*store, crash::settingsVersion(i % 2));
+        failed += !saveMoveSettings(*store, crash::settingsVersion(i % 2));
     }
     say("saved " + std::to_string(saves) + " failed " + std::to_string(failed));
     return failed == 0 ? 0 : 1;
@@ -76,10 +76,10 @@ int saveHistory(const std::string& historyFile, int saves) {
 
 int move(const std::string& sourceFolder, const std::string& destination, const std::string& policy) {
     MoveRequest request{sortedEntries(sourceFolder), destination + "/",
-                        PolicyFromIndex(policy).value_or(kDefaultPolicy), true};
+                        policyFromIndex(policy).value_or(kDefaultPolicy), true};
     const std::atomic<bool> stop{false};
     say("go");
-    const MoveSummary s = RunMove(request, stop);
+    const MoveSummary s = runMove(request, stop);
     say("considered " + std::to_string(s.considered) + " placed " + std::to_string(s.placed) + " removed " +
         std::to_string(s.removed) + " failed " + std::to_string(s.failed));
     return 0;
@@ -103,7 +103,8 @@ int emptyDelete(const std::string& parent) {
     lv1.selectAll(true);
     say("go");
     const std::size_t rows = lv1.count();
-    const std::size_t removed = deleteSelectedFolders(lv1, DeleteToRecycleBin);
+    const std::size_t removed =
+        deleteSelectedFolders(lv1, [](const std::string& folder) { return trashEmptyFolder(folder) == 0; });
     say("removed " + std::to_string(removed) + " of " + std::to_string(rows));
     return 0;
 }

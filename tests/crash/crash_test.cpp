@@ -54,7 +54,7 @@ MoveSettings settingsOnDisk(const TestDir& dir) {
     MoveSettings settings;
     settings.目的文件夹 =
         read.value(QStringLiteral("fCopyMove/") + QString::fromUtf8(kFolderKey)).toString().toStdString();
-    settings.policy = PolicyFromIndex(read.value("fCopyMove/OpIndex").toString().toStdString())
+    settings.policy = policyFromIndex(read.value("fCopyMove/OpIndex").toString().toStdString())
                           .value_or(SameNamePolicy::Overwrite);
     return settings;
 }
@@ -117,7 +117,7 @@ TEST(Crash, HistoryAndSettingsWrites) {
              test::removeTree(config);
              ::mkdir(data.c_str(), 0755);
              SaveComboList(historyVersion(0), historyFile);
-             SaveMoveSettings(*userSettings(), settingsVersion(0));
+             saveMoveSettings(*userSettings(), settingsVersion(0));
              return std::vector<std::string>{"save-history", historyFile, "12"};
          },
          [&](const ChildRun& run) {
@@ -230,8 +230,8 @@ TEST_P(CrashMove, EveryFileIsWholeAtItsSourceOrItsTarget) {
                            EXPECT_EQ(after.atSource, skip ? fixture.existing.size() + after.both : 0u);
                        }});
     std::printf(
-        "[crash] %s: %d temporary copies left by kills (removed by the next run), %d kills between "
-        "a copy and the removal of its source\n",
+        "[crash] %s: %d temporary copies left by kills (removed by the next run), %d sources found "
+        "both in place and copied after the kills (at most one batch each)\n",
         caseName({c, 0}).c_str(), leftovers, inBoth);
     EXPECT_GT(tally.killed, 0);
 }

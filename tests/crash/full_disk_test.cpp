@@ -69,7 +69,7 @@ TEST(FullDisk, AMoveUnderEachPolicyReportsTheFilesThatDidNotFitAndLosesNothing) 
         // Room for a few dozen small files, none of the large ones.
         fillLeaving(fixture.destination, 64 * 4096);
         fixture.existing = manifestOf(fixture.destination);
-        MoveSummary summary = RunMove(MoveRequest{[&] {
+        MoveSummary summary = runMove(MoveRequest{[&] {
                                                       std::vector<std::string> sources;
                                                       for (const auto& [name, fact] : fixture.sources)
                                                           sources.push_back(fixture.source + "/" + name);
@@ -82,8 +82,10 @@ TEST(FullDisk, AMoveUnderEachPolicyReportsTheFilesThatDidNotFitAndLosesNothing) 
         EXPECT_GT(summary.failed, 0u);
         EXPECT_EQ(summary.removed, summary.placed);
         EXPECT_EQ(state.moved, summary.placed);
-        EXPECT_EQ(MoveDoneMessage(summary),
-                  "移动文件完成！\r\n" + std::to_string(summary.failed) + "个文件无法移动。");
+        EXPECT_TRUE(moveDoneMessage(summary).starts_with(
+            "移动文件完成！\r\n" + std::to_string(summary.failed) + "个文件无法移动。\r\n"));
+        ASSERT_FALSE(summary.notMoved.empty());
+        EXPECT_EQ(summary.notMoved[0].reason, NotMovedReason::NoSpace);
     }
 }
 
@@ -118,14 +120,14 @@ TEST(FullDisk, HistoryAndSettingsThatDoNotFitKeepTheOldFiles) {
 
     const std::string historyFile = dir / "data/SaveList.dat";
     ASSERT_TRUE(SaveComboList(historyVersion(0), historyFile));
-    ASSERT_TRUE(SaveMoveSettings(*userSettings(), settingsVersion(0)));
+    ASSERT_TRUE(saveMoveSettings(*userSettings(), settingsVersion(0)));
     const std::string oldHistory = TestDir::read(historyFile);
     const std::string oldSettings = TestDir::read(config + "/Foldrune.ini");
     fillLeaving(dir / "data", 0);
     fillLeaving(config, 0);
 
     EXPECT_FALSE(SaveComboList(historyVersion(1), historyFile));
-    EXPECT_FALSE(SaveMoveSettings(*userSettings(), settingsVersion(1)));
+    EXPECT_FALSE(saveMoveSettings(*userSettings(), settingsVersion(1)));
     EXPECT_EQ(TestDir::read(historyFile), oldHistory);
     EXPECT_EQ(TestDir::read(config + "/Foldrune.ini"), oldSettings);
     EXPECT_EQ(folderEntries(dir / "data").size(), 2u);

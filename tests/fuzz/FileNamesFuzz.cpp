@@ -15,12 +15,6 @@ namespace {
 
 using foldrune::fuzz::require;
 
-std::string withoutSpaces(std::string_view s) {
-    std::string out(s);
-    std::erase(out, ' ');
-    return out;
-}
-
 std::size_t characters(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(
         s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -32,15 +26,14 @@ void checkSplit(std::string_view path) {
     require(split.folder.empty() || split.folder.back() == '/');
     require(split.base.find('/') == std::string::npos && split.ext.find('/') == std::string::npos);
     require(split.ext.find('.') == std::string::npos && characters(split.ext) <= 6);
-    require(split.ext.empty() || !split.base.empty());
-    // Put back together, it is the path again but for spaces around the name's parts and a final
-    // dot with nothing after it (x. has an empty extension).
-    const std::string joined = withoutSpaces(split.folder + JoinName(split.base, split.ext));
-    require(joined == withoutSpaces(path) || (split.ext.empty() && joined + "." == withoutSpaces(path)));
+    require(split.dot || split.ext.empty());
+    require(!split.dot || !split.base.empty());
+    // Put back together, it is the path again, byte for byte.
+    require(split.folder + joinName(split) == path);
 
     // A numbered name loses exactly its number again.
     if (!split.base.empty()) {
-        const std::string numbered = NumberedName(split.base, split.ext, 7);
+        const std::string numbered = numberedName(split.base, split.ext, split.dot, 7);
         const SplitPath again = SplitFilePath(numbered);
         require(StripNumberSuffix(split.base + "[007]") == split.base);
         require(again.base.starts_with(StripNumberSuffix(again.base)));

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,7 +60,7 @@ class CopyMoveDialogTest : public QObject {
         QCOMPARE(f.dialog.Combo1->currentText(), QDir::homePath() + "/");
         QVERIFY(f.dialog.Option1[4]->isChecked());
         for (int i = 1; i <= 5; ++i)
-            QCOMPARE(f.dialog.Option1[i]->text(), QString::fromUtf8(PolicyCaption(i)));
+            QCOMPARE(f.dialog.Option1[i]->text(), QString::fromUtf8(policyCaption(i)));
 
         Fixture g;
         g.ctx.settings.values["fCopyMove/目的文件夹"] = "/srv/dest/";
@@ -100,6 +101,29 @@ class CopyMoveDialogTest : public QObject {
         QCOMPARE(f.dialog.Combo1->count(), 1);
     }
 
+    // Typed text is never completed into a remembered folder of another letter case or a longer name.
+    void theDestinationIsWhatWasTyped() {
+        for (const char* typed : {"ABC", "photos", "abc"}) {
+            Fixture f;
+            f.dir.write("SaveList.dat", f.dir / "abc/" + "\r\n" + f.dir / "photos2020/" + "\r\n");
+            const std::string a = f.dir.write("src/a.txt", "A");
+            f.open({a});
+            QLineEdit* edit = f.dialog.Combo1->lineEdit();
+            f.dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+            edit->setFocus();
+            edit->clear();
+            const std::string wanted = f.dir / typed;
+            QTest::keyClicks(edit, QString::fromStdString(wanted));
+            QCOMPARE(edit->text().toStdString(), wanted);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(f.dialog.Combo1->currentText().toStdString(), wanted);
+            QTest::mouseClick(f.dialog.Command1, Qt::LeftButton);
+            QTRY_VERIFY(!f.ctx.context.busy());
+            QCOMPARE(TestDir::read(wanted + "/a.txt"), std::string("A"));
+        }
+    }
+
     void badDestinationsCopyNothing() {
         Fixture f;
         const std::string a = f.dir.write("src/a.txt", "A");
@@ -121,16 +145,18 @@ class CopyMoveDialogTest : public QObject {
 
     void stopInsideALargeFileKeepsTheDialogLive() {
         Fixture f;
-        const std::string big = f.dir.writeSized("src/big.bin", 32 << 20);
+        const std::string big = f.dir.write("src/big.bin", std::string(32 << 20, 'b'));
         const std::string after = f.dir.write("src/after.txt", "A");
         f.dir.mkdir("dst");
         std::atomic<int> chunks{0};
         // A slow disk: small chunks with a pause, so the run is still inside big.bin when stopped.
-        f.dialog.setCopier([&](int in, int out, std::size_t) {
-            ++chunks;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return copyChunk(in, out, 64 * 1024);
-        });
+        f.dialog.setMoveOptions({.copier =
+                                     [&](int in, int out, std::size_t) {
+                                         ++chunks;
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         return fs::copyChunk(in, out, 64 * 1024);
+                                     },
+                                 .renameWithinFileSystem = false});
         f.open({big, after});
         f.dialog.Combo1->setEditText(QString::fromStdString(f.dir / "dst/"));
         QTest::mouseClick(f.dialog.Command1, Qt::LeftButton);
@@ -148,12 +174,14 @@ class CopyMoveDialogTest : public QObject {
 
     void closingDuringARunStopsItFirst() {
         Fixture f;
-        const std::string big = f.dir.writeSized("src/big.bin", 32 << 20);
+        const std::string big = f.dir.write("src/big.bin", std::string(32 << 20, 'b'));
         f.dir.mkdir("dst");
-        f.dialog.setCopier([&](int in, int out, std::size_t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return copyChunk(in, out, 64 * 1024);
-        });
+        f.dialog.setMoveOptions({.copier =
+                                     [&](int in, int out, std::size_t) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         return fs::copyChunk(in, out, 64 * 1024);
+                                     },
+                                 .renameWithinFileSystem = false});
         f.open({big});
         f.dialog.Combo1->setEditText(QString::fromStdString(f.dir / "dst/"));
         QTest::mouseClick(f.dialog.Command1, Qt::LeftButton);

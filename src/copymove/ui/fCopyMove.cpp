@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,12 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setMinimumContentsLength(40);
+    // The text is what the user typed or picked: no inline completion, and the popup that offers
+    // remembered folders matches with letter case, as the file system does.
+    auto* completer = new QCompleter(Combo1->model(), Combo1);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    Combo1->setCompleter(completer);
     label1->setBuddy(Combo1);
     Command3 = makeButton(this, "Command3", "浏览");
 
@@ -68,7 +75,7 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     auto* options = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(this);
     for (int i = 1; i <= kPolicyCount; ++i) {
-        Option1[i] = new QRadioButton(QString::fromUtf8(PolicyCaption(i)), frame);
+        Option1[i] = new QRadioButton(QString::fromUtf8(policyCaption(i)), frame);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         group->addButton(Option1[i], i);
         options->addWidget(Option1[i]);
@@ -127,7 +134,7 @@ void fCopyMove::load() {
     if (std::optional<DestinationHistory> loaded = LoadComboList(historyFile_))
         history_ = std::move(*loaded);
     showHistory();
-    const MoveSettings settings = LoadMoveSettings(context_.settings());
+    const MoveSettings settings = loadMoveSettings(context_.settings());
     目的文件夹 = settings.目的文件夹;
     Combo1->setEditText(fromBytes(目的文件夹));
     FitComboDropWidth();
@@ -194,7 +201,7 @@ void fCopyMove::执行(bool 显示信息) {
         text += '/';
     Combo1->setEditText(fromBytes(text));
     目的文件夹 = text;
-    SaveMoveSettings(context_.settings(), MoveSettings{目的文件夹, policy()});
+    saveMoveSettings(context_.settings(), MoveSettings{目的文件夹, policy()});
     const std::string trimmed(trimSpaces(text));
     if (!history_.contains(trimmed)) {
         history_.add(trimmed);
@@ -225,7 +232,7 @@ void fCopyMove::执行(bool 显示信息) {
     };
     const bool started =
         jobs.start([this, request, summary, progress,
-                    copier = copier_] { *summary = RunMove(*request, stop_, progress, copier); },
+                    options = moveOptions_] { *summary = runMove(*request, stop_, progress, options); },
                    [this, summary, 显示信息] {
                        lastRun_ = *summary;
                        finish(显示信息 && summary->considered > 0);
@@ -240,7 +247,7 @@ void fCopyMove::finish(bool 显示信息) {
     Command1->setText(QStringLiteral("开始"));
     mRunning = false;
     if (显示信息)
-        context_.prompter().information(MoveDoneMessage(lastRun_));
+        context_.prompter().information(moveDoneMessage(lastRun_));
     Q_EMIT runEnded();
     if (closeWhenEnded_) {
         closeWhenEnded_ = false;

@@ -41,8 +41,8 @@ class fCopyMove : public QDialog {
     SameNamePolicy policy() const { return static_cast<SameNamePolicy>(mOpIndex); }
     // What the last run did.
     const MoveSummary& lastRun() const { return lastRun_; }
-    // Tests put their own copier here to inject faults.
-    void setCopier(ChunkCopier copier) { copier_ = std::move(copier); }
+    // Tests set their own here, to inject faults into the copies.
+    void setMoveOptions(MoveOptions options) { moveOptions_ = std::move(options); }
 
     QComboBox* Combo1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -76,7 +76,7 @@ class fCopyMove : public QDialog {
     int mOpIndex = static_cast<int>(kDefaultPolicy);
     bool closeWhenEnded_ = false;
     std::atomic<bool> stop_{false};
-    ChunkCopier copier_ = copyChunk;
+    MoveOptions moveOptions_;
     MoveSummary lastRun_;
 };
 

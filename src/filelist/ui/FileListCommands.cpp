@@ -193,7 +193,7 @@ void FileListCommands::deleteSelected() {
     if (context_.busy())
         return;
     auto keys = std::make_shared<const std::vector<std::string>>(selectedKeys(target_.rows));
-    auto failures = std::make_shared<std::size_t>(0);
+    auto failures = std::make_shared<TrashFailures>();
     context_.beginBusy(target_.busyPanel, QStringLiteral("正在删除，请稍候......"));
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started =

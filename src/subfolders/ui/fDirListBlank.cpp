@@ -109,7 +109,8 @@ void fDirListBlank::扫描空子文件夹() {
 void fDirListBlank::删除选中项() {
     if (context_.busy())
         return;
-    deleteSelectedFolders(rows_, DeleteToRecycleBin);
+    // A folder that received an entry since the scan stays, and keeps its row.
+    deleteSelectedFolders(rows_, [](const std::string& folder) { return trashEmptyFolder(folder) == 0; });
     label3_->setText(QString::number(rows_.count()));
     check1_->setChecked(false);
     扫描空子文件夹();

@@ -137,18 +137,18 @@ TEST(SaveComboList, WritesGb18030WithCrLfAndReplacesWhole) {
 TEST(MoveSettings, DefaultsAndRoundTrip) {
     const std::string home = test::isolateUserFolders();
     test::MemorySettings store;
-    MoveSettings s = LoadMoveSettings(store);
+    MoveSettings s = loadMoveSettings(store);
     EXPECT_EQ(s.目的文件夹, defaultDestination());
     EXPECT_EQ(s.目的文件夹.back(), '/');
     EXPECT_EQ(s.policy, SameNamePolicy::OverwriteWhenSizeAndTimeMatch);
 
     store.values["fCopyMove/OpIndex"] = "9";
-    EXPECT_EQ(LoadMoveSettings(store).policy, SameNamePolicy::OverwriteWhenSizeAndTimeMatch);
+    EXPECT_EQ(loadMoveSettings(store).policy, SameNamePolicy::OverwriteWhenSizeAndTimeMatch);
 
-    SaveMoveSettings(store, MoveSettings{"/dest/", SameNamePolicy::Rename});
+    saveMoveSettings(store, MoveSettings{"/dest/", SameNamePolicy::Rename});
     EXPECT_EQ(store.values["fCopyMove/目的文件夹"], "/dest/");
     EXPECT_EQ(store.values["fCopyMove/OpIndex"], "3");
-    s = LoadMoveSettings(store);
+    s = loadMoveSettings(store);
     EXPECT_EQ(s.目的文件夹, "/dest/");
     EXPECT_EQ(s.policy, SameNamePolicy::Rename);
 }

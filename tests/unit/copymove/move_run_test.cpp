@@ -12,6 +12,7 @@
 
 #include "SmallFileSystem.h"
 #include "TestDir.h"
+#include "TrashContents.h"
 #include "copymove/FileNames.h"
 
 namespace foldrune {
@@ -42,9 +43,14 @@ bool noTemporaries(const std::string& folder) {
                         [](const std::string& e) { return e.rfind(".foldrune-", 0) == 0; });
 }
 
+// A run that copies even within one file system, as it does across two, through copier.
+MoveOptions copying(fs::ChunkCopier copier = fs::copyChunk) {
+    return MoveOptions{.copier = std::move(copier), .renameWithinFileSystem = false};
+}
+
 MoveSummary moveFiles(std::vector<std::string> sources, const std::string& destination, SameNamePolicy policy,
-                      const ChunkCopier& copier = copyChunk, const std::atomic<bool>& stop = kNoStop) {
-    return RunMove(MoveRequest{std::move(sources), destination, policy, true}, stop, {}, copier);
+                      const MoveOptions& options = {}, const std::atomic<bool>& stop = kNoStop) {
+    return runMove(MoveRequest{std::move(sources), destination, policy, true}, stop, {}, options);
 }
 
 TEST(RunMove, OneRunPerPolicyAgainstATakenName) {
@@ -61,34 +67,45 @@ TEST(RunMove, OneRunPerPolicyAgainstATakenName) {
         {SameNamePolicy::OverwriteWhenSizeAndTimeMatch, 1000000001, "OLD", "NEW", false},
         {SameNamePolicy::OverwriteWhenSizeMatches, 1000000001, "NEW", "", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.policy));
-        TestDir dir;
-        const std::string source = dir.write("src/a.txt", "NEW");
-        ::chmod(source.c_str(), 0640);
-        setMtime(source, 1000000000);
-        const std::string target = dir.write("dst/a.txt", "OLD");
-        setMtime(target, c.targetTime);
-        const std::string free = dir / "free.txt";
-        dir.write("src/free.txt", "F");
+    int run = 100000;
+    for (const bool rename : {true, false}) {
+        for (const auto& c : cases) {
+            // Bytes of the same size, and found by them in the trash.
+            const std::string fresh = "NEW" + std::to_string(++run), old = "OLD" + std::to_string(run);
+            SCOPED_TRACE(std::string(rename ? "renamed" : "copied") + " policy " +
+                         std::to_string(static_cast<int>(c.policy)));
+            TestDir dir;
+            const std::string source = dir.write("src/a.txt", fresh);
+            ::chmod(source.c_str(), 0640);
+            setMtime(source, 1000000000);
+            const std::string target = dir.write("dst/a.txt", old);
+            setMtime(target, c.targetTime);
+            dir.write("src/free.txt", "F");
+            const struct stat before = statOf(source);
 
-        const MoveSummary s = moveFiles({source, dir / "src/free.txt"}, dir / "dst/", c.policy);
-        EXPECT_EQ(s.failed, 0u);
-        EXPECT_EQ(TestDir::read(target), c.targetAfter);
-        EXPECT_EQ(exists(dir / "dst/a[001].txt"), !c.numberedAfter.empty());
-        if (!c.numberedAfter.empty()) {
-            EXPECT_EQ(TestDir::read(dir / "dst/a[001].txt"), c.numberedAfter);
+            const MoveSummary s = moveFiles({source, dir / "src/free.txt"}, dir / "dst/", c.policy,
+                                            rename ? MoveOptions{} : copying());
+            EXPECT_EQ(s.failed, 0u);
+            EXPECT_EQ(TestDir::read(target), c.targetAfter == "OLD" ? old : fresh);
+            EXPECT_EQ(exists(dir / "dst/a[001].txt"), !c.numberedAfter.empty());
+            if (!c.numberedAfter.empty()) {
+                EXPECT_EQ(TestDir::read(dir / "dst/a[001].txt"), fresh);
+            }
+            // The file that was replaced is in the trash, never destroyed.
+            EXPECT_EQ(test::trashHolds(old), c.targetAfter == "NEW");
+            EXPECT_EQ(exists(source), c.sourceRemains);
+            EXPECT_EQ(TestDir::read(dir / "dst/free.txt"), "F");  // a free name is simply taken
+            EXPECT_FALSE(exists(dir / "src/free.txt"));
+            // What was written carries the source's time and permission bits; a rename is the
+            // very file.
+            const std::string written = c.targetAfter == "NEW" ? target : dir / "dst/a[001].txt";
+            if (!c.sourceRemains) {
+                EXPECT_EQ(statOf(written).st_mtim.tv_sec, 1000000000);
+                EXPECT_EQ(statOf(written).st_mode & 0777, 0640u);
+                EXPECT_EQ(statOf(written).st_ino == before.st_ino, rename);
+            }
+            EXPECT_TRUE(noTemporaries(dir / "dst"));
         }
-        EXPECT_EQ(exists(source), c.sourceRemains);
-        EXPECT_EQ(TestDir::read(dir / "dst/free.txt"), "F");  // a free name is simply taken
-        EXPECT_FALSE(exists(dir / "src/free.txt"));
-        // What was written carries the source's time and permission bits.
-        const std::string written = c.targetAfter == "NEW" ? target : dir / "dst/a[001].txt";
-        if (!c.sourceRemains) {
-            EXPECT_EQ(statOf(written).st_mtim.tv_sec, 1000000000);
-            EXPECT_EQ(statOf(written).st_mode & 0777, 0640u);
-        }
-        EXPECT_TRUE(noTemporaries(dir / "dst"));
     }
 }
 
@@ -101,7 +118,7 @@ TEST(RunMove, RenamingTakesTheFirstFreeNumber) {
         TestDir dir;
         dir.write("dst/a.txt");
         for (unsigned n = 1; n <= c.taken; ++n)
-            dir.write("dst/" + NumberedName("a", "txt", n));
+            dir.write("dst/" + numberedName("a", "txt", true, n));
         const std::string source = dir.write("src/a.txt", "S");
         std::string 文件名, 新纯文件名;
         ASSERT_TRUE(复制相同文件自动重命名(source, dir / "dst/", 文件名, 新纯文件名, kNoStop));
@@ -139,12 +156,12 @@ TEST(RunMove, AFreeNameTakenMeanwhileIsNeverOverwritten) {
     const std::string source = dir.write("src/a.txt", "NEW");
     const std::string racer = dir / "dst/a[001].txt";
     // While the copy is written, another program creates the name the renaming would pick.
-    ChunkCopier copier = [&](int in, int out, std::size_t len) {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) {
         if (!exists(racer))
             dir.write("dst/a[001].txt", "RACE");
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
-    const MoveSummary s = moveFiles({source}, dir / "dst/", SameNamePolicy::Rename, copier);
+    const MoveSummary s = moveFiles({source}, dir / "dst/", SameNamePolicy::Rename, copying(copier));
     EXPECT_EQ(s.removed, 1u);
     EXPECT_EQ(TestDir::read(racer), "RACE");
     EXPECT_EQ(TestDir::read(dir / "dst/a[002].txt"), "NEW");
@@ -157,37 +174,38 @@ TEST(RunMove, AFailedCopyLeavesSourceAndTargetAndTheRunGoesOn) {
     const std::string next = dir.write("src/next.txt", "N");
     const std::string target = dir.write("dst/full.bin", "OLD");
     // The destination fills up after the first chunk of full.bin.
-    ChunkCopier copier = [&](int in, int out, std::size_t len) -> ssize_t {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) -> ssize_t {
         struct stat st;
         ::fstat(in, &st);
         if (st.st_size == 100000 && ::lseek(out, 0, SEEK_CUR) > 0) {
             errno = ENOSPC;
             return -1;
         }
-        return copyChunk(in, out, std::min<std::size_t>(len, 4096));
+        return fs::copyChunk(in, out, std::min<std::size_t>(len, 4096));
     };
-    const MoveSummary s = moveFiles({full, next}, dir / "dst/", SameNamePolicy::Overwrite, copier);
+    const MoveSummary s = moveFiles({full, next}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier));
     EXPECT_EQ(s.failed, 1u);
     EXPECT_EQ(s.removed, 1u);
     EXPECT_EQ(TestDir::read(full), std::string(100000, 'x'));
     EXPECT_EQ(TestDir::read(target), "OLD");
     EXPECT_EQ(TestDir::read(dir / "dst/next.txt"), "N");
     EXPECT_TRUE(noTemporaries(dir / "dst"));
-    EXPECT_EQ(MoveDoneMessage(s), "移动文件完成！\r\n1个文件无法移动。");
-    EXPECT_EQ(MoveDoneMessage(MoveSummary{}), "移动文件完成！");
+    EXPECT_EQ(moveDoneMessage(s), "移动文件完成！\r\n1个文件无法移动。\r\n" + full + "：磁盘空间不足");
+    EXPECT_EQ(moveDoneMessage(MoveSummary{}), "移动文件完成！");
 }
 
 TEST(RunMove, AStopInsideALargeFileAbandonsItsCopyAndEndsTheRun) {
     TestDir dir;
-    const std::string big = dir.writeSized("src/big.bin", 64ll << 20);
+    const std::string big = dir.write("src/big.bin", std::string(16 << 20, 'b'));
     const std::string after = dir.write("src/after.txt", "A");
     dir.mkdir("dst");
     std::atomic<bool> stop{false};
-    ChunkCopier copier = [&](int in, int out, std::size_t len) {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) {
         stop = true;  // the stop button, pressed while the first chunk is written
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
-    const MoveSummary s = moveFiles({big, after}, dir / "dst/", SameNamePolicy::Overwrite, copier, stop);
+    const MoveSummary s =
+        moveFiles({big, after}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier), stop);
     EXPECT_TRUE(s.stopped);
     EXPECT_EQ(s.placed, 0u);
     EXPECT_TRUE(exists(big));
@@ -290,7 +308,7 @@ TEST(RunMove, SourcesThatVanishOrBecomeFoldersOrAreHidden) {
     dir.mkdir("dst");
     MoveProgress progress;
     progress.file = [&](std::size_t, const std::string&) { ::unlink(vanishes.c_str()); };
-    const MoveSummary s = RunMove(
+    const MoveSummary s = runMove(
         MoveRequest{
             {gone, becameFolder, hidden, vanishes, kept}, dir / "dst/", SameNamePolicy::Overwrite, true},
         kNoStop, progress);
@@ -347,7 +365,7 @@ TEST(RunMove, ACopyRunKeepsTheSources) {
     TestDir dir;
     const std::string a = dir.write("src/a.txt", "A");
     dir.mkdir("dst");
-    const MoveSummary s = RunMove(MoveRequest{{a}, dir / "dst/", SameNamePolicy::Overwrite, false}, kNoStop);
+    const MoveSummary s = runMove(MoveRequest{{a}, dir / "dst/", SameNamePolicy::Overwrite, false}, kNoStop);
     EXPECT_EQ(s.placed, 1u);
     EXPECT_EQ(s.removed, 0u);
     EXPECT_EQ(TestDir::read(a), "A");

@@ -10,7 +10,7 @@
 
 #include "TestDir.h"
 #include "copymove/MoveRun.h"
-#include "copymove/SafeCopy.h"
+#include "copymove/TemporaryCopy.h"
 
 namespace foldrune {
 namespace {
@@ -36,7 +36,7 @@ TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThemAndNothingElse) {
     const std::string source = dir.write("src/b.txt", "B");
 
     const MoveSummary s =
-        RunMove(MoveRequest{{source}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
+        runMove(MoveRequest{{source}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
     EXPECT_EQ(s.removed, 1u);
     EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3"));
     EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3d4"));
@@ -48,7 +48,7 @@ TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThemAndNothingElse) {
 
     // A run whose sources are all gone still clears the folder.
     dir.write("dst/.foldrune-x9Y8z7", "half");
-    RunMove(MoveRequest{{dir / "src/gone"}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
+    runMove(MoveRequest{{dir / "src/gone"}, dir / "dst/", SameNamePolicy::Overwrite, true}, kNoStop);
     EXPECT_FALSE(exists(dir / "dst/.foldrune-x9Y8z7"));
 }
 
@@ -58,15 +58,16 @@ TEST(StaleCopies, ACopyStillBeingWrittenIsLeftAlone) {
     const std::string source = dir.write("src/big.bin", std::string(100000, 'b'));
     std::atomic<bool> copying{false}, release{false};
     // Holds the copy inside its first chunk until released.
-    const ChunkCopier slow = [&](int in, int out, std::size_t len) {
+    const fs::ChunkCopier slow = [&](int in, int out, std::size_t len) {
         copying = true;
         while (!release)
             std::this_thread::yield();
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
-    CopyResult result;
+    MoveSummary result;
     std::thread copier([&] {
-        result = SafeCopy(CopyRequest{source, folder + "/", "big", "bin", Commit::NoReplace}, kNoStop, slow);
+        result = runMove(MoveRequest{{source}, folder + "/", SameNamePolicy::Rename, false}, kNoStop, {},
+                         MoveOptions{.copier = slow});
     });
     while (!copying)
         std::this_thread::yield();
@@ -80,7 +81,7 @@ TEST(StaleCopies, ACopyStillBeingWrittenIsLeftAlone) {
     EXPECT_EQ(temporaries(), 1);
     release = true;
     copier.join();
-    EXPECT_EQ(result.outcome, CopyResult::Done);
+    EXPECT_EQ(result.placed, 1u);
     EXPECT_EQ(TestDir::read(folder + "/big.bin"), std::string(100000, 'b'));
     EXPECT_EQ(temporaries(), 0);
 }

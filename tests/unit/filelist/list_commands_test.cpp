@@ -102,10 +102,14 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
     const std::vector<std::string> keys = selectedKeys(lv1);
     ASSERT_EQ(keys.size(), 5u);
     const std::atomic<bool> noStop{false};
-    const std::size_t failures = deleteFilesToTrash(keys, noStop);
-    EXPECT_EQ(failures, lockedHolds ? 1u : 0u);
-    EXPECT_EQ(deleteDoneMessage(0), "删除文件完成。");
-    EXPECT_EQ(deleteDoneMessage(1), "删除文件完成。\r\n部分文件在使用中，无法删除。");
+    const TrashFailures failures = deleteFilesToTrash(keys, noStop);
+    EXPECT_EQ(failures.count, lockedHolds ? 1u : 0u);
+    EXPECT_EQ(deleteDoneMessage(TrashFailures{}), "删除文件完成。");
+    if (lockedHolds) {
+        // The message says why, not that the file is in use.
+        EXPECT_EQ(deleteDoneMessage(failures),
+                  "删除文件完成。\r\n1个文件无法删除：\r\n" + folder + "locked/in.txt：磁盘只读");
+    }
 
     const std::size_t removed = removeGoneRows(lv1, totals, {keys.begin(), keys.end()});
     EXPECT_EQ(removed, lockedHolds ? 4u : 5u);
@@ -133,7 +137,7 @@ TEST(DeleteAndRemovalPass, AStopEndsTheDeletingAndTheRemovalPassKeepsTheListTrue
     const std::string a = dir.write("a.txt", "a");
     const std::string b = dir.write("b.txt", "b");
     std::atomic<bool> stop{true};
-    EXPECT_EQ(deleteFilesToTrash({a, b}, stop), 0u);
+    EXPECT_EQ(deleteFilesToTrash({a, b}, stop).count, 0u);
     struct stat st;
     EXPECT_EQ(::lstat(a.c_str(), &st), 0);  // nothing deleted after the stop
 

@@ -113,17 +113,17 @@ TEST(AwkwardNames, AreWalkedListedMovedAndDeletedByteForByte) {
     // Moved under the exact names, then the moved files and the empty folders to the trash.
     const std::string dst = dir.mkdir("dst") + "/";
     const MoveSummary moved =
-        RunMove(MoveRequest{scannedPaths(w.scan), dst, SameNamePolicy::Overwrite, true}, kNoStop);
+        runMove(MoveRequest{scannedPaths(w.scan), dst, SameNamePolicy::Overwrite, true}, kNoStop);
     EXPECT_EQ(moved.failed, 0u);
     std::vector<std::string> movedPaths;
     for (const std::string& name : awkwardNames()) {
-        // The move trims blanks around a name's base and extension, as designed.
-        const std::string target = dst + (name[0] == ' ' ? name.substr(1) : name);
+        // A Linux name arrives exactly as it was, blanks and all.
+        const std::string target = dst + name;
         ASSERT_EQ(TestDir::read(target), "7 bytes") << name;
         movedPaths.push_back(target);
     }
     EXPECT_TRUE(test::folderEntries(dir / "F").empty());
-    EXPECT_EQ(deleteFilesToTrash(movedPaths, kNoStop), 0u);
+    EXPECT_EQ(deleteFilesToTrash(movedPaths, kNoStop).count, 0u);
     EXPECT_TRUE(test::folderEntries(dst).empty());
 
     EmptyFolderList lv1;
@@ -168,17 +168,18 @@ TEST(AwkwardNames, PathsBeyondPathMaxAreWalkedAndNeverReportedAsDoneWhenNotDone)
         kindOf.push_back(rows.internKind(kind.ext, kind.type));
     rows.appendScan(scan, kindOf, 0);
     ASSERT_EQ(rows.count(), 1u);
-    EXPECT_EQ(deleteFilesToTrash({deepFile}, kNoStop), 1u);
+    EXPECT_EQ(deleteFilesToTrash({deepFile}, kNoStop).count, 1u);
     ScanTotals totals{1, 3};
     EXPECT_EQ(removeGoneRows(rows, totals, {deepFile}), 0u);
     EXPECT_EQ(rows.count(), 1u);
 
-    // Nor can the move: a failure in its message, the file where it was.
+    // The move reaches it from its folder's descriptor, opened level by level: moved, and said so.
     const MoveSummary moved =
-        RunMove(MoveRequest{{deepFile}, dir.mkdir("dst") + "/", SameNamePolicy::Overwrite, true}, kNoStop);
-    EXPECT_EQ(moved.failed, 1u);
-    EXPECT_NE(MoveDoneMessage(moved), "移动文件完成！");
-    EXPECT_TRUE(fs::FileExists(deepFile));
+        runMove(MoveRequest{{deepFile}, dir.mkdir("dst") + "/", SameNamePolicy::Overwrite, true}, kNoStop);
+    EXPECT_EQ(moved.failed, 0u);
+    EXPECT_EQ(moved.removed, 1u);
+    EXPECT_FALSE(fs::FileExists(deepFile));
+    EXPECT_EQ(TestDir::read(dir / "dst/deep.txt").size(), 3u);
 
     // The folder delete: the row of a folder still there stays.
     EmptyFolderList lv1;

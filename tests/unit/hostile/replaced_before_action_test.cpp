@@ -15,7 +15,6 @@
 #include "HostileTree.h"
 #include "TestDir.h"
 #include "copymove/MoveRun.h"
-#include "copymove/SafeCopy.h"
 #include "filelist/ListCommands.h"
 #include "subfolders/SubfolderList.h"
 #include "util/Trash.h"
@@ -87,7 +86,7 @@ TEST(ReplacedBeforeAction, TheMoveNeverReachesThroughWhatTookTheFilesPlace) {
         Scene s;
         c.apply(s);
         const MoveSummary summary =
-            RunMove(MoveRequest{{s.item}, s.dst, SameNamePolicy::Overwrite, true}, kNoStop);
+            runMove(MoveRequest{{s.item}, s.dst, SameNamePolicy::Overwrite, true}, kNoStop);
         s.outsideIntact();
         EXPECT_EQ(summary.failed, 0u);
         if (c.movedNothing) {
@@ -107,7 +106,7 @@ TEST(ReplacedBeforeAction, TheFileListDeleteTrashesOnlyAFileInTheRowsPlace) {
         Scene s;
         c.apply(s);
         // A folder (or a link to one) is not the row's file: left alone, and the file counts as gone.
-        EXPECT_EQ(deleteFilesToTrash({s.item}, kNoStop), 0u);
+        EXPECT_EQ(deleteFilesToTrash({s.item}, kNoStop).count, 0u);
         s.outsideIntact();
         EXPECT_EQ(test::exists(s.item), c.deleteLeavesIt);
         if (c.deleteLeavesIt && !isLink(s.item)) {
@@ -157,14 +156,15 @@ TEST(ReplacedBeforeAction, WhatTakesTheSourcesPlaceDuringTheCopyIsNeverRemoved) 
         const std::string newcomer =
             byLink ? s.dir.symlink(s.victim, "src/newcomer") : s.dir.write("src/newcomer", "NEWCOMER");
         bool swapped = false;
-        const ChunkCopier swapAtTheEnd = [&](int in, int out, std::size_t len) {
-            const ssize_t n = copyChunk(in, out, len);
-            if (n == 0 && !swapped)
+        const fs::ChunkCopier swapAtTheEnd = [&](int in, int out, std::size_t len) {
+            const ssize_t n = fs::copyChunk(in, out, len);
+            if (!swapped)
                 swapped = ::rename(newcomer.c_str(), s.item.c_str()) == 0;
             return n;
         };
         const MoveSummary summary =
-            RunMove(MoveRequest{{s.item}, s.dst, SameNamePolicy::Overwrite, true}, kNoStop, {}, swapAtTheEnd);
+            runMove(MoveRequest{{s.item}, s.dst, SameNamePolicy::Overwrite, true}, kNoStop, {},
+                    MoveOptions{.copier = swapAtTheEnd, .renameWithinFileSystem = false});
         ASSERT_TRUE(swapped);
         EXPECT_EQ(TestDir::read(s.dst + "item.txt"), "ORIGINAL");
         EXPECT_EQ(isLink(s.item), byLink);
@@ -200,8 +200,13 @@ TEST(ReplacedBeforeAction, APipeSwappedInForTheSourceIsNeverWaitedOn) {
     const bool inTime = test::finishesWithin(30s, {keptPipe}, [&] {
         const auto end = std::chrono::steady_clock::now() + 1500ms;
         while (std::chrono::steady_clock::now() < end) {
-            const CopyResult r = SafeCopy(CopyRequest{item, dst, "item", "txt", Commit::Replace}, kNoStop);
-            (r.outcome == CopyResult::Done ? copies : refused) += 1;
+            const MoveSummary r = runMove(MoveRequest{{item}, dst, SameNamePolicy::Overwrite, false}, kNoStop,
+                                          {}, MoveOptions{.renameWithinFileSystem = false});
+            (r.placed == 1 ? copies : refused) += 1;
+            if (r.placed == 1) {
+                EXPECT_EQ(TestDir::read(dst + "item.txt"), "ORIGINAL");
+                ::unlink((dst + "item.txt").c_str());
+            }
         }
     });
     done = true;
@@ -210,9 +215,6 @@ TEST(ReplacedBeforeAction, APipeSwappedInForTheSourceIsNeverWaitedOn) {
     EXPECT_GT(copies + refused, 0);
     RecordProperty("copies", copies);
     RecordProperty("refused", refused);
-    if (copies > 0) {
-        EXPECT_EQ(TestDir::read(dst + "item.txt"), "ORIGINAL");
-    }
 }
 
 }  // namespace

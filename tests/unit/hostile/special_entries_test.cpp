@@ -108,7 +108,7 @@ TEST_P(SpecialEntries, AMoveLeavesThemWhereTheyAre) {
     MoveSummary summary;
     const std::atomic<bool> noStop{false};
     neverOpensOrWaits("the move", [&] {
-        summary = RunMove(
+        summary = runMove(
             MoveRequest{
                 {specials[0], dir / "a/x.txt", specials[1]}, dir / "dst/", SameNamePolicy::Overwrite, true},
             noStop);
@@ -125,7 +125,7 @@ TEST_P(SpecialEntries, BothDeletesTrashThemUnopened) {
     std::size_t failures = 1;
     const std::atomic<bool> noStop{false};
     neverOpensOrWaits("the file list's delete",
-                      [&] { failures = deleteFilesToTrash({specials[0]}, noStop); });
+                      [&] { failures = deleteFilesToTrash({specials[0]}, noStop).count; });
     EXPECT_EQ(failures, 0u);
     EXPECT_FALSE(test::exists(specials[0]));
     struct stat st {};
