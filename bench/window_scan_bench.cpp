@@ -32,8 +32,8 @@
 #include "FindTiming.h"
 #include "TestContext.h"
 #include "app/MainWindow.h"
-#include "app/context/BusyPanel.h"
 #include "catalogue/Catalogue.h"
+#include "context/BusyPanel.h"
 #include "filelist/FileList.h"
 #include "util/ui/ReportView.h"
 

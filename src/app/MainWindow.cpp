@@ -15,12 +15,12 @@
 
 #include "app/ProgramIcon.h"
 #include "app/StartupSteps.h"
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/SpecialFolderCommands.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/FileListCommands.h"
@@ -240,7 +240,7 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     // the scan of the folders named on the command line.
     QTimer::singleShot(0, this, [this, named] {
         for (const auto& [path, verdict] : named.refused) {
-            if (const char* refusal = RefusalText(verdict))
+            if (const char* refusal = refusalText(verdict))
                 context_.prompter().error(path + "\r\n" + refusal);
         }
         startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {

@@ -17,7 +17,7 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/BusyPanel.h"
+#include "context/BusyPanel.h"
 #include "filelist/ui/ScanRunner.h"
 #include "util/DataFolder.h"
 #include "util/ui/ReportView.h"

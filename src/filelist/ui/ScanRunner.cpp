@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "filelist/FileScan.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "util/ui/ColumnSizing.h"

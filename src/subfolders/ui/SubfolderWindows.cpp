@@ -2,20 +2,21 @@
 
 #include <QWidget>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
+#include "context/AppContext.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
 
 namespace foldrune {
 
-SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), scan_(scan) {
+SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan,
+                                   QObject* parent)
+    : QObject(parent), context_(context), catalogue_(catalogue), scan_(scan) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
-        const std::size_t pos = lv2_.selectedPosition();
-        return pos == 0 ? std::string() : lv2_.path(pos);
+        const std::size_t pos = catalogue_.selectedPosition();
+        return pos == 0 ? std::string() : catalogue_.path(pos);
     };
     context_.commands().add(
         "menu_全部子文件夹", [this, selectedPath] { openAll(selectedPath()); }, /*whileBusy=*/true);

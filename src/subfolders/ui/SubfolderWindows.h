@@ -24,7 +24,7 @@ class SubfolderWindows : public QObject {
   public:
     // Registers menu_全部子文件夹 and menu_空子文件夹 in the context's command table. The
     // all-subfolders windows scan their checked rows into the main window's file list with scan.
-    SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent = nullptr);
+    SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan, QObject* parent = nullptr);
     ~SubfolderWindows() override;
 
     // A new window for this folder ("/" appended when missing); nothing for an empty path.
@@ -41,7 +41,7 @@ class SubfolderWindows : public QObject {
     void track(QWidget* window);
 
     AppContext& context_;
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
     ScanRunner& scan_;
     QList<QPointer<QWidget>> windows_;
 };

@@ -2,30 +2,21 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <memory>
-#include <tuple>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/ui/SubfolderJobs.h"
-#include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
-#include "util/ReportListModel.h"
 #include "util/Trash.h"
-#include "util/ui/AccessibleWindow.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -33,18 +24,12 @@ namespace foldrune {
 
 fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std::string folder,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      context_(context),
-      windows_(windows),
-      folder_(std::move(folder)) {
-    setObjectName(QStringLiteral("fDirListBlank"));
-    exposeAsWindow(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(windowFont());
-    jobs_ = new SubfolderJobs(context_, this);
+    : SubfolderWindow(context, windows, std::move(folder), QStringLiteral("fDirListBlank"), parent,
+                      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     buildControls();
-    buildMenu();
+    buildPopup();
+    bindPopup();
     setWindowTitle(QString::fromUtf8(kEmptyWindowCaption) + QString::fromStdString(folder_));
     resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -59,12 +44,6 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
     timer1_->start();
 }
 
-fDirListBlank::~fDirListBlank() {
-    // The view goes before the model it shows, and both before the rows.
-    delete lv1_;
-    delete model_;
-}
-
 void fDirListBlank::buildControls() {
     auto* grid = new QGridLayout(this);
     grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this), 0, 0);
@@ -77,8 +56,7 @@ void fDirListBlank::buildControls() {
     grid->addWidget(command4, 1, 2);
     grid->addWidget(command3_, 1, 3);
 
-    std::tie(lv1_, model_) = makeList(rows_, /*checkable=*/false, this);
-    lv1_->setAccessibleName(QStringLiteral("空的子文件夹列表"));
+    buildList(/*checkable=*/false, QStringLiteral("空的子文件夹列表"));
     grid->addWidget(lv1_, 2, 0, 1, 4);
     grid->setRowStretch(2, 1);
 
@@ -106,26 +84,6 @@ void fDirListBlank::buildControls() {
     idle(context_.busy());
 }
 
-void fDirListBlank::buildMenu() {
-    QMenu* under = nullptr;
-    std::tie(menuLV1_, under) = makePopup(this);
-    commands_.add(
-        "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
-    commands_.add(
-        "menu全部空子文件夹", [this] { windows_.openEmpty(selectedKey()); }, true);
-    bindMenus(this, commands_, context_.jobs());
-    connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
-}
-
-bool fDirListBlank::running() const {
-    return jobs_->running();
-}
-
-std::string fDirListBlank::selectedKey() const {
-    const std::size_t pos = rows_.selectedPosition();
-    return pos == 0 ? std::string() : rows_.key(pos);
-}
-
 bool fDirListBlank::扫描() {
     if (context_.busy())
         return false;
@@ -135,20 +93,15 @@ bool fDirListBlank::扫描() {
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started =
         jobs_->start([folder, found, &status, &stop] { *found = findEmptySubfolders(folder, stop, status); },
-                     [this, found] { showScan(*found); });
+                     [this, found] {
+                         // A stop pressed during the walk ends the listing after its first row.
+                         showScan(*found, &context_.stopFlag());
+                     });
     if (started) {
         timer1_->stop();  // a scan started by hand serves as the first one
         context_.status().setNow(QString::fromUtf8(kScanStartStatus));
     }
     return started;
-}
-
-void fDirListBlank::showScan(const std::vector<std::string>& found) {
-    // A stop pressed during the walk ends the listing after its first row.
-    listFolders(rows_, found, folder_, &context_.stopFlag());
-    AutoSizeColumns(lv1_);
-    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
-    label3_->setText(QString::number(rows_.count()));
 }
 
 void fDirListBlank::扫描空子文件夹() {
@@ -166,15 +119,9 @@ void fDirListBlank::删除选中项() {
     扫描空子文件夹();
 }
 
-void fDirListBlank::停止() {
-    context_.stopFlag() = true;
-}
-
 void fDirListBlank::closeEvent(QCloseEvent* event) {
-    // A walk still running ends at its next test; its rows never reach this window.
-    jobs_->close();
     timer1_->stop();
-    QWidget::closeEvent(event);
+    SubfolderWindow::closeEvent(event);
 }
 
 }  // namespace foldrune

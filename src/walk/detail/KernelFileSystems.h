@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
-// Which mounted file systems a walk enters. Internal to the file-system facility.
-namespace foldrune::fs {
+// Which mounted file systems a walk enters. Internal to the walk.
+namespace foldrune::walk::detail {
 
 // Whether a walk enters a folder whose file system has this statfs type. False for the kernel's
 // virtual file systems (processes, devices, control groups, tracing and the like): their files
@@ -43,4 +43,4 @@ class KernelMounts {
 // parent's and its file-system type is one of those.
 bool entersSubfolder(const KernelMounts& mounts, int parentFd, int fd, const std::string& name);
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

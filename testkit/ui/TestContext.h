@@ -7,7 +7,7 @@
 
 #include "FakePrompter.h"
 #include "MemorySettings.h"
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/Clipboard.h"

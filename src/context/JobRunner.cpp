@@ -1,4 +1,4 @@
-#include "app/context/JobRunner.h"
+#include "context/JobRunner.h"
 
 #include <QMetaObject>
 

@@ -11,7 +11,7 @@
 
 // The one folder-walk engine behind the counts, the collectors, the folder size and the file scan.
 //
-// WalkTree visits the root and its subfolders depth first, in pre-order, each folder's subfolders in
+// walkTree visits the root and its subfolders depth first, in pre-order, each folder's subfolders in
 // the order the file system lists them, exactly as this recursive procedure would:
 //
 //     walk(folder):
@@ -41,11 +41,11 @@
 //
 // Usage (count the files of the whole tree, stopping at the fixed points):
 //
-//     fs::WalkOptions opt;
+//     walk::WalkOptions opt;
 //     opt.listLevels = 100;                 // read folders at levels 0..100
 //     opt.statusPrefix = "统计目录：";
 //     long long files = 0;
-//     fs::WalkTree(root, opt, gStop, [&](const fs::Folder& f) {
+//     walk::walkTree(root, opt, gStop, [&](const walk::Folder& f) {
 //         sink.status(f.status());          // "统计目录：" + path
 //         files += f.fileCount();
 //         return f.level() < 100;           // whether to walk its subfolders
@@ -53,9 +53,11 @@
 //
 // A file scan asks for names and properties of the files (statFiles, fileNames) and reads them from
 // Folder::file(i) in listing order.
-namespace foldrune::fs {
+namespace foldrune::walk {
 
+namespace detail {
 class TreeWalker;
+}
 
 inline constexpr int kNoLevelLimit = INT_MAX;
 
@@ -84,7 +86,7 @@ struct WalkOptions {
 struct FileEntry {
     std::string_view name;  // empty unless WalkOptions::fileNames
     bool present = false;   // statFiles: it could be read and is not a folder (vanished files: false)
-    FileInfo info;          // statFiles and present only
+    fs::FileInfo info;      // statFiles and present only
 };
 
 // One folder as the walk reaches it. Valid only during the callback.
@@ -110,7 +112,7 @@ class Folder {
     FileEntry file(std::uint32_t i) const;
 
   private:
-    friend class TreeWalker;
+    friend class detail::TreeWalker;
     Folder() = default;
 
     const void* node_ = nullptr;
@@ -129,7 +131,7 @@ using FolderVisitor = std::function<bool(const Folder&)>;
 // Walks the tree under root (see above). A root that is not an existing folder visits nothing.
 // `stop` is tested after each subfolder's walk returns; the callback tests it wherever else the
 // caller's procedure does (for instance in a file loop).
-void WalkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
+void walkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
               const FolderVisitor& visit);
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk

@@ -1,4 +1,4 @@
-#include "util/fs/KernelFileSystems.h"
+#include "walk/detail/KernelFileSystems.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_set>
 
-namespace foldrune::fs {
+namespace foldrune::walk::detail {
 
 namespace {
 
@@ -158,4 +158,4 @@ bool entersMountedFolder(int fd) {
     return true;
 }
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "util/fs/WalkNode.h"
+#include "walk/detail/WalkNode.h"
 
 // Threads that read whole subtrees ahead of a walk of a tree that is not in the kernel's caches.
-// Internal to the file-system facility.
-namespace foldrune::fs {
+// Internal to the walk.
+namespace foldrune::walk::detail {
 
 // A tree on a disk answers one read at a time slowly and many at once nearly as fast, so a walk of
 // a cold tree gains from many reads in flight. The walk offers folders it has still to visit; an
@@ -53,11 +53,11 @@ class SubtreeReaders {
 
     void work();
     bool take(Job& job);
-    void readSubtree(const Job& job, DirReader& reader, Listing& scratch, std::vector<Open>& path);
-    // Reads node (claimed) below parentFd and puts it on the path when its subfolders are to be
-    // read. False when it was given back unread for want of a descriptor.
-    bool readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
-                 std::vector<Open>& path);
+    void readSubtree(const Job& job, fs::DirReader& reader, fs::Listing& scratch, std::vector<Open>& path);
+    // Claims and reads node below parentFd, and puts it on the path when its subfolders are to be
+    // read. Taken when another thread had claimed it; GivenBack for want of a descriptor.
+    ReadClaim readOne(int parentFd, Node& node, int level, fs::DirReader& reader, fs::Listing& scratch,
+                      std::vector<Open>& path);
     bool quitting() const;
 
     const WalkOptions& options_;
@@ -85,4 +85,4 @@ class DiskReadProbe {
     long last_ = 0;
 };
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

@@ -1,4 +1,4 @@
-#include "util/fs/WalkNode.h"
+#include "walk/detail/WalkNode.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,19 +6,19 @@
 #include <cerrno>
 #include <vector>
 
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
-namespace foldrune::fs {
+namespace foldrune::walk::detail {
 
-void fill(Node& node, Listing& listing) {
+void fill(Node& node, fs::Listing& listing) {
     node.listed = listing.complete;
     node.fileCount = listing.fileCount;
     if (!listing.files.records.empty()) {
-        node.files = std::make_unique<ListedFiles>();
+        node.files = std::make_unique<fs::ListedFiles>();
         node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
         node.files->names = listing.files.names;
     }
-    std::vector<SubfolderEntry>& subs = listing.subfolders;
+    std::vector<fs::SubfolderEntry>& subs = listing.subfolders;
     node.childCount = static_cast<std::uint32_t>(subs.size());
     if (!subs.empty()) {
         node.children = std::make_unique<Node[]>(subs.size());
@@ -59,7 +59,7 @@ bool isFolderAt(int dirFd, const char* name) {
 }
 
 int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              DirReader& reader, Listing& scratch, bool* noDescriptor) {
+              fs::DirReader& reader, fs::Listing& scratch, bool* noDescriptor) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kFolderOpenFlags);
     if (fd < 0 && noDescriptor && (errno == EMFILE || errno == ENFILE)) {
@@ -86,13 +86,6 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, const Kerne
     return fd;
 }
 
-void waitReady(Node& node, int seen) {
-    while (seen != kReady) {
-        node.state.wait(seen, std::memory_order_acquire);
-        seen = node.state.load(std::memory_order_acquire);
-    }
-}
-
 void markReady(Node& node) {
     node.state.store(kReady, std::memory_order_release);
     node.state.notify_all();
@@ -103,4 +96,13 @@ void giveBack(Node& node) {
     node.state.notify_all();
 }
 
-}  // namespace foldrune::fs
+bool awaitRead(Node& node) {
+    int seen = node.state.load(std::memory_order_acquire);
+    while (seen == kClaimed) {
+        node.state.wait(kClaimed, std::memory_order_acquire);
+        seen = node.state.load(std::memory_order_acquire);
+    }
+    return seen == kReady;
+}
+
+}  // namespace foldrune::walk::detail

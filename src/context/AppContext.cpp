@@ -1,6 +1,6 @@
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 
-#include "app/context/BusyPanel.h"
+#include "context/BusyPanel.h"
 
 namespace foldrune {
 

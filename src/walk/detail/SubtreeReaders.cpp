@@ -1,12 +1,12 @@
-#include "util/fs/SubtreeReaders.h"
+#include "walk/detail/SubtreeReaders.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
-namespace foldrune::fs {
+namespace foldrune::walk::detail {
 
 namespace {
 
@@ -83,8 +83,8 @@ bool SubtreeReaders::take(Job& job) {
 }
 
 void SubtreeReaders::work() {
-    DirReader reader;
-    Listing scratch;
+    fs::DirReader reader;
+    fs::Listing scratch;
     std::vector<Open> path;
     Job job;
     while (take(job)) {
@@ -96,8 +96,10 @@ void SubtreeReaders::work() {
     }
 }
 
-void SubtreeReaders::readSubtree(const Job& job, DirReader& reader, Listing& scratch, std::vector<Open>& path) {
-    if (quitting() || !claim(*job.node) || !readOne(job.parentFd, *job.node, job.level, reader, scratch, path))
+void SubtreeReaders::readSubtree(const Job& job, fs::DirReader& reader, fs::Listing& scratch,
+                                 std::vector<Open>& path) {
+    if (quitting() ||
+        readOne(job.parentFd, *job.node, job.level, reader, scratch, path) == ReadClaim::GivenBack)
         return;
     while (!path.empty() && !quitting()) {
         Open& open = path.back();
@@ -107,30 +109,27 @@ void SubtreeReaders::readSubtree(const Job& job, DirReader& reader, Listing& scr
             continue;
         }
         Node& child = open.node->children[open.next++];
-        if (child.link || !claim(child))
+        if (child.link)
             continue;
         const int parentFd = open.fd;  // `open` may move when the child is put on the path
-        if (!readOne(parentFd, child, open.level + 1, reader, scratch, path))
+        if (readOne(parentFd, child, open.level + 1, reader, scratch, path) == ReadClaim::GivenBack)
             return;
     }
 }
 
-bool SubtreeReaders::readOne(int parentFd, Node& node, int level, DirReader& reader, Listing& scratch,
-                             std::vector<Open>& path) {
-    bool noDescriptor = false;
-    const int fd = readChild(parentFd, node, options_, mounts_, reader, scratch, &noDescriptor);
-    if (noDescriptor) {
-        giveBack(node);
-        return false;
-    }
-    const bool descend = fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels &&
-                         path.size() < kMaxOpen;
-    markReady(node);
-    if (descend)
+ReadClaim SubtreeReaders::readOne(int parentFd, Node& node, int level, fs::DirReader& reader,
+                                  fs::Listing& scratch, std::vector<Open>& path) {
+    int fd = -1;
+    const ReadClaim claim = claimAndRead(
+        node, [parentFd] { return parentFd; }, options_, mounts_, reader, scratch, /*mayGiveBack=*/true, fd);
+    if (claim != ReadClaim::Read)
+        return claim;
+    if (fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels &&
+        path.size() < kMaxOpen)
         path.push_back({&node, fd, 0, level});
     else if (fd >= 0)
         ::close(fd);
-    return true;
+    return claim;
 }
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

@@ -1,6 +1,6 @@
 // Which mounted file systems the walks enter: the rule by type, the mount-table lookup, and the
 // mounts of this machine.
-#include "util/fs/KernelFileSystems.h"
+#include "walk/detail/KernelFileSystems.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "TestDir.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
-namespace foldrune::fs {
+namespace foldrune::walk::detail {
 namespace {
 
 TEST(KernelFileSystems, EntersEveryTypeButTheKernelsVirtualOnes) {
@@ -151,7 +151,7 @@ TEST(KernelFileSystems, WalksDoNotEnterThem) {
         std::atomic<bool> stop{false};
         WalkOptions options;
         options.listLevels = 1;
-        WalkTree(parent, options, stop, [&](const Folder& f) {
+        walkTree(parent, options, stop, [&](const Folder& f) {
             if (f.path() == m.point) {
                 seen = true;
                 const bool kernel = kKernelTypeNames.contains(m.type);
@@ -171,4 +171,4 @@ TEST(KernelFileSystems, WalksDoNotEnterThem) {
 }
 
 }  // namespace
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

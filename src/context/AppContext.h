@@ -5,9 +5,9 @@
 #include <atomic>
 #include <functional>
 
-#include "app/context/CommandTable.h"
-#include "app/context/JobRunner.h"
-#include "app/context/StatusText.h"
+#include "context/CommandTable.h"
+#include "context/JobRunner.h"
+#include "context/StatusText.h"
 
 namespace foldrune {
 

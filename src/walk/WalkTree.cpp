@@ -1,4 +1,4 @@
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "util/fs/DirListing.h"
-#include "util/fs/FdChain.h"
-#include "util/fs/KernelFileSystems.h"
-#include "util/fs/SubtreeReaders.h"
-#include "util/fs/WalkNode.h"
+#include "walk/detail/FdChain.h"
+#include "walk/detail/KernelFileSystems.h"
+#include "walk/detail/SubtreeReaders.h"
+#include "walk/detail/WalkNode.h"
 
-namespace foldrune::fs {
+namespace foldrune::walk {
 
 namespace {
 
@@ -33,16 +33,18 @@ constexpr int kColdSamples = 3;
 }  // namespace
 
 FileEntry Folder::file(std::uint32_t i) const {
-    const ListedFiles* files = static_cast<const Node*>(node_)->files.get();
+    const fs::ListedFiles* files = static_cast<const detail::Node*>(node_)->files.get();
     if (!files || i >= files->records.size())
         return {};
-    const ListedFile& rec = files->records[i];
+    const fs::ListedFile& rec = files->records[i];
     FileEntry entry;
     entry.name = std::string_view(files->names).substr(rec.nameOffset, rec.nameLength);
     entry.present = rec.present;
     entry.info = rec.info;
     return entry;
 }
+
+namespace detail {
 
 // One walk: the visiting thread's pre-order loop, and the optional reader that works through the
 // same tree from its far end (last subfolders first) until the two meet. Each folder is read by
@@ -51,7 +53,11 @@ class TreeWalker {
   public:
     TreeWalker(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
                const FolderVisitor& visit)
-        : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root),
+        : root_(root),
+          options_(options),
+          stop_(stop),
+          visit_(visit),
+          chain_(root),
           coldSeen_(options.readAhead && options.subtreeReading == WalkOptions::SubtreeReading::Always) {}
 
     ~TreeWalker() {
@@ -67,8 +73,8 @@ class TreeWalker {
   private:
     struct Frame {
         Node* node;
-        std::uint32_t next;   // index of the next subfolder to walk
-        std::size_t pathEnd;  // length of path_ when this folder is the deepest
+        std::uint32_t next;           // index of the next subfolder to walk
+        std::size_t pathEnd;          // length of path_ when this folder is the deepest
         std::uint32_t offerFrom = 0;  // subfolders before this one were considered for the readers
     };
     struct AheadFrame {
@@ -108,8 +114,8 @@ class TreeWalker {
     // them, so a walk down a long chain of single folders does not look at every level each time.
     std::size_t offeredBelow_ = 0;
     FdChain chain_;
-    DirReader reader_;
-    Listing scratch_;
+    fs::DirReader reader_;
+    fs::Listing scratch_;
     FolderId rootId_;
     int readsByWalk_ = 0;
     bool aheadTried_ = false;
@@ -126,9 +132,9 @@ class TreeWalker {
 void TreeWalker::run() {
     if (root_.empty())
         return;
-    int rootFd = openFolder(root_, O_RDONLY).release();
+    int rootFd = fs::openFolder(root_, O_RDONLY).release();
     if (rootFd < 0) {
-        rootNode_.exists = FolderExists(root_);
+        rootNode_.exists = fs::FolderExists(root_);
     } else {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
@@ -211,26 +217,22 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
         return true;
     }
     // A thread reading ahead may give a folder back unread (it ran out of descriptors): then the
-    // walk reads it itself.
-    for (int seen = child.state.load(std::memory_order_acquire); seen != kReady;
-         seen = child.state.load(std::memory_order_acquire)) {
-        if (seen != kUnclaimed) {
-            child.state.wait(seen, std::memory_order_acquire);
-            continue;
-        }
-        int parentFd = chain_.top();
-        if (parentFd < 0)
+    // walk claims it again and reads it itself.
+    for (;;) {
+        const ReadClaim claim = claimAndRead(
+            child, [this] { return chain_.top(); }, options_, *mounts_, reader_, scratch_,
+            /*mayGiveBack=*/false, fd);
+        if (claim == ReadClaim::NoParent)
             return false;
-        if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-            fd = readChild(parentFd, child, options_, *mounts_, reader_, scratch_);
-            markReady(child);
+        if (claim == ReadClaim::Read) {
             ++readsByWalk_;
             watchForDisk();
             offerWork();
             return true;
         }
+        if (awaitRead(child))
+            return true;
     }
-    return true;
 }
 
 bool TreeWalker::visitNode(Node& node, int level) {
@@ -260,7 +262,7 @@ void TreeWalker::maybeStartReadAhead() {
     static const bool severalCores = std::thread::hardware_concurrency() >= 2;
     if (!severalCores)
         return;
-    int rootFd = openFolder(root_, O_RDONLY).release();
+    int rootFd = fs::openFolder(root_, O_RDONLY).release();
     if (rootFd < 0)
         return;
     FolderId id = folderIdOf(rootFd);
@@ -272,8 +274,8 @@ void TreeWalker::maybeStartReadAhead() {
 }
 
 void TreeWalker::watchForDisk() {
-    if (coldSeen_ || !options_.readAhead || options_.subtreeReading != WalkOptions::SubtreeReading::WhenCold ||
-        readsByWalk_ % kProbeEvery != 0)
+    if (coldSeen_ || !options_.readAhead ||
+        options_.subtreeReading != WalkOptions::SubtreeReading::WhenCold || readsByWalk_ % kProbeEvery != 0)
         return;
     if (probe_.wentToDisk() && ++coldSamples_ >= kColdSamples)
         coldSeen_ = true;
@@ -312,8 +314,8 @@ void TreeWalker::offerWork() {
 void TreeWalker::readAhead(int rootFd, FolderId rootId) {
     FdChain chain(root_);
     chain.push(nullptr, rootFd, rootId);
-    DirReader reader;
-    Listing scratch;
+    fs::DirReader reader;
+    fs::Listing scratch;
     std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0, true}};
     // Frames below this index have nothing left to read: the walk has been there.
     std::size_t floor = 0;
@@ -334,22 +336,12 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
         if (!firstOfWalked) {
             // The first subfolder of a folder the walk has reached is the walk's next step: it is
             // left to the walk. Any other is read here unless the walk has claimed it already.
-            int seen = child.state.load(std::memory_order_acquire);
-            if (seen == kUnclaimed) {
-                int parentFd = chain.top();
-                if (parentFd < 0)
-                    break;
-                if (child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel)) {
-                    bool noDescriptor = false;
-                    fd = readChild(parentFd, child, options_, *mounts_, reader, scratch, &noDescriptor);
-                    if (noDescriptor) {
-                        giveBack(child);
-                        break;
-                    }
-                    markReady(child);
-                    walked = false;
-                }
-            }
+            const ReadClaim claim = claimAndRead(
+                child, [&chain] { return chain.top(); }, options_, *mounts_, reader, scratch,
+                /*mayGiveBack=*/true, fd);
+            if (claim == ReadClaim::NoParent || claim == ReadClaim::GivenBack)
+                break;
+            walked = claim == ReadClaim::Taken;
             // The walk has come this far: everything before this folder is its own.
             if (walked)
                 floor = frames.size();
@@ -387,10 +379,12 @@ bool TreeWalker::awaitWalk(Node& node) const {
     return true;
 }
 
-void WalkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
+}  // namespace detail
+
+void walkTree(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
               const FolderVisitor& visit) {
-    TreeWalker walker(root, options, stop, visit);
+    detail::TreeWalker walker(root, options, stop, visit);
     walker.run();
 }
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk

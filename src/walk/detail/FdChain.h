@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The descriptors of the folders on one walk's current path. Internal to the file-system facility.
-namespace foldrune::fs {
+// The descriptors of the folders on one walk's current path. Internal to the walk.
+namespace foldrune::walk::detail {
 
 // Identity of an open folder, to tell whether a re-opened path is still the same folder.
 struct FolderId {
@@ -67,4 +67,4 @@ class FdChain {
 // Identity of an open descriptor.
 FolderId folderIdOf(int fd);
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

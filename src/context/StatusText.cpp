@@ -1,4 +1,4 @@
-#include "app/context/StatusText.h"
+#include "context/StatusText.h"
 
 namespace foldrune {
 

@@ -18,7 +18,7 @@
 // entries, Chinese names and names with spaces, links to files, dangling links, links to folders
 // and a link cycle. File contents are holes (files are sized, not written), so a large tree takes
 // little disk space; sizes still follow a long-tailed spread.
-namespace foldrune::bench {
+namespace foldrune::test {
 
 struct TreeStats {
     std::uint64_t files = 0;    // regular files created
@@ -180,4 +180,4 @@ class TreeGenerator {
     std::vector<Folder> folders_;
 };
 
-}  // namespace foldrune::bench
+}  // namespace foldrune::test

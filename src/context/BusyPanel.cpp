@@ -1,4 +1,4 @@
-#include "app/context/BusyPanel.h"
+#include "context/BusyPanel.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <functional>
 
-#include "app/context/StatusText.h"
+#include "context/StatusText.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "util/fs/FdChain.h"
+#include "walk/detail/FdChain.h"
 
 #include "util/fs/FileSystem.h"
 
@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace foldrune::fs {
+namespace foldrune::walk::detail {
 
 namespace {
 
@@ -90,7 +90,7 @@ int FdChain::top() {
     }
     for (std::size_t i = first; i <= last; ++i) {
         Level& level = levels_[i];
-        int fd = i == 0 ? openFolder(rootPath_, O_RDONLY).release()
+        int fd = i == 0 ? fs::openFolder(rootPath_, O_RDONLY).release()
                         : ::openat(levels_[i - 1].fd, level.name->c_str(), kOpenFlags | O_NOFOLLOW);
         if (!adopt(level, fd)) {
             level.failed = true;
@@ -132,4 +132,4 @@ void FdChain::dropSpare() {
     spareFd_ = -1;
 }
 
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk::detail

@@ -8,14 +8,16 @@
 #include <filesystem>
 #include <sstream>
 
-#include "../../../bench/TreeGenerator.h"
+#include "LongPath.h"
 #include "TestDir.h"
-#include "util/fs/FdChain.h"
-#include "util/fs/TreeWalk.h"
+#include "TreeGenerator.h"
+#include "walk/WalkTree.h"
+#include "walk/detail/FdChain.h"
 
-namespace foldrune::fs {
+namespace foldrune::walk {
 namespace {
 
+using detail::FdChain;
 using test::TestDir;
 
 // Everything a callback can see of a walk, one line per folder.
@@ -39,13 +41,13 @@ enum class Mode { OneThread, ReadAhead, Subtrees };
 
 // Walks with the given options; refuses to enter folders whose name holds "src"; raises the stop
 // flag at the stopAt-th folder (0: never).
-Trace walk(const std::string& root, WalkOptions options, Mode mode, std::size_t stopAt = 0) {
+Trace traceWalk(const std::string& root, WalkOptions options, Mode mode, std::size_t stopAt = 0) {
     options.readAhead = mode != Mode::OneThread;
     options.subtreeReading =
         mode == Mode::Subtrees ? WalkOptions::SubtreeReading::Always : WalkOptions::SubtreeReading::Never;
     std::atomic<bool> stop{false};
     Trace trace;
-    WalkTree(root, options, stop, [&](const Folder& f) {
+    walkTree(root, options, stop, [&](const Folder& f) {
         trace.add(f);
         if (trace.lines.size() == stopAt)
             stop = true;
@@ -58,9 +60,9 @@ class ReadAhead : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new TestDir;
-        bench::TreeStats stats;
+        test::TreeStats stats;
         std::string error;
-        ASSERT_TRUE(bench::TreeGenerator(6000, 5, 12).make(dir_->path() + "/tree", stats, error)) << error;
+        ASSERT_TRUE(test::TreeGenerator(6000, 5, 12).make(dir_->path() + "/tree", stats, error)) << error;
     }
     static void TearDownTestSuite() { delete dir_; }
     static std::string root() { return dir_->path() + "/tree"; }
@@ -80,11 +82,11 @@ TEST_F(ReadAhead, SameVisitsInTheSameOrder) {
         options.statFiles = c.stat;
         options.fileNames = c.names;
         options.statusPrefix = "统计目录：";
-        Trace one = walk(root(), options, Mode::OneThread);
+        Trace one = traceWalk(root(), options, Mode::OneThread);
         ASSERT_GT(one.lines.size(), 1u);
         for (int round = 0; round < 5; ++round) {
             for (Mode mode : {Mode::ReadAhead, Mode::Subtrees}) {
-                EXPECT_EQ(walk(root(), options, mode).lines, one.lines)
+                EXPECT_EQ(traceWalk(root(), options, mode).lines, one.lines)
                     << "levels " << c.listLevels << " round " << round << " mode " << int(mode);
             }
         }
@@ -95,9 +97,9 @@ TEST_F(ReadAhead, StopGivesTheSamePartialWalk) {
     WalkOptions options;
     options.statFiles = true;
     for (std::size_t stopAt : {1, 2, 17, 40, 150}) {
-        Trace one = walk(root(), options, Mode::OneThread, stopAt);
+        Trace one = traceWalk(root(), options, Mode::OneThread, stopAt);
         for (Mode mode : {Mode::ReadAhead, Mode::Subtrees})
-            EXPECT_EQ(walk(root(), options, mode, stopAt).lines, one.lines) << "stop at " << stopAt;
+            EXPECT_EQ(traceWalk(root(), options, mode, stopAt).lines, one.lines) << "stop at " << stopAt;
         EXPECT_GE(one.lines.size(), stopAt);
     }
 }
@@ -113,12 +115,37 @@ TEST_F(ReadAhead, SubtreeReadersLeaveNoDescriptorOpen) {
     const int before = openDescriptors();
     WalkOptions options;
     options.statFiles = true;
-    walk(root(), options, Mode::Subtrees);
-    walk(root(), options, Mode::Subtrees, 30);
+    traceWalk(root(), options, Mode::Subtrees);
+    traceWalk(root(), options, Mode::Subtrees, 30);
     EXPECT_EQ(openDescriptors(), before);
 }
 
 // A level closed to keep few descriptors open is re-opened only when it is still the same folder.
+// A walk starts at a root longer than the system takes in one call and lists it.
+TEST(WalkTree, StartsAtARootLongerThanPathMax) {
+    TestDir t;
+    t.mkdir("target/inner");
+    test::LongPath chain(t.path());
+    ASSERT_TRUE(chain.made());
+    ASSERT_EQ(::mkdirat(chain.bottom(), "sub", 0755), 0);
+    chain.remove("sub");
+    ASSERT_EQ(::close(::openat(chain.bottom(), "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
+    chain.remove("file");
+    ASSERT_EQ(::symlinkat((t / "target").c_str(), chain.bottom(), "link"), 0);
+    chain.remove("link");
+    const std::string deep = chain.path();
+    ASSERT_GT(deep.size(), 4096u);
+
+    std::atomic<bool> stop{false};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;
+    walkTree(deep, {}, stop, [&](const Folder& f) {
+        counts.emplace_back(f.folderCount(), f.fileCount());
+        return f.level() == 0;
+    });
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts[0], (std::pair<std::uint32_t, std::uint32_t>{2, 1}));  // sub and link; file
+}
+
 TEST(FdChain, ReopensClosedLevelsOnlyWhenTheyAreTheSameFolder) {
     TestDir t;
     const std::size_t depth = FdChain::kWindow + 6;
@@ -194,4 +221,4 @@ TEST(FdChain, LevelsPushedWithoutDescriptorsAreReachedFromNearTheBottom) {
 }
 
 }  // namespace
-}  // namespace foldrune::fs
+}  // namespace foldrune::walk

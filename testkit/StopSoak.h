@@ -36,7 +36,7 @@
 //   - a move: every file exactly once, at its source or in the destination, with its bytes, and no
 //     temporary copy left behind.
 // Used by bench/stop_soak.cpp (long runs under the sanitizers) and by a short logic test.
-namespace foldrune::bench {
+namespace foldrune::test {
 
 struct SoakOptions {
     std::string tree;      // the tree the walks run on; never changed by the soak
@@ -410,4 +410,4 @@ inline SoakReport runStopSoak(const SoakOptions& options) {
     return report;
 }
 
-}  // namespace foldrune::bench
+}  // namespace foldrune::test

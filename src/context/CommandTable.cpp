@@ -1,4 +1,4 @@
-#include "app/context/CommandTable.h"
+#include "context/CommandTable.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/context/JobRunner.h"
+#include "context/JobRunner.h"
 
 namespace foldrune {
 
