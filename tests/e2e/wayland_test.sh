@@ -88,11 +88,12 @@ catalogue_ink() {
   local shot=$1 skip=${2:-0} column frame_top="" frame_bottom="" split="" y colour
   column=$(convert "$shot" -crop 1x800+640+0 +repage txt:- | sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p')
   while read -r y colour; do
-    if [[ $colour == "#00C000" ]]; then
+    # Weston's screenshots may round a channel down by one.
+    if [[ $colour =~ ^#00(BF|C0)00$ ]]; then
       split=$y
       break
     fi
-    if [[ $colour == "#B8B8B8" ]]; then
+    if [[ $colour =~ ^#B[78]B[78]B[78]$ ]]; then
       [[ -z "$frame_top" ]] && frame_top=$y
       frame_bottom=$y
     fi
