@@ -22,7 +22,7 @@ namespace foldrune {
 // mScanTotalBytes when rows leave the list.
 struct ScanTotals {
     std::int32_t mScanDirCount = 0;
-    double mScanTotalBytes = 0;
+    std::uint64_t mScanTotalBytes = 0;  // in bytes, exactly: removals take off each row's own size
 };
 
 // Builds the rows of a scan in one batch: one row per record, in walk order, with its kind's icon.

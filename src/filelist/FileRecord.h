@@ -65,7 +65,7 @@ struct ScanResult {
     PodBuffer<FolderRun> folderRuns;  // by record index
     std::vector<FileKind> kinds;
     std::int32_t mScanDirCount = 0;  // folders visited ("目录总数")
-    double mScanTotalBytes = 0;      // bytes of the files recorded ("目录大小")
+    std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
     bool stopped = false;            // the stop flag ended the walk
 
     // Appends a record of a file in the folder whose text is number folder.

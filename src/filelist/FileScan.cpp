@@ -128,7 +128,7 @@ class ScanWalk {
         r.created = file.info.created;
         r.kind = kinds_.kindOf(file.name);
         result_.append(r, folderAt);
-        result_.mScanTotalBytes += static_cast<double>(file.info.size);
+        result_.mScanTotalBytes += static_cast<std::uint64_t>(file.info.size);
     }
 
     ScanContext& ctx_;

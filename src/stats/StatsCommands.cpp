@@ -76,7 +76,7 @@ void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& r
     stats::WalkContext ctx{stop, progress};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;
-        if (!command.checkedOnly || rows[i].checked) {
+        if ((!command.checkedOnly || rows[i].checked) && rows[i].available) {
             hooks.placeholder(pos, placeholderText(command.kind), command.followRow);
             hooks.value(pos, statValueText(command, rows[i].path, ctx));
         }

@@ -43,6 +43,7 @@ const char* placeholderText(StatKind kind);
 struct StatsRow {
     std::string path;
     bool checked = false;
+    bool available = true;  // false: the folder was not there at start-up; the row is skipped
 };
 
 // How the command loop talks to the window. Positions are from 1.
@@ -56,7 +57,7 @@ struct StatsHooks {
 std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx);
 
 // The command's loop over the rows taken when it started: for every row it works on (all, or the
-// checked ones) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
+// checked ones, of those whose folders are available) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
 // A stopped walk leaves its partial value in the row. Runs on the worker.
 void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
                      const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);

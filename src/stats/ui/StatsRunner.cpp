@@ -24,7 +24,7 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     auto rows = std::make_shared<std::vector<StatsRow>>();
     rows->reserve(catalogue_.count());
     for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
-        rows->push_back({catalogue_.path(pos), catalogue_.checked(pos)});
+        rows->push_back({catalogue_.path(pos), catalogue_.checked(pos), catalogue_.available(pos)});
 
     context_.beginBusy(busyPanel_, QString::fromUtf8(command.busyText));
     const int column = command.column;
