@@ -318,6 +318,40 @@ TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     EXPECT_EQ(saveFailedMessage(listFile), "无法保存文件夹列表：" + listFile);
 }
 
+// Whether the list file can be saved is told at start-up, with the reason, without writing.
+TEST_F(ListFileTest, WhyTheListFileCannotBeSavedIsFoundWithoutWriting) {
+    const std::string plain = dir.write("plain", "x");
+    const std::string readOnly = dir.mkdir("ro");
+    const std::string lockedFile = dir.write("lf/文件夹列表文件.txt", "1|a|/x/\r\n");
+    ::chmod(readOnly.c_str(), 0555);
+    ::chmod(lockedFile.c_str(), 0444);
+    const std::string asFolder = dir.mkdir("f/文件夹列表文件.txt");
+    const struct {
+        const char* what;
+        std::string file;
+        std::string problem;  // empty: a save can go ahead
+    } cases[] = {
+        {"a file that is there", dir.write("ok/文件夹列表文件.txt", ""), ""},
+        {"no file yet", dir.mkdir("new") + "/文件夹列表文件.txt", ""},
+        {"a folder in its place", asFolder, "文件夹列表文件的位置上是一个文件夹：" + asFolder},
+        {"a read-only data folder", readOnly + "/文件夹列表文件.txt", "数据文件夹不可写入：" + readOnly},
+        {"a read-only list file", lockedFile, "文件夹列表文件是只读的：" + lockedFile},
+        {"a data folder that is a file", plain + "/文件夹列表文件.txt", "数据文件夹的位置上是一个文件：" + plain},
+        {"HOME is a file", plain + "/.local/share/Foldrune/文件夹列表文件.txt",
+         "数据文件夹无法创建，路径上的 " + plain + " 是一个文件"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::runWithoutOverride([&] { return listFileWriteProblem(c.file); }), c.problem) << c.what;
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_EQ(folderEntries(dir / "ok"), std::vector<std::string>{"文件夹列表文件.txt"});
+    EXPECT_EQ(folderEntries(dir / "new"), std::vector<std::string>{});
+
+    EXPECT_EQ(saveFailedMessage("/l.txt", "数据文件夹不可写入：/d"), "无法保存文件夹列表：/l.txt\r\n原因：数据文件夹不可写入：/d");
+    EXPECT_EQ(cannotSaveAtStartMessage("/l.txt", "r"),
+              "文件夹列表文件无法保存：/l.txt\r\n原因：r\r\n本次对文件夹列表的修改在退出时将无法保存。");
+}
+
 TEST_F(ListFileTest, AReadOnlyDataFolderStillLoads) {
     dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
     ::chmod(data.c_str(), 0555);

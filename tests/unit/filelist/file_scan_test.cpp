@@ -11,6 +11,7 @@
 
 #include "FileListTestEnv.h"
 #include "TestDir.h"
+#include "WithoutOverride.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
 #include "filelist/FileTimes.h"
@@ -54,6 +55,29 @@ std::int64_t createdOf(const std::string& path) {
     if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &sx) != 0)
         return -1;
     return (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+}
+
+// Folders whose listings cannot be read are counted and named, and the finished text says how many.
+TEST(FileScan, UnreadableFoldersAreCountedAndNamed) {
+    TestDir t;
+    t.write("top/a.txt", "x");
+    t.write("top/locked/secret.txt", "x");
+    t.write("top/sub/also/hidden.txt", "x");
+    ::chmod((t / "top/locked").c_str(), 0);
+    ::chmod((t / "top/sub/also").c_str(), 0);
+    Scan s;
+    const ScanTotals totals = test::runWithoutOverride([&] { return s.run({t / "top"}, true, 0); });
+    ::chmod((t / "top/locked").c_str(), 0755);
+    ::chmod((t / "top/sub/also").c_str(), 0755);
+    EXPECT_EQ(s.lv1.count(), 1u);
+    EXPECT_EQ(totals.unreadable.count, 2u);
+    EXPECT_EQ(std::set<std::string>(totals.unreadable.first.begin(), totals.unreadable.first.end()),
+              (std::set<std::string>{t / "top/locked", t / "top/sub/also"}));
+    EXPECT_NE(scanDoneStatus(0, totals.unreadable).find("（2 个文件夹无法读取）"), std::string::npos);
+    EXPECT_EQ(scanDoneStatus(0, {}).find("无法读取"), std::string::npos);
+    const std::string tip = unreadableFoldersTip(totals.unreadable);
+    EXPECT_NE(tip.find(t / "top/locked"), std::string::npos);
+    EXPECT_EQ(unreadableFoldersTip({}), "");
 }
 
 TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
