@@ -318,9 +318,9 @@ std::string listFileWriteProblem(const std::string& listFile) {
             file = real;
             std::free(real);
         }
-    } else if (errno != ENOENT) {
+    } else if (errno != ENOENT && errno != ENOTDIR) {
         return describe(listFile, errno);
-    } else if (isLink(listFile)) {
+    } else if (errno == ENOENT && isLink(listFile)) {
         return "文件夹列表文件是一个链接，它指向的位置不存在：" + listFile;
     }
     const std::size_t cut = file.rfind('/');
