@@ -99,7 +99,7 @@ TEST(LoadComboList, BytesThatAreGb18030AndUtf8Alike) {
         {"UTF-8 with LF", "/nowhere/数据/\n", {"/nowhere/数据/"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(decodeTextFile(c.bytes).utf8) << c.what;  // the bytes are valid UTF-8
+        ASSERT_TRUE(isValidUtf8(c.bytes)) << c.what;
         const auto h = LoadComboList(dir.write("SaveList.dat", c.bytes));
         ASSERT_TRUE(h) << c.what;
         EXPECT_EQ(h->items(), c.items) << c.what;

@@ -87,7 +87,7 @@ TEST(DesktopEntry, ATerminalEditorStartsInTheDesktopsTerminal) {
     const auto fakeTerminal = [&](const char* name) {
         const std::string file = dir.write("bin/" + std::string(name),
                                            "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out +
-                                               ".tmp' && mv '" + out + ".tmp' '" + out + "'\n");
+                                               ".tmp' && /bin/mv '" + out + ".tmp' '" + out + "'\n");
         ::chmod(file.c_str(), 0755);
         return file;
     };
