@@ -49,11 +49,14 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     };
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
+    auto unreadable = std::make_shared<std::uint32_t>(0);
     return jobs.start(
-        [&command, rows, hooks, &status, &stop] { runStatsCommand(command, *rows, stop, status, hooks); },
-        [this, &command, then = std::move(then)] {
+        [&command, rows, hooks, &status, &stop, unreadable] {
+            *unreadable = runStatsCommand(command, *rows, stop, status, hooks);
+        },
+        [this, &command, unreadable, then = std::move(then)] {
             AutoSizeColumns(view_);
-            context_.endBusy(busyPanel_, QString::fromUtf8(command.completionText));
+            context_.endBusy(busyPanel_, QString::fromStdString(statsCompletionText(command, *unreadable)));
             if (then)
                 then();
         });
