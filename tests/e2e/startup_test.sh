@@ -8,7 +8,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-fresh_work "$work"
+in_own_session "$work" "$@"
 tree="$work/tree"
 mkdir -p "$tree/照片" "$tree/docs" "$tree/空 格"
 touch "$tree/照片/a.jpg" "$tree/docs/b.txt"
@@ -29,6 +29,7 @@ printf '%s\r\n' \
 printf '  1 | 空格 目录 | %s  ' "$tree/空 格" | iconv -f UTF-8 -t GB18030 >>"$data/文件夹列表文件.txt"
 
 start_desktop "$work"
+start_accessibility "$work"
 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
 
@@ -38,8 +39,8 @@ window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") 
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "$caption" ]] || fail "caption is '$name', expected '$caption'"
 
-# Let the start-up counts finish, then keep a picture of the window.
-sleep 2
+# Once the start-up counts have finished, keep a picture of the window.
+wait_label "" '^统计全部目录下层文件数完成！$'
 import -window root "$work/screenshot.png" || fail "no screenshot"
 
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
