@@ -97,7 +97,8 @@ ScanHeaderTexts scanStartLabels() {
 
 ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
     return {"文件总数：" + std::to_string(rows), "目录总数：" + std::to_string(totals.mScanDirCount),
-            "目录大小：" + 格式化文件大小(static_cast<double>(totals.mScanTotalBytes)), "文件种类：" + std::to_string(kinds),
+            "目录大小：" + 格式化文件大小(static_cast<double>(totals.mScanTotalBytes)),
+            "文件种类：" + std::to_string(kinds),
             "扫描文件所用时间：" + formatNumber(seconds, 1, false) + "秒"};
 }
 

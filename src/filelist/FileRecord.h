@@ -79,10 +79,10 @@ struct ScanResult {
     PodBuffer<FileRecord> records;
     PodBuffer<FolderRun> folderRuns;  // by record index
     std::vector<FileKind> kinds;
-    std::int32_t mScanDirCount = 0;  // folders visited ("目录总数")
+    std::int32_t mScanDirCount = 0;     // folders visited ("目录总数")
     std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
     UnreadableFolders unreadable;       // folders whose listings could not be read
-    bool stopped = false;            // the stop flag ended the walk
+    bool stopped = false;               // the stop flag ended the walk
 
     // Appends a record of a file in the folder whose text is number folder.
     void append(const FileRecord& record, std::uint32_t folder) {

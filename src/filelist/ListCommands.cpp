@@ -20,7 +20,6 @@ std::vector<std::string> kindExtensions(const FileList& lv1) {
     return out;
 }
 
-
 }  // namespace
 
 std::string menuExtension(std::string_view ext) {

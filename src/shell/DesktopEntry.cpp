@@ -148,7 +148,8 @@ std::optional<std::string> desktopEntryValue(std::string_view text, std::string_
             inEntry = line == "[Desktop Entry]";
             continue;
         }
-        if (inEntry && line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=')
+        if (inEntry && line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=')
             return std::string(line.substr(key.size() + 1));
     }
     return std::nullopt;
@@ -162,10 +163,17 @@ struct Terminal {
 };
 const std::vector<Terminal>& terminals() {
     static const std::vector<Terminal> list = {
-        {"x-terminal-emulator", {"-e"}}, {"gnome-terminal", {"--"}}, {"konsole", {"-e"}},
-        {"xfce4-terminal", {"-x"}},      {"mate-terminal", {"-x"}},  {"terminator", {"-x"}},
-        {"alacritty", {"-e"}},           {"kitty", {}},              {"foot", {}},
-        {"urxvt", {"-e"}},               {"xterm", {"-e"}},
+        {"x-terminal-emulator", {"-e"}},
+        {"gnome-terminal", {"--"}},
+        {"konsole", {"-e"}},
+        {"xfce4-terminal", {"-x"}},
+        {"mate-terminal", {"-x"}},
+        {"terminator", {"-x"}},
+        {"alacritty", {"-e"}},
+        {"kitty", {}},
+        {"foot", {}},
+        {"urxvt", {"-e"}},
+        {"xterm", {"-e"}},
     };
     return list;
 }

@@ -72,7 +72,8 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
 }
 
 std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
-                              const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks) {
+                              const std::atomic<bool>& stop, ProgressSink& progress,
+                              const StatsHooks& hooks) {
     stats::WalkContext ctx{stop, progress};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;

@@ -57,8 +57,8 @@ struct StatsHooks {
 std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx);
 
 // The command's loop over the rows taken when it started: for every row it works on (all, or the
-// checked ones, of those whose folders are available) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
-// A stopped walk leaves its partial value in the row. Runs on the worker.
+// checked ones, of those whose folders are available) the placeholder, the walk, the value; after each row,
+// it leaves when stop is raised. A stopped walk leaves its partial value in the row. Runs on the worker.
 // Answers how many folders of its size walks could not be read.
 std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
                               const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);

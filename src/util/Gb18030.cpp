@@ -296,8 +296,9 @@ long textPlausibility(std::string_view utf8) {
                 ++score;
             } else if (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) {
                 // An accented Latin letter belongs to a word of Latin letters.
-                const bool inWord = isAsciiLetter(before) ||
-                                    (pos < utf8.size() && isAsciiLetter(static_cast<unsigned char>(utf8[pos])));
+                const bool inWord =
+                    isAsciiLetter(before) ||
+                    (pos < utf8.size() && isAsciiLetter(static_cast<unsigned char>(utf8[pos])));
                 // Café read the other way is Caf茅: the letter in a word outweighs a character.
                 score += inWord ? 2 : -1;
             } else if (!(c >= 0x4E00 && c <= 0x9FFF) && !(c >= 0x1F000 && c <= 0x1FAFF)) {

@@ -225,7 +225,8 @@ class MainWindowTest : public QObject {
         const QAbstractItemModel* model = f.window.findChild<ReportView*>(QStringLiteral("LV2"))->model();
         QVERIFY(model->index(2, 1).data(ReportListModel::kDimmedRole).toBool());
         QVERIFY(!model->index(1, 1).data(ReportListModel::kDimmedRole).toBool());
-        QCOMPARE(model->index(2, 0).data(Qt::ToolTipRole).toString(), QString::fromUtf8(kUnavailableFolderTip));
+        QCOMPARE(model->index(2, 0).data(Qt::ToolTipRole).toString(),
+                 QString::fromUtf8(kUnavailableFolderTip));
         QVERIFY(!model->index(1, 0).data(Qt::ToolTipRole).isValid());
         QCOMPARE(f.window.catalogue().checkedPaths(), std::vector<std::string>{a});
         f.window.catalogue().setChecked(2, true);

@@ -50,16 +50,15 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     auto unreadable = std::make_shared<std::uint32_t>(0);
-    return jobs.start(
-        [&command, rows, hooks, &status, &stop, unreadable] {
-            *unreadable = runStatsCommand(command, *rows, stop, status, hooks);
-        },
-        [this, &command, unreadable, then = std::move(then)] {
-            AutoSizeColumns(view_);
-            context_.endBusy(busyPanel_, QString::fromStdString(statsCompletionText(command, *unreadable)));
-            if (then)
-                then();
-        });
+    return jobs.start([&command, rows, hooks, &status, &stop,
+                       unreadable] { *unreadable = runStatsCommand(command, *rows, stop, status, hooks); },
+                      [this, &command, unreadable, then = std::move(then)] {
+                          AutoSizeColumns(view_);
+                          context_.endBusy(busyPanel_,
+                                           QString::fromStdString(statsCompletionText(command, *unreadable)));
+                          if (then)
+                              then();
+                      });
 }
 
 }  // namespace foldrune

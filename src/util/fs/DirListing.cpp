@@ -135,7 +135,8 @@ bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder) {
 }
 
 std::int64_t creationTime(const struct statx& sx) {
-    const bool hasBirth = (sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
+    const bool hasBirth =
+        (sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
     return hasBirth ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
 }
 

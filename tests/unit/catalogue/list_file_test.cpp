@@ -126,13 +126,19 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
         {"first occurrence wins", "1|a|/x/\r\n0|b|/x/\r\n", {{true, "a", "/x/"}}, {}},
         {"letter case counts", "1|a|/x/\r\n0|b|/X/\r\n", {{true, "a", "/x/"}, {false, "b", "/X/"}}, {}},
         {"a trailing / counts", "1|a|/x\r\n1|b|/x/\r\n", {{true, "a", "/x"}, {true, "b", "/x/"}}, {}},
-        {"missing folders kept", "1|a|/gone/\r\n0|b|/x/\r\n", {{true, "a", "/gone/"}, {false, "b", "/x/"}}, {"/gone/"}},
+        {"missing folders kept",
+         "1|a|/gone/\r\n0|b|/x/\r\n",
+         {{true, "a", "/gone/"}, {false, "b", "/x/"}},
+         {"/gone/"}},
         {"a duplicate of a missing folder dropped",
          "1|a|/gone/\r\n1|b|/gone/\r\n0|c|/x\r\n",
          {{true, "a", "/gone/"}, {false, "c", "/x"}},
          {"/gone/"}},
         {"blanks around fields", " 1 | a | /x/ \r\n", {{true, "a", "/x/"}}, {}},
-        {"no folder has a NUL in its path", "1|a|/x/\0junk\r\n"s, {{true, "a", "/x/\0junk"s}}, {"/x/\0junk"s}},
+        {"no folder has a NUL in its path",
+         "1|a|/x/\0junk\r\n"s,
+         {{true, "a", "/x/\0junk"s}},
+         {"/x/\0junk"s}},
         {"malformed lines counted, blank ones not",
          "1|a|/x/\r\n   \r\n2|b|/X/\r\n1|c\n\n1|d|/gone/\n1|e|/x/\n",
          {{true, "a", "/x/"}, {true, "d", "/gone/"}},
@@ -336,18 +342,21 @@ TEST_F(ListFileTest, WhyTheListFileCannotBeSavedIsFoundWithoutWriting) {
         {"a folder in its place", asFolder, "文件夹列表文件的位置上是一个文件夹：" + asFolder},
         {"a read-only data folder", readOnly + "/文件夹列表文件.txt", "数据文件夹不可写入：" + readOnly},
         {"a read-only list file", lockedFile, "文件夹列表文件是只读的：" + lockedFile},
-        {"a data folder that is a file", plain + "/文件夹列表文件.txt", "数据文件夹的位置上是一个文件：" + plain},
+        {"a data folder that is a file", plain + "/文件夹列表文件.txt",
+         "数据文件夹的位置上是一个文件：" + plain},
         {"HOME is a file", plain + "/.local/share/Foldrune/文件夹列表文件.txt",
          "数据文件夹无法创建，路径上的 " + plain + " 是一个文件"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(test::runWithoutOverride([&] { return listFileWriteProblem(c.file); }), c.problem) << c.what;
+        EXPECT_EQ(test::runWithoutOverride([&] { return listFileWriteProblem(c.file); }), c.problem)
+            << c.what;
     }
     ::chmod(readOnly.c_str(), 0755);
     EXPECT_EQ(folderEntries(dir / "ok"), std::vector<std::string>{"文件夹列表文件.txt"});
     EXPECT_EQ(folderEntries(dir / "new"), std::vector<std::string>{});
 
-    EXPECT_EQ(saveFailedMessage("/l.txt", "数据文件夹不可写入：/d"), "无法保存文件夹列表：/l.txt\r\n原因：数据文件夹不可写入：/d");
+    EXPECT_EQ(saveFailedMessage("/l.txt", "数据文件夹不可写入：/d"),
+              "无法保存文件夹列表：/l.txt\r\n原因：数据文件夹不可写入：/d");
     EXPECT_EQ(cannotSaveAtStartMessage("/l.txt", "r"),
               "文件夹列表文件无法保存：/l.txt\r\n原因：r\r\n本次对文件夹列表的修改在退出时将无法保存。");
 }
@@ -503,12 +512,8 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
          true,
          {{true, "\uFFFD", a}},
          true},
-        {"blank lines, LF and CR LF",
-         Kind::Bytes,
-         gb("\r\n1|a|" + a + "\n\n   \r\n0|文档|" + docs + "\r\n\r\n"),
-         true,
-         twoRows,
-         false},
+        {"blank lines, LF and CR LF", Kind::Bytes,
+         gb("\r\n1|a|" + a + "\n\n   \r\n0|文档|" + docs + "\r\n\r\n"), true, twoRows, false},
         // An unplugged disk: the row stays, as it was, for the disk's return.
         {"a folder missing now",
          Kind::Bytes,
@@ -579,9 +584,10 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
 // GB18030), and the paths, in ASCII, tell nothing.
 TEST_F(ListFileTest, DescriptionsInBothEncodingsWithEveryLineEndReadAsWritten) {
     const std::string a = dir.mkdir("a");
-    const char* descriptions[] = {"图片", "中文", "照片", "文档", "我的文档", "音乐", "视频", "下载", "桌面",
-                                  "临时文件", "工作资料", "备份", "图片 2023", "旧照片（已整理）", "Café",
-                                  "项目-报告", "微信文件", "游戏存档", "电子书", "学习"};
+    const char* descriptions[] = {
+        "图片", "中文",      "照片",     "文档",     "我的文档", "音乐",      "视频",
+        "下载", "桌面",      "临时文件", "工作资料", "备份",     "图片 2023", "旧照片（已整理）",
+        "Café", "项目-报告", "微信文件", "游戏存档", "电子书",   "学习"};
     const struct {
         const char* what;
         std::string end;    // after every line
@@ -597,7 +603,8 @@ TEST_F(ListFileTest, DescriptionsInBothEncodingsWithEveryLineEndReadAsWritten) {
     for (const char* description : descriptions) {
         for (const auto& e : ends) {
             for (const bool asGb : {true, false}) {
-                std::string text = "1|" + std::string(description) + "|" + a + e.end + "0|" + description + "|/nowhere" + e.end;
+                std::string text = "1|" + std::string(description) + "|" + a + e.end + "0|" + description +
+                                   "|/nowhere" + e.end;
                 if (e.after == "-")
                     text.resize(text.size() - e.end.size());
                 else

@@ -137,7 +137,9 @@ TEST(DeleteAndRemovalPass, TheRemainingTotalStaysExactInBytes) {
     const test::TestDir dir;
     const std::string folder = dir.path() + "/";
     FileList lv1;
-    fill(lv1, {{folder, "a", "txt", 1000}, {folder, "b", "txt", 1001}, {folder, "c", "txt", 3},
+    fill(lv1, {{folder, "a", "txt", 1000},
+               {folder, "b", "txt", 1001},
+               {folder, "c", "txt", 3},
                {folder, "d", "txt", 1720}});
     ScanTotals totals;
     totals.mScanTotalBytes = 1000 + 1001 + 3 + 1720;

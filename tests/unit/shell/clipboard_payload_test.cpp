@@ -85,9 +85,10 @@ TEST(DesktopEntry, ATerminalEditorStartsInTheDesktopsTerminal) {
     const std::string out = dir / "args";
     // A fake terminal emulator: writes each argument it gets, NUL-terminated.
     const auto fakeTerminal = [&](const char* name) {
-        const std::string file = dir.write("bin/" + std::string(name),
-                                           "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out +
-                                               ".tmp' && /bin/mv '" + out + ".tmp' '" + out + "'\n");
+        const std::string file =
+            dir.write("bin/" + std::string(name),
+                      "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out +
+                          ".tmp' && /bin/mv '" + out + ".tmp' '" + out + "'\n");
         ::chmod(file.c_str(), 0755);
         return file;
     };

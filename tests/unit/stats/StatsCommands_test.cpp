@@ -118,7 +118,8 @@ TEST_F(StatsCommandsTest, EmptyCatalogueDoesNothing) {
 // counted for the status text.
 TEST_F(StatsCommandsTest, UnavailableRowsAreSkippedAndUnreadableFoldersCounted) {
     std::atomic<bool> stop{false};
-    const Written written = run("menu全部目录统计下层文件数", {{dir / "a", false, true}, {dir / "gone", true, false}}, stop);
+    const Written written =
+        run("menu全部目录统计下层文件数", {{dir / "a", false, true}, {dir / "gone", true, false}}, stop);
     EXPECT_EQ(written.values.size(), 1u);
     EXPECT_TRUE(written.values.contains(1));
 
@@ -130,8 +131,9 @@ TEST_F(StatsCommandsTest, UnavailableRowsAreSkippedAndUnreadableFoldersCounted) 
     hooks.value = [&](std::size_t, const std::string& text) { value = text; };
     NullProgress progress;
     const StatsCommand& size = *findStatsCommand(statsCommands(), "menu刷新全部目录大小");
-    const std::uint32_t unreadable = test::runWithoutOverride(
-        [&] { return runStatsCommand(size, {{dir / "a", false, true}}, stop, progress, hooks); });
+    const std::uint32_t unreadable = test::runWithoutOverride([&] {
+        return runStatsCommand(size, {{dir / "a", false, true}}, stop, progress, hooks);
+    });
     ::chmod((dir / "a/sub/locked").c_str(), 0755);
     EXPECT_EQ(unreadable, 1u);
     EXPECT_EQ(statsCompletionText(size, 0), "");
