@@ -179,6 +179,8 @@ std::size_t existingFolders(std::string_view text, const FolderExistsFn& folderE
 DecodedText decodeListFile(std::string_view bytes, const FolderExistsFn& folderExists) {
     if (!isValidUtf8(bytes) || bytes.starts_with("\xEF\xBB\xBF"))
         return decodeTextFile(bytes);
+    if (!isWellFormedGb18030(bytes))
+        return {std::string(bytes), false, true};
     DecodedText gb;
     gb.text = decodeGb18030(bytes, &gb.replaced);
     if (gb.text == bytes)

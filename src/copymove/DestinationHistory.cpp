@@ -106,8 +106,8 @@ DestinationHistory historyFromFileBytes(std::string_view bytes) {
     // under which more items name existing folders wins; next, the reading whose text reads more
     // plainly (compareTextReadings); last, a file exactly in the form this program writes is its
     // own GB18030.
-    bool replaced = false;
-    const std::string gb = decodeGb18030(bytes, &replaced);
+    bool replaced = !isWellFormedGb18030(bytes);
+    const std::string gb = replaced ? std::string() : decodeGb18030(bytes, &replaced);
     DestinationHistory asUtf8 = historyFromText(bytes);
     if (replaced || gb == bytes)
         return asUtf8;

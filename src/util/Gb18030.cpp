@@ -250,31 +250,41 @@ std::string decodeGb18030(std::string_view bytes, bool* replaced) {
 namespace {
 
 // The common characters of Chinese text: GB2312's first level of characters (rows B0 to D7) and
-// its punctuation and full-width forms (rows A1 and A3), as a sorted table of code points.
-const std::vector<char32_t>& commonChineseCharacters() {
-    static const std::vector<char32_t> table = [] {
-        std::string bytes;
-        const auto addRow = [&](int lead, int lastTrail) {
-            for (int trail = 0xA1; trail <= lastTrail; ++trail) {
-                bytes += static_cast<char>(lead);
-                bytes += static_cast<char>(trail);
-            }
-        };
-        addRow(0xA1, 0xFE);
-        addRow(0xA3, 0xFE);
-        for (int lead = 0xB0; lead <= 0xD7; ++lead)
-            addRow(lead, lead == 0xD7 ? 0xF9 : 0xFE);
-        const std::string text = decodeGb18030(bytes);
-        std::vector<char32_t> chars;
-        for (std::size_t pos = 0; pos < text.size();) {
-            const std::size_t len = std::max<std::size_t>(1, utf8SequenceLength(text, pos));
-            chars.push_back(codePointOf(text, pos, len));
-            pos += len;
+// its punctuation and full-width forms (rows A1 and A3), one bit per character of the Basic
+// Multilingual Plane (all of them lie in it).
+class CommonCharacters {
+  public:
+    CommonCharacters() {
+        for (char32_t c : list())
+            bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    bool contains(char32_t c) const { return c < 0x10000 && (bits_[c >> 6] >> (c & 63) & 1) != 0; }
+
+  private:
+    static std::vector<char32_t> list();
+    std::uint64_t bits_[0x10000 / 64] = {};
+};
+
+std::vector<char32_t> CommonCharacters::list() {
+    std::string bytes;
+    const auto addRow = [&](int lead, int lastTrail) {
+        for (int trail = 0xA1; trail <= lastTrail; ++trail) {
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
         }
-        std::sort(chars.begin(), chars.end());
-        return chars;
-    }();
-    return table;
+    };
+    addRow(0xA1, 0xFE);
+    addRow(0xA3, 0xFE);
+    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+        addRow(lead, lead == 0xD7 ? 0xF9 : 0xFE);
+    const std::string text = decodeGb18030(bytes);
+    std::vector<char32_t> chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t len = std::max<std::size_t>(1, utf8SequenceLength(text, pos));
+        chars.push_back(codePointOf(text, pos, len));
+        pos += len;
+    }
+    return chars;
 }
 
 bool isAsciiLetter(char32_t c) {
@@ -284,7 +294,7 @@ bool isAsciiLetter(char32_t c) {
 }  // namespace
 
 long textPlausibility(std::string_view utf8) {
-    const std::vector<char32_t>& common = commonChineseCharacters();
+    static const CommonCharacters common;
     long score = 0;
     char32_t before = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -292,7 +302,7 @@ long textPlausibility(std::string_view utf8) {
         const char32_t c = len == 0 ? 0xFFFD : codePointOf(utf8, pos, len);
         pos += std::max<std::size_t>(1, len);
         if (c >= 0x80) {
-            if (std::binary_search(common.begin(), common.end(), c)) {
+            if (common.contains(c)) {
                 ++score;
             } else if (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) {
                 // An accented Latin letter belongs to a word of Latin letters.
@@ -321,8 +331,8 @@ DecodedText decodeTextFile(std::string_view bytes) {
             bytes.remove_prefix(kByteOrderMark.size());
             return {std::string(bytes), false, true};
         }
-        bool replaced = false;
-        std::string gb = decodeGb18030(bytes, &replaced);
+        bool replaced = !isWellFormedGb18030(bytes);
+        std::string gb = replaced ? std::string() : decodeGb18030(bytes, &replaced);
         const long favour = replaced ? 1 : compareTextReadings(bytes, gb);
         if (favour < 0)
             return {std::move(gb), false, false};
@@ -366,6 +376,31 @@ std::string encodeGb18030(std::string_view utf8) {
 
 bool isValidUtf8(std::string_view bytes) {
     return isUtf8(bytes);
+}
+
+bool isWellFormedGb18030(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const unsigned char lead = at(pos);
+        if (lead <= 0x80) {
+            ++pos;
+            continue;
+        }
+        if (lead == 0xFF || pos + 1 >= bytes.size())
+            return false;
+        const unsigned char second = at(pos + 1);
+        if (inRange(second, 0x30, 0x39)) {
+            if (pos + 3 >= bytes.size() || !inRange(at(pos + 2), 0x81, 0xFE) ||
+                !inRange(at(pos + 3), 0x30, 0x39))
+                return false;
+            pos += 4;
+        } else if (inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE)) {
+            pos += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t pos) {

@@ -51,6 +51,11 @@ std::size_t gb18030CharLength(std::string_view bytes, std::size_t pos);
 
 // Whether the bytes are well-formed UTF-8 throughout.
 bool isValidUtf8(std::string_view bytes);
+// Whether the bytes are made of GB18030 codes throughout (ASCII, the euro sign 0x80, two-byte and
+// four-byte codes), judged from their form alone: a quick test that spares decoding bytes that can
+// only be read as GB18030 with replacements (UTF-8 Chinese, most often). A four-byte code without
+// a character passes; decodeGb18030 tells those.
+bool isWellFormedGb18030(std::string_view bytes);
 
 // The length of the well-formed UTF-8 sequence starting at text[pos], or 0 when none starts there.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
