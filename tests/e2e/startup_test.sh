@@ -17,7 +17,8 @@ mkdir -p "$tree/docs/sub1" "$tree/docs/sub2"
 data="$XDG_DATA_HOME/Foldrune"
 mkdir -p "$data"
 # The fixture: Chinese descriptions, a malformed line, a duplicate, a missing folder, blanks
-# around fields, and no CR LF after the last line. Written in GB18030.
+# around fields, and no CR LF after the last line. Written in GB18030. The row of the missing
+# folder (an unplugged disk) is kept and written back.
 printf '%s\r\n' \
   "1|我的照片|$tree/照片" \
   "0|文档|$tree/docs" \
@@ -50,6 +51,7 @@ expected="$work/expected.txt"
 printf '%s\r\n' \
   "1|我的照片|$tree/照片" \
   "0|文档|$tree/docs" \
+  "1|不存在|$tree/gone" \
   "1|空格 目录|$tree/空 格" | iconv -f UTF-8 -t GB18030 >"$expected"
 cmp "$expected" "$data/文件夹列表文件.txt" || {
   od -c "$data/文件夹列表文件.txt" | head -20 >&2
