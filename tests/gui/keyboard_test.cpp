@@ -140,6 +140,37 @@ class KeyboardTest : public QObject {
         }
     }
 
+    // A list reached with Tab or Shift+Tab while nothing in it is selected selects its current row,
+    // so the commands on the selected row reach a list of one row from the keyboard too.
+    void tabIntoAListSelectsItsCurrentRow() {
+        Fixture f;
+        f.window.catalogue().setSelected(1, false);
+        f.select({});
+        // The views take the lists' selections on the next turn of the event loop.
+        QTRY_VERIFY(!f.window.lv2()->selectionModel()->hasSelection());
+        QTRY_VERIFY(!f.window.lv1()->selectionModel()->hasSelection());
+        QWidget* check = f.widget("Check1");
+        check->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(check, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("LV2"));
+        QCOMPARE(f.window.catalogue().selectedPosition(), 1u);
+        f.ctx.prompter.answers = {false};
+        QTest::keyClick(f.window.lv2(), Qt::Key_Delete);
+        QCOMPARE(f.ctx.prompter.shown.size(), 1u);  // the removal's question, answered no
+        QCOMPARE(f.window.catalogue().count(), 1u);
+
+        check->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(check, Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("Lv1"));
+        QCOMPARE(f.rows.selectedCount(), 1u);
+        // A selection already there is kept as it is.
+        f.select({"b.txt", "c.txt"});
+        QTRY_COMPARE(f.window.lv1()->selectionModel()->selectedRows().size(), 2);
+        check->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(check, Qt::Key_Tab);
+        QCOMPARE(f.rows.selectedCount(), 2u);
+    }
+
     // Each key with the state it meets, and what must (or must not) have happened.
     void keysRunTheirMenuCommands() {
         struct Case {

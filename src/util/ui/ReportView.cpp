@@ -1,6 +1,7 @@
 #include "util/ui/ReportView.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -104,6 +105,23 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         Q_EMIT rightPressed(event->globalPosition().toPoint());
+}
+
+void ReportView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Reached from the keyboard with nothing selected, the current row is selected too: the commands
+    // act on the selected row, and a list of one row could not be selected from the keyboard
+    // otherwise (Space checks a row's box, and the arrow keys have nowhere to move).
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+        return;
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || !model() || model()->rowCount() == 0 || selection->hasSelection())
+        return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid())
+        current = model()->index(0, 0);
+    selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {
