@@ -32,13 +32,33 @@ bool writeAll(int fd, std::string& buffer) {
     return true;
 }
 
-// A new file beside path, under a hidden name of its own, opened for writing.
+// The process's file-mode creation mask, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t currentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        }
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask);
+}
+
+// A new file beside path, under a hidden name of its own, opened for writing, with the mode a new
+// file of the user's gets.
 int createTemporaryBeside(const std::string& path, std::string& temporary) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     temporary = folder + "." + name + ".XXXXXX";
-    return ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0)
+        (void)::fchmod(fd, 0666 & ~currentUmask());
+    return fd;
 }
 
 // Gives the written file its name: a file already there goes to the trash first, and the name is

@@ -69,6 +69,11 @@ TEST(ExportCsv, PythonReadsBackWhatTheListShows) {
     const std::string bytes = TestDir::read(path);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);  // as any new file of the user's, not private
 
     // Each field on a line of its own, rows ended by a line with "--", as Python's csv module reads them.
     const std::string script =
