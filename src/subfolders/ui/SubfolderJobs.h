@@ -13,7 +13,8 @@ namespace foldrune {
 // start until its completion has run, so the window knows when its own operation runs (its header
 // clicks wait for that) without reading the shared stop flag, and ending an operation never raises
 // that flag. Completions and posts reach the window only until it is closed: a window closed
-// meanwhile is left alone.
+// meanwhile is left alone, and the status panel, which showed the walk's folders, is emptied when
+// the walk has ended.
 class SubfolderJobs : public QObject {
     Q_OBJECT
   public:
@@ -21,6 +22,8 @@ class SubfolderJobs : public QObject {
     ~SubfolderJobs() override;
 
     bool running() const { return running_; }
+    // A start waits for the worker (startWhenIdle).
+    bool waiting() const { return static_cast<bool>(pending_); }
 
     // Lowers the stop flag (a new command takes over) and starts work on the worker; then done on
     // the interface thread unless the window was closed. Refused (false) while any job runs.
@@ -39,8 +42,11 @@ class SubfolderJobs : public QObject {
 
   Q_SIGNALS:
     void runningChanged(bool running);
+    void waitingChanged(bool waiting);
 
   private:
+    void setPending(std::function<bool()> start);
+
     AppContext& context_;
     std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     QTimer retry_;

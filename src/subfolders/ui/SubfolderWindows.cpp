@@ -7,11 +7,12 @@
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
+#include "util/Trash.h"
 
 namespace foldrune {
 
 SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), scan_(scan) {
+    : QObject(parent), context_(context), lv2_(lv2), scan_(scan), trash_(DeleteToRecycleBin) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
         const std::size_t pos = lv2_.selectedPosition();
@@ -64,6 +65,9 @@ void SubfolderWindows::activateOwner() const {
 }
 
 void SubfolderWindows::track(QWidget* window) {
+    // The windows carry the program's icon, the one their owner shows.
+    if (auto* owner = qobject_cast<QWidget*>(parent()))
+        window->setWindowIcon(owner->windowIcon());
     windows_.removeAll(nullptr);
     windows_.push_back(window);
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <string>
 
+#include "subfolders/SubfolderList.h"
+
 class QWidget;
 
 namespace foldrune {
@@ -37,6 +39,10 @@ class SubfolderWindows : public QObject {
     // Brings the window that owns this group (the main window) to the front with the focus.
     void activateOwner() const;
 
+    // How the windows move a folder to the trash: DeleteToRecycleBin unless told otherwise.
+    const TrashFolder& trash() const { return trash_; }
+    void setTrash(TrashFolder trash) { trash_ = std::move(trash); }
+
   private:
     void track(QWidget* window);
 
@@ -44,6 +50,7 @@ class SubfolderWindows : public QObject {
     Catalogue& lv2_;
     ScanRunner& scan_;
     QList<QPointer<QWidget>> windows_;
+    TrashFolder trash_;
 };
 
 }  // namespace foldrune

@@ -63,14 +63,13 @@ class fDirList : public QWidget {
     void 停止();                // Command2
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildControls();
     void buildMenu();
-    void place();
-    void showScan(const std::vector<std::string>& found);
+    // Takes the rows a scan made on the worker.
+    void showScan(SubfolderList& staged);
     // The selected row's folder when it exists; empty (after the error box) when it is gone, or
     // when no row is selected.
     std::string selectedFolder();
@@ -89,7 +88,6 @@ class fDirList : public QWidget {
     QPushButton* command3_ = nullptr;
     QLabel* label3_ = nullptr;
     QMenu* menuLV1_ = nullptr;
-    QList<QWidget*> topRow_;
 };
 
 }  // namespace foldrune

@@ -53,7 +53,8 @@ class fDirListBlank : public QWidget {
   private:
     void buildControls();
     void buildMenu();
-    void showScan(const std::vector<std::string>& found);
+    // Takes the rows a scan made on the worker.
+    void showScan(EmptyFolderList& staged);
     std::string selectedKey() const;
 
     AppContext& context_;

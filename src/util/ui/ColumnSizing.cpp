@@ -3,7 +3,10 @@
 #include "util/ReportListModel.h"
 
 #include <QHeaderView>
+#include <QPointer>
+#include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace foldrune {
@@ -27,6 +30,20 @@ void fitColumn(QTableView* view, int section, const std::vector<std::size_t>& wi
     }
     const int caption = view->horizontalHeader()->sectionSizeHint(section);
     view->horizontalHeader()->resizeSection(section, std::max(cells, caption) + 4);
+}
+
+void sizeColumnsFrom(QPointer<QTableView> view, int column, std::function<void()> then) {
+    if (!view)
+        return;
+    if (!view->model() || column >= view->model()->columnCount()) {
+        if (then)
+            then();
+        return;
+    }
+    SetColumnWidth(view, column + 1, LVSCW_AUTOSIZE_USEHEADER);
+    QTimer::singleShot(0, view, [view, column, then = std::move(then)]() mutable {
+        sizeColumnsFrom(view, column + 1, std::move(then));
+    });
 }
 
 }  // namespace
@@ -55,6 +72,21 @@ void AutoSizeColumns(QTableView* view, int width) {
     const std::vector<std::size_t> widest = widestRowsOf(view);
     for (int section = 0; section < columns; ++section)
         fitColumn(view, section, widest);
+}
+
+void autoSizeColumnsInTurns(QTableView* view, std::function<void()> then) {
+    sizeColumnsFrom(view, 0, std::move(then));
+}
+
+void widenColumnFor(QTableView* view, int column, const QString& text) {
+    if (!view || !view->model() || column < 1 || column > view->model()->columnCount())
+        return;
+    // The cell's margins as the view's delegate adds them to a text of no width.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    const int wanted = view->fontMetrics().horizontalAdvance(text) + margins;
+    QHeaderView* header = view->horizontalHeader();
+    if (header->sectionSize(column - 1) < wanted)
+        header->resizeSection(column - 1, wanted);
 }
 
 }  // namespace foldrune
