@@ -28,8 +28,10 @@ struct Placement {
     std::optional<TwipRect> lv1;
 };
 
-// width and height: the window's outer size; statusBarHeight: the status bar's height.
-Placement 调整界面(int width, int height, int p1Top, int statusBarHeight);
+// width and height: the window's outer size; statusBarHeight: the status bar's height;
+// picture2Height: the strip's, its designed height unless its controls need more.
+Placement 调整界面(int width, int height, int p1Top, int statusBarHeight,
+                   int picture2Height = kPicture2Height);
 
 // The split after a resize: one third of the window height.
 int splitAfterResize(int height);

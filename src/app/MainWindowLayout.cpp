@@ -192,13 +192,20 @@ void MainWindow::调整界面() {
     label2_->adjustSize();
 
     const QStatusBar* bar = statusBar();
-    const layout::Placement p = layout::调整界面(
-        pixelsToTwips(this, frameGeometry().width()), pixelsToTwips(this, frameGeometry().height()),
-        pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0);
+    // The strip keeps its designed height unless its check box needs more (a large font).
+    const int stripHeight =
+        std::max(layout::kPicture2Height, pixelsToTwips(this, picture2_->minimumSizeHint().height()));
+    const layout::Placement p =
+        layout::调整界面(pixelsToTwips(this, frameGeometry().width()),
+                         pixelsToTwips(this, frameGeometry().height()), pixelsToTwips(this, p1_->y()),
+                         bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0, stripHeight);
     // A list without a positive size keeps its previous place; the other controls still move.
     if (p.lv2)
         lv2_->setGeometry(toPixels(this, *p.lv2));
-    picture2_->setGeometry(toPixels(this, p.picture2));
+    // The strip spans the window; the frame's share of the outer width lies outside the client area.
+    QRect strip = toPixels(this, p.picture2);
+    strip.setWidth(std::min(strip.width(), area_->width()));
+    picture2_->setGeometry(strip);
     if (p.lv1)
         lv1_->setGeometry(toPixels(this, *p.lv1));
     centreOver(picture1_, lv1_);

@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "copymove/ui/fCopyMove.h"
+#include "filelist/ui/HeaderStrip.h"
 #include "shell/AboutTexts.h"
 #include "shell/ui/frmAbout.h"
 #include "subfolders/ui/SubfolderWindows.h"
@@ -58,14 +59,22 @@ class WindowSizesTest : public QObject {
     // smallest size, boxes of a folder path (which may scroll) at least a little.
     static void controlsFit(QWidget* window, const QSize& size) {
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY(window->width() <= size.width() && window->height() <= size.height());
+        QTRY_VERIFY2(window->width() <= size.width() && window->height() <= size.height(),
+                     qPrintable(QStringLiteral("%1: %2x%3, at least %4x%5")
+                                    .arg(window->objectName())
+                                    .arg(window->width())
+                                    .arg(window->height())
+                                    .arg(window->minimumSizeHint().width())
+                                    .arg(window->minimumSizeHint().height())));
         QApplication::processEvents();
         const QList<QWidget*> controls = shownControls(window);
         QVERIFY(controls.size() >= 3);
         const QRect inside = window->rect();
         for (QWidget* w : controls) {
             const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
-            const QByteArray what = (window->objectName() + "/" + w->objectName()).toUtf8() + " at " +
+            const QByteArray what = (window->objectName() + "/" + w->objectName()).toUtf8() + " (least " +
+                                    QByteArray::number(w->minimumSizeHint().width()) + "x" +
+                                    QByteArray::number(w->minimumSizeHint().height()) + ") at " +
                                     QByteArray::number(at.x()) + "," + QByteArray::number(at.y()) + " " +
                                     QByteArray::number(at.width()) + "x" + QByteArray::number(at.height()) +
                                     " in " + QByteArray::number(inside.width()) + "x" +
@@ -73,7 +82,8 @@ class WindowSizesTest : public QObject {
             QVERIFY2(inside.contains(at), what.constData());
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) {
                 QVERIFY2(at.width() >= 60 && at.height() >= w->minimumSizeHint().height(), what.constData());
-            } else {
+            } else if (auto* label = qobject_cast<QLabel*>(w); !label || !label->text().isEmpty()) {
+                // A picture may be drawn smaller than its own size; a text may not be cut.
                 QVERIFY2(at.width() >= w->minimumSizeHint().width() &&
                              at.height() >= w->minimumSizeHint().height(),
                          what.constData());
@@ -100,6 +110,11 @@ class WindowSizesTest : public QObject {
         controlsFit(&window, screenSize());
         window.showNormal();
         window.resize(screenSize());
+        controlsFit(&window, screenSize());
+        // The totals of a large scan still leave every text whole.
+        window.findChild<HeaderStrip*>()->setTexts({"文件总数：123456", "目录总数：4567",
+                                                    "目录大小：12,345,678.90KB", "文件种类：87",
+                                                    "扫描文件所用时间：3.21秒"});
         controlsFit(&window, screenSize());
     }
 

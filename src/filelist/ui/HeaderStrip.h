@@ -5,12 +5,14 @@
 #include "filelist/ApplyScan.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace foldrune {
 
 // Picture2, the white strip above the file list: its title, the totals of the last scan (Label8,
-// Label9, Label10, Label3, Label11) and Check1, "自动清空文件列表".
+// Label9, Label10, Label3, Label11) and Check1, "自动清空文件列表". On a narrow window the gaps
+// between the texts give way first, then the texts; Check1 keeps its whole size at the right.
 class HeaderStrip : public QWidget {
     Q_OBJECT
   public:
@@ -22,7 +24,15 @@ class HeaderStrip : public QWidget {
     bool autoClear() const;
     QCheckBox* check1() const { return check1_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The gaps: 300 twips where the strip has room, less down to a few pixels where it has not.
+    void fitGaps();
+
+    QHBoxLayout* strip_;
+    QList<QLabel*> texts_;
     QLabel* files_;
     QLabel* folders_;
     QLabel* size_;
