@@ -32,7 +32,7 @@
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 extern char** environ;
 
@@ -268,16 +268,16 @@ int main(int argc, char** argv) {
         return std::to_string(扫描文件2文件列表({tree}, ctx).records.size());
     };
     // The engine alone, without its read-ahead thread or without its subtree readers, for comparison.
-    using Reading = fs::WalkOptions::SubtreeReading;
+    using Reading = walk::WalkOptions::SubtreeReading;
     auto engine = [&](bool statFiles, bool readAhead, Reading reading) {
         return [&, statFiles, readAhead, reading] {
-            fs::WalkOptions options;
+            walk::WalkOptions options;
             options.readAhead = readAhead;
             options.subtreeReading = reading;
             options.statFiles = statFiles;
             options.listLevels = 100;
             long long files = 0;
-            fs::WalkTree(tree, options, stop, [&](const fs::Folder& f) {
+            walk::walkTree(tree, options, stop, [&](const walk::Folder& f) {
                 files += f.fileCount();
                 return f.level() < 100;
             });

@@ -101,9 +101,9 @@ void BM_LoadListFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string& file = Fixture::get().listFile(n);
     for (auto _ : state) {
-        Catalogue lv2;
-        ReportListModel model(lv2, true);
-        const ListLoadResult result = 从文件载入文件夹列表(lv2, file);
+        Catalogue catalogue;
+        ReportListModel model(catalogue, true);
+        const ListLoadResult result = 从文件载入文件夹列表(catalogue, file);
         for (int row = 0; row < 50 && row < model.rowCount(); ++row) {
             benchmark::DoNotOptimize(model.data(model.index(row, Catalogue::kPath), Qt::DisplayRole));
         }
@@ -120,8 +120,8 @@ void BM_LoadListText(benchmark::State& state) {
     const std::string text = Fixture::get().text(n);
     const FolderExistsFn always = [](const std::string&) { return true; };
     for (auto _ : state) {
-        Catalogue lv2;
-        benchmark::DoNotOptimize(appendListText(lv2, text, always));
+        Catalogue catalogue;
+        benchmark::DoNotOptimize(appendListText(catalogue, text, always));
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -133,14 +133,14 @@ void BM_QuadraticDuplicateScan(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string text = Fixture::get().text(n);
     for (auto _ : state) {
-        Catalogue lv2;
-        lv2.beginBatch();
+        Catalogue catalogue;
+        catalogue.beginBatch();
         ListFileRow row;
         forEachListLine(text, [&](std::string_view line) {
-            if (parseListLine(line, row) && !在LV2中查找重复(lv2, row.path))
-                lv2.appendFolder(row.description, row.path, row.checked);
+            if (parseListLine(line, row) && !在LV2中查找重复(catalogue, row.path))
+                catalogue.appendFolder(row.description, row.path, row.checked);
         });
-        lv2.endBatch();
+        catalogue.endBatch();
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -149,11 +149,11 @@ BENCHMARK(BM_QuadraticDuplicateScan)->Arg(10000)->Arg(30000)->Unit(benchmark::kM
 
 void BM_SaveListFile(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Catalogue lv2;
-    从文件载入文件夹列表(lv2, Fixture::get().listFile(n));
+    Catalogue catalogue;
+    从文件载入文件夹列表(catalogue, Fixture::get().listFile(n));
     const std::string target = Fixture::get().root() + "/saved.txt";
     for (auto _ : state) {
-        if (!保存文件夹列表到文件(lv2, target).saved)
+        if (!保存文件夹列表到文件(catalogue, target).saved)
             state.SkipWithError("save failed");
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -168,11 +168,11 @@ void BM_SaveLongDescription(benchmark::State& state) {
     std::string description;
     while (description.size() < 10u * 1024 * 1024)
         description += unit;
-    Catalogue lv2;
-    lv2.appendFolder(description, Fixture::get().root() + "/folders/项目 0/", true);
+    Catalogue catalogue;
+    catalogue.appendFolder(description, Fixture::get().root() + "/folders/项目 0/", true);
     const std::string target = Fixture::get().root() + "/long.txt";
     for (auto _ : state) {
-        if (!保存文件夹列表到文件(lv2, target).saved)
+        if (!保存文件夹列表到文件(catalogue, target).saved)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(description.size()));

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         t.start();
         const std::size_t before = lv1.selectedCount();
         (void)before;
-        entries = GatherExtensions(lv1, lv3).size();
+        entries = gatherExtensions(lv1, lv3).size();
         bool states[6];
         for (bool& s : states)
             s = lv1.selectedCount() > 0;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         refresh.runs.push_back(t.nsecsElapsed() / 1e9);
 
         t.restart();
-        selected = SelectByType(lv1, "e" + std::to_string(run % kinds)).count;
+        selected = selectByType(lv1, "e" + std::to_string(run % kinds)).count;
         QApplication::processEvents();  // the view takes the new selection
         select.runs.push_back(t.nsecsElapsed() / 1e9);
     }

@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto start = std::chrono::steady_clock::now();
-    foldrune::bench::TreeStats stats;
+    foldrune::test::TreeStats stats;
     std::string error;
-    if (!foldrune::bench::TreeGenerator(files, seed, maxDepth).make(out, stats, error)) {
+    if (!foldrune::test::TreeGenerator(files, seed, maxDepth).make(out, stats, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -247,10 +247,10 @@ int main(int argc, char** argv) {
     if (::stat(tree.c_str(), &st) != 0) {
         std::printf("making the tree %s (%llu files, seed %llu)...\n", tree.c_str(),
                     static_cast<unsigned long long>(files), static_cast<unsigned long long>(seed));
-        TreeStats stats;
+        test::TreeStats stats;
         std::string error;
         const auto start = Clock::now();
-        if (!TreeGenerator(files, seed).make(tree, stats, error)) {
+        if (!test::TreeGenerator(files, seed).make(tree, stats, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -28,7 +28,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    foldrune::bench::SoakOptions options;
+    foldrune::test::SoakOptions options;
     std::string work = "/tmp";
     unsigned long long files = 200000;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     const std::string area = pattern;
     if (options.tree.empty()) {
         options.tree = area + "/tree";
-        foldrune::bench::TreeStats stats;
+        foldrune::test::TreeStats stats;
         std::string error;
-        if (!foldrune::bench::TreeGenerator(files, options.seed).make(options.tree, stats, error)) {
+        if (!foldrune::test::TreeGenerator(files, options.seed).make(options.tree, stats, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
 
-    const foldrune::bench::SoakReport report = foldrune::bench::runStopSoak(options);
+    const foldrune::test::SoakReport report = foldrune::test::runStopSoak(options);
     std::printf(
         "stops: %d (%d cut a command short), longest time from a stop to the end of the work: %.1f ms "
         "(%s), %.1f s in all\n",

@@ -22,11 +22,3 @@ target_compile_definitions(foldrune_options INTERFACE QT_NO_KEYWORDS
   FOLDRUNE_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   FOLDRUNE_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   FOLDRUNE_VERSION_REVISION=${PROJECT_VERSION_PATCH})
-
-# foldrune_logic_library(NAME SOURCES...): a static library of logic. It sees QtCore only, so a
-# widget header included by mistake does not compile.
-function(foldrune_logic_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC foldrune_options Qt6::Core)
-endfunction()

@@ -15,11 +15,11 @@
 
 #include "app/ProgramIcon.h"
 #include "app/StartupSteps.h"
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/SpecialFolderCommands.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/FileListCommands.h"

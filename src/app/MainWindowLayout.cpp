@@ -12,8 +12,8 @@
 
 #include "app/LayoutRules.h"
 #include "app/MainWindow.h"
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "util/SettingsStore.h"
 #include "util/ui/ReportView.h"

@@ -12,8 +12,8 @@ void computeSystemName() {
 
 void runLowerLevelCounts(StatsRunner& stats) {
     // Exactly as if the user had chosen the two commands: subfolders first, then files.
-    const StatsCommand* folders = findStatsCommand("menu全部目录统计下层子目录数");
-    const StatsCommand* files = findStatsCommand("menu全部目录统计下层文件数");
+    const StatsCommand* folders = findStatsCommand(statsCommands(), "menu全部目录统计下层子目录数");
+    const StatsCommand* files = findStatsCommand(statsCommands(), "menu全部目录统计下层文件数");
     stats.run(*folders, [&stats, files] { stats.run(*files); });
 }
 

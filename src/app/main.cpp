@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "app/MainWindow.h"
-#include "app/context/AppContext.h"
 #include "catalogue/ListFile.h"
+#include "context/AppContext.h"
 #include "copymove/DestinationHistory.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"

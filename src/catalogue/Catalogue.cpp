@@ -29,15 +29,15 @@ std::vector<std::string> Catalogue::checkedPaths() const {
     return paths;
 }
 
-bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml) {
-    return 在LV2中查找重复2(lv2, ml, 0);
+bool 在LV2中查找重复(const Catalogue& catalogue, const std::string& ml) {
+    return 在LV2中查找重复2(catalogue, ml, 0);
 }
 
-bool 在LV2中查找重复2(const Catalogue& lv2, const std::string& ml, std::size_t index) {
+bool 在LV2中查找重复2(const Catalogue& catalogue, const std::string& ml, std::size_t index) {
     if (ml.empty())
         return false;
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        if (pos != index && lv2.path(pos) == ml)
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
+        if (pos != index && catalogue.path(pos) == ml)
             return true;
     }
     return false;

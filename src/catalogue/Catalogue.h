@@ -36,8 +36,8 @@ class Catalogue : public TextReportList {
 
 // The duplicate rule: true when some row's path equals ml. An empty ml is never a duplicate.
 // Paths compare exactly, as Linux file systems tell letter case apart.
-bool 在LV2中查找重复(const Catalogue& lv2, const std::string& ml);
+bool 在LV2中查找重复(const Catalogue& catalogue, const std::string& ml);
 // The same, skipping the row at position index (from 1).
-bool 在LV2中查找重复2(const Catalogue& lv2, const std::string& ml, std::size_t index);
+bool 在LV2中查找重复2(const Catalogue& catalogue, const std::string& ml, std::size_t index);
 
 }  // namespace foldrune

@@ -11,16 +11,16 @@ namespace foldrune {
 namespace {
 
 // The checks both buttons share; Done means the row may be written, with the path set to store.
-FolderEditVerdict check(const Catalogue& lv2, std::size_t skip, std::string_view description,
+FolderEditVerdict check(const Catalogue& catalogue, std::size_t skip, std::string_view description,
                         const std::string& pathText, std::string& path) {
     if (trimSpaces(description).empty() || trimSpaces(pathText).empty())
         return FolderEditVerdict::Incomplete;
     if (!listFileCanHold(pathText))
         return FolderEditVerdict::UnfitPath;
-    path = TypedFolderPath(pathText);
+    path = typedFolderPath(pathText);
     if (path.empty())
         return FolderEditVerdict::FolderMissing;
-    if (在LV2中查找重复2(lv2, path, skip))
+    if (在LV2中查找重复2(catalogue, path, skip))
         return FolderEditVerdict::Duplicate;
     return FolderEditVerdict::Done;
 }
@@ -33,7 +33,7 @@ std::string withSeparator(std::string path) {
 
 }  // namespace
 
-std::string CleanDescription(std::string_view text) {
+std::string cleanDescription(std::string_view text) {
     // "|" separates the list file's fields and CR LF its lines; a pasted line break would split the
     // row in two and lose it at the next start.
     std::string out(text);
@@ -41,7 +41,7 @@ std::string CleanDescription(std::string_view text) {
     return out;
 }
 
-std::string TypedFolderPath(const std::string& pathText) {
+std::string typedFolderPath(const std::string& pathText) {
     if (fs::FolderExists(pathText))
         return withSeparator(pathText);
     const std::string trimmed(trimSpaces(pathText));
@@ -50,7 +50,7 @@ std::string TypedFolderPath(const std::string& pathText) {
     return {};
 }
 
-const char* RefusalText(FolderEditVerdict verdict) {
+const char* refusalText(FolderEditVerdict verdict) {
     switch (verdict) {
         case FolderEditVerdict::FolderMissing:
             return kAddFolderMissing;
@@ -65,41 +65,42 @@ const char* RefusalText(FolderEditVerdict verdict) {
     return nullptr;
 }
 
-FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText) {
+FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description,
+                            const std::string& pathText) {
     std::string path;
-    const FolderEditVerdict verdict = check(lv2, 0, description, pathText, path);
+    const FolderEditVerdict verdict = check(catalogue, 0, description, pathText, path);
     if (verdict == FolderEditVerdict::Done)
-        lv2.appendFolder(std::string(trimSpaces(description)), path, false);
+        catalogue.appendFolder(std::string(trimSpaces(description)), path, false);
     return verdict;
 }
 
-FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
+FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText) {
     std::string path;
-    const FolderEditVerdict verdict = check(lv2, li, description, pathText, path);
-    if (verdict == FolderEditVerdict::Done && lv2.validPosition(li)) {
-        lv2.setText(li, Catalogue::kDescription, std::string(trimSpaces(description)));
-        lv2.setText(li, Catalogue::kPath, path);
+    const FolderEditVerdict verdict = check(catalogue, li, description, pathText, path);
+    if (verdict == FolderEditVerdict::Done && catalogue.validPosition(li)) {
+        catalogue.setText(li, Catalogue::kDescription, std::string(trimSpaces(description)));
+        catalogue.setText(li, Catalogue::kPath, path);
     }
     return verdict;
 }
 
-std::size_t SelectedFolder(const Catalogue& lv2) {
-    return lv2.selectedPosition();
+std::size_t selectedFolder(const Catalogue& catalogue) {
+    return catalogue.selectedPosition();
 }
 
-std::string RemoveFolderQuestion(const Catalogue& lv2, std::size_t pos) {
-    return "确定要移走选中的目录：\r\n" + lv2.description(pos) + "\r\n" + lv2.path(pos) + "？";
+std::string removeFolderQuestion(const Catalogue& catalogue, std::size_t pos) {
+    return "确定要移走选中的目录：\r\n" + catalogue.description(pos) + "\r\n" + catalogue.path(pos) + "？";
 }
 
-void CheckAllFolders(Catalogue& lv2, bool on) {
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
-        lv2.setChecked(pos, on);
+void checkAllFolders(Catalogue& catalogue, bool on) {
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos)
+        catalogue.setChecked(pos, on);
 }
 
-void CheckOnlyFolder(Catalogue& lv2, std::size_t pos) {
-    for (std::size_t i = 1; i <= lv2.count(); ++i)
-        lv2.setChecked(i, i == pos);
+void checkOnlyFolder(Catalogue& catalogue, std::size_t pos) {
+    for (std::size_t i = 1; i <= catalogue.count(); ++i)
+        catalogue.setChecked(i, i == pos);
 }
 
 }  // namespace foldrune

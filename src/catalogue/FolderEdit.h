@@ -21,12 +21,12 @@ inline constexpr char kFolderPathUnfit[] = "文件夹路径中不能含有“|�
 
 // The description with every "|" removed (the list file separates its fields with it), and every
 // line break, which would split the row's line in the list file.
-std::string CleanDescription(std::string_view text);
+std::string cleanDescription(std::string_view text);
 // The path a row stores for the text of the path box: the text as typed when a folder exists there
 // (a folder's name may end in a space), else the text without the spaces before and after it when
 // a folder exists there; "/" appended when it lacks one. Empty when neither names a folder. The
 // row thus always holds the folder that was tested.
-std::string TypedFolderPath(const std::string& pathText);
+std::string typedFolderPath(const std::string& pathText);
 
 enum class FolderEditVerdict {
     Incomplete,     // blank description or path: refused without a message
@@ -37,27 +37,28 @@ enum class FolderEditVerdict {
 };
 
 // The error message for a verdict; null when there is none to show.
-const char* RefusalText(FolderEditVerdict verdict);
+const char* refusalText(FolderEditVerdict verdict);
 
 // The add button. description is the cleaned text of the description box, pathText the path box as
-// typed. On Done a row is appended: trimmed description, the path of TypedFolderPath, unchecked.
-FolderEditVerdict AddFolder(Catalogue& lv2, const std::string& description, const std::string& pathText);
+// typed. On Done a row is appended: trimmed description, the path of typedFolderPath, unchecked.
+FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description,
+                            const std::string& pathText);
 
 // The edit button for the row at position li. On Done that row's description and path are replaced;
 // its check mark and statistic columns stay. A row that is no longer there is left alone (Done).
-FolderEditVerdict EditFolder(Catalogue& lv2, std::size_t li, const std::string& description,
+FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText);
 
 // The row the catalogue commands act on: the current row when selected, else the first selected row;
 // 0 when no row is selected.
-std::size_t SelectedFolder(const Catalogue& lv2);
+std::size_t selectedFolder(const Catalogue& catalogue);
 
 // The question asked before the row at pos leaves the catalogue.
-std::string RemoveFolderQuestion(const Catalogue& lv2, std::size_t pos);
+std::string removeFolderQuestion(const Catalogue& catalogue, std::size_t pos);
 
 // Sets or clears the check mark of every row.
-void CheckAllFolders(Catalogue& lv2, bool on);
+void checkAllFolders(Catalogue& catalogue, bool on);
 // Leaves only the row at pos checked.
-void CheckOnlyFolder(Catalogue& lv2, std::size_t pos);
+void checkOnlyFolder(Catalogue& catalogue, std::size_t pos);
 
 }  // namespace foldrune

@@ -46,11 +46,11 @@ bool isLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
+std::vector<ListFileRow> rowsOf(const Catalogue& catalogue) {
     std::vector<ListFileRow> rows;
-    rows.reserve(lv2.count());
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        rows.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
+    rows.reserve(catalogue.count());
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
+        rows.push_back({catalogue.checked(pos), catalogue.description(pos), catalogue.path(pos)});
     }
     return rows;
 }
@@ -78,7 +78,7 @@ std::vector<unsigned char> testFolders(const std::vector<ListFileFields>& candid
         if (folderExists) {
             exists.assign(paths.size(), 0);
         } else {
-            fs::FindFoldersByListing(paths, exists);
+            fs::findFoldersByListing(paths, exists);
         }
         for (std::uint32_t i = 0; i < paths.size(); ++i) {
             if (!exists[i] && !paths[i].empty())
@@ -192,13 +192,13 @@ DecodedText decodeListFile(std::string_view bytes, const FolderExistsFn& folderE
 
 }  // namespace
 
-ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists) {
+ListTextLoad appendListText(Catalogue& catalogue, std::string_view text, const FolderExistsFn& folderExists) {
     ListTextLoad result;
     // Rows already in the catalogue count as earlier occurrences.
     std::vector<std::string> held;
-    held.reserve(lv2.count());
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
-        held.push_back(lv2.path(pos));
+    held.reserve(catalogue.count());
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos)
+        held.push_back(catalogue.path(pos));
     PathSet seen(held.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for (const std::string& path : held)
         seen.insert(path);
@@ -219,19 +219,19 @@ ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderE
     });
 
     const std::vector<unsigned char> exists = testFolders(candidates, folderExists);
-    lv2.beginBatch();
+    catalogue.beginBatch();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (!exists[i])
             continue;
-        lv2.appendFolder(std::string(candidates[i].description), std::string(candidates[i].path),
-                         candidates[i].checked);
+        catalogue.appendFolder(std::string(candidates[i].description), std::string(candidates[i].path),
+                               candidates[i].checked);
         ++result.rows;
     }
-    lv2.endBatch();
+    catalogue.endBatch();
     return result;
 }
 
-ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string& listFile,
+ListLoadResult 从文件载入文件夹列表(Catalogue& catalogue, const std::string& listFile,
                                     const FolderExistsFn& folderExists) {
     ListLoadResult result;
     // Non-blocking, so that a FIFO standing in the file's place cannot hang the start.
@@ -267,7 +267,7 @@ ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string&
     fd.reset();
     const DecodedText decoded =
         decodeListFile(bytes, folderExists ? folderExists : FolderExistsFn(fileSystemFolderExists));
-    const ListTextLoad loaded = appendListText(lv2, decoded.text, folderExists);
+    const ListTextLoad loaded = appendListText(catalogue, decoded.text, folderExists);
     result.rows = loaded.rows;
     result.read = true;
     if (loaded.malformed > 0 || decoded.replaced) {
@@ -287,8 +287,8 @@ std::string listBackupPath(const std::string& listFile) {
     return listFile + ".bak";
 }
 
-ListSaveResult 保存文件夹列表到文件(const Catalogue& lv2, const std::string& listFile) {
-    const FileReplaceResult replaced = replaceFileAtomically(listFile, serializeListFile(rowsOf(lv2)));
+ListSaveResult 保存文件夹列表到文件(const Catalogue& catalogue, const std::string& listFile) {
+    const FileReplaceResult replaced = replaceFileAtomically(listFile, serializeListFile(rowsOf(catalogue)));
     return {replaced.replaced, replaced.error};
 }
 

@@ -12,7 +12,7 @@ namespace foldrune {
 
 // Answers whether a folder exists at a path. A long list calls it from several threads at once.
 // Empty: the file system answers (fs::FolderExists, with many folders of one parent looked up in
-// one listing of it, see fs::FindFoldersByListing).
+// one listing of it, see fs::findFoldersByListing).
 using FolderExistsFn = std::function<bool(const std::string& path)>;
 
 struct ListLoadResult {
@@ -46,10 +46,10 @@ struct ListTextLoad {
 // no character, the file as read is first kept as listBackupPath(listFile), replacing an older
 // backup, so a hand edit gone wrong can be recovered. The catalogue is told of the new rows once,
 // as a batch.
-ListLoadResult 从文件载入文件夹列表(Catalogue& lv2, const std::string& listFile,
+ListLoadResult 从文件载入文件夹列表(Catalogue& catalogue, const std::string& listFile,
                                     const FolderExistsFn& folderExists = {});
 // The same over text already decoded.
-ListTextLoad appendListText(Catalogue& lv2, std::string_view text, const FolderExistsFn& folderExists);
+ListTextLoad appendListText(Catalogue& catalogue, std::string_view text, const FolderExistsFn& folderExists);
 
 // Where a list file that lost lines at loading is kept: its path followed by ".bak".
 std::string listBackupPath(const std::string& listFile);
@@ -63,7 +63,7 @@ struct ListSaveResult {
 // replaceFileAtomically): the old file stays whole until the new one is complete; a link is
 // followed, a link whose target is missing is left alone, and a list file that the user may not
 // write (made read-only) is not replaced. On failure the old file is left as it was.
-ListSaveResult 保存文件夹列表到文件(const Catalogue& lv2, const std::string& listFile);
+ListSaveResult 保存文件夹列表到文件(const Catalogue& catalogue, const std::string& listFile);
 
 // Removes what saves of the list file (and of its backup) killed midway left behind. Run at
 // start-up, after the instance lock is taken, before anything is saved.

@@ -1,8 +1,5 @@
 #include "catalogue/SpecialFolders.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "util/Trim.h"
 #include "util/XdgUserDirs.h"
 
@@ -91,28 +88,16 @@ std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::
     return profiles;
 }
 
-bool isWindows7(std::string_view osName) {
-    std::string lower(osName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("windows 7") != std::string::npos;
-}
-
 const std::array<SpecialFolderCommand, 6>& specialFolderCommands() {
     static const std::array<SpecialFolderCommand, 6> commands{{
-        {"menu_用户目录", SpecialFolderKind::Profile, "", "", "电脑用户目录-", "添加全部电脑用户目录完成。"},
-        {"menu_文档目录", SpecialFolderKind::Documents, "\\Documents\\", "\\My Documents\\",
-         "电脑用户文档目录-", "添加全部电脑用户文档目录完成。"},
-        {"menu_IE缓存目录", SpecialFolderKind::BrowserCache,
-         "\\AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files\\",
-         "\\Local Settings\\Temporary Internet Files\\", "电脑用户IE缓存目录-",
+        {"menu_用户目录", SpecialFolderKind::Profile, "电脑用户目录-", "添加全部电脑用户目录完成。"},
+        {"menu_文档目录", SpecialFolderKind::Documents, "电脑用户文档目录-",
+         "添加全部电脑用户文档目录完成。"},
+        {"menu_IE缓存目录", SpecialFolderKind::BrowserCache, "电脑用户IE缓存目录-",
          "添加全部电脑用户IE缓存目录完成。"},
-        {"menu_桌面目录", SpecialFolderKind::Desktop, "\\Desktop\\", "\\桌面\\", "电脑用户桌面目录-",
-         "添加全部电脑用户桌面目录完成。"},
-        {"menu_图片目录", SpecialFolderKind::Pictures, "\\Pictures\\", "\\my documents\\my pictures\\",
-         "电脑用户图片目录-", "添加全部电脑用户图片目录完成。"},
-        {"menu临时目录", SpecialFolderKind::Temporary, "\\AppData\\Local\\Temp\\", "\\Local settings\\temp\\",
-         "电脑用户临时目录-", "添加全部电脑用户临时目录完成。"},
+        {"menu_桌面目录", SpecialFolderKind::Desktop, "电脑用户桌面目录-", "添加全部电脑用户桌面目录完成。"},
+        {"menu_图片目录", SpecialFolderKind::Pictures, "电脑用户图片目录-", "添加全部电脑用户图片目录完成。"},
+        {"menu临时目录", SpecialFolderKind::Temporary, "电脑用户临时目录-", "添加全部电脑用户临时目录完成。"},
     }};
     return commands;
 }
@@ -154,19 +139,11 @@ std::vector<SpecialFolderRow> specialFolderRows(const SpecialFolderCommand& comm
         const std::string path(trimSpaces(profiles[i].path));
         if (path.empty())
             continue;
-        std::string candidate;
         const bool profileItself = command.kind == SpecialFolderKind::Profile;
-        if (system.layout == ProfileLayout::Linux) {
-            const bool own = !system.ownHome.empty() && path == system.ownHome;
-            const std::string userDirs =
-                own && !system.ownUserDirs.empty() ? system.ownUserDirs : path + "/.config/user-dirs.dirs";
-            candidate = linuxSpecialFolder(command.kind, path, userDirs, own, exists);
-        } else if (profileItself) {
-            candidate = path.back() == '\\' ? path : path + "\\";
-        } else {
-            candidate =
-                path + (system.layout == ProfileLayout::Windows7 ? command.windows7 : command.windowsOther);
-        }
+        const bool own = !system.ownHome.empty() && path == system.ownHome;
+        const std::string userDirs =
+            own && !system.ownUserDirs.empty() ? system.ownUserDirs : path + "/.config/user-dirs.dirs";
+        std::string candidate = linuxSpecialFolder(command.kind, path, userDirs, own, exists);
         if (candidate.empty() || (!profileItself && !exists(candidate)))
             continue;
         rows.push_back({std::string(command.prefix) + profiles[i].name, std::move(candidate)});

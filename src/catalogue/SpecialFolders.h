@@ -31,21 +31,13 @@ using FolderTest = std::function<bool(const std::string&)>;
 std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::string& ownHome,
                                           const FolderTest& exists, const std::atomic<bool>& stop);
 
-// True when the system name tells of Windows 7 ("windows 7" in any letter case).
-bool isWindows7(std::string_view osName);
-
-// Which column of relative paths the commands use.
-enum class ProfileLayout { Windows7, WindowsOther, Linux };
-
 enum class SpecialFolderKind { Profile, Documents, BrowserCache, Desktop, Pictures, Temporary };
 
-// One of the six commands: its menu item, the kind of folder, the relative paths of the Windows
-// columns (used exactly as written), the description prefix and the completion message.
+// One of the six commands: its menu item, the kind of folder, the description prefix and the
+// completion message.
 struct SpecialFolderCommand {
     const char* menu;
     SpecialFolderKind kind;
-    const char* windows7;
-    const char* windowsOther;
     const char* prefix;
     const char* completion;
 };
@@ -58,7 +50,7 @@ struct SpecialFolderRow {
     std::string path;  // ends with the separator
 };
 
-// The folder of this kind for one profile on Linux, ending with "/", or "" when it has none: the
+// The folder of this kind for one profile, ending with "/", or "" when it has none: the
 // profile itself; the documents, desktop or pictures folder named by the profile's
 // .config/user-dirs.dirs (else the usual default name); the first existing browser cache; .cache.
 // userDirsFile is the user-dirs file to read. A value with a "." or ".." level, or one of another
@@ -68,10 +60,9 @@ std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profil
                                const std::string& userDirsFile, bool ownProfile, const FolderTest& exists);
 
 // What one command adds, before duplicates are skipped: for every profile entry from index 1, the
-// candidate folder when it exists (the profile command does not test it). On Linux ownHome is the
-// running user's home and ownUserDirs its user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs).
+// candidate folder when it exists (the profile command does not test it). ownHome is the running
+// user's home and ownUserDirs its user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs).
 struct ProfileSystem {
-    ProfileLayout layout = ProfileLayout::Linux;
     std::string ownHome;
     std::string ownUserDirs;
 };

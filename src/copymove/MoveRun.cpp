@@ -353,7 +353,7 @@ MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop, c
 
 bool 复制相同文件自动重命名(const std::string& 源文件长路径, const std::string& 目的文件夹,
                             std::string& 文件名, std::string& 新纯文件名, const std::atomic<bool>& stop,
-                            const ChunkCopier& copier) {
+                            const fs::ChunkCopier& copier) {
     if (!presentForMove(源文件长路径))
         return false;
     const std::shared_ptr<const SourceFolder> folder = openSourceFolder(源文件长路径);

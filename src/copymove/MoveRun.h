@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "copymove/FileCopy.h"
 #include "copymove/NotMoved.h"
 #include "copymove/SameNamePolicy.h"
+#include "util/fs/FileCopy.h"
 
 namespace foldrune {
 
@@ -44,7 +44,7 @@ struct MoveProgress {
 
 // How a run does its work. Tests change it to reach on one disk what a run meets only across two.
 struct MoveOptions {
-    ChunkCopier copier = copyChunk;
+    fs::ChunkCopier copier = fs::copyChunk;
     bool renameWithinFileSystem = true;    // false: copy even where a rename would do
     std::size_t batchFiles = 128;          // copies flushed to disk together before their sources go ...
     std::uint64_t batchBytes = 64u << 20;  // ... or once they hold this many bytes
@@ -75,7 +75,7 @@ MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop,
 // the name, set only when a number was needed. False when nothing was copied.
 bool 复制相同文件自动重命名(const std::string& 源文件长路径, const std::string& 目的文件夹,
                             std::string& 文件名, std::string& 新纯文件名, const std::atomic<bool>& stop,
-                            const ChunkCopier& copier = copyChunk);
+                            const fs::ChunkCopier& copier = fs::copyChunk);
 
 // The completion message of a run: "移动文件完成！"; when files were not moved, a line counting them,
 // then one line for each listed file with its reason, and "……" when there were more.

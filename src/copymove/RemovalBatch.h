@@ -11,7 +11,7 @@
 
 #include "copymove/NotMoved.h"
 #include "copymove/SourceFolder.h"
-#include "copymove/SourceWatch.h"
+#include "util/fs/SourceWatch.h"
 
 namespace foldrune {
 
@@ -23,8 +23,8 @@ struct PendingRemoval {
     std::string path;  // as the run was given it
     dev_t device = 0;  // the file that was copied
     ino_t inode = 0;
-    std::optional<SourceWatch> watch;  // a regular file's: tells of writes since its copy began
-    std::string placed;                // the copy's name in the destination
+    std::optional<fs::SourceWatch> watch;  // a regular file's: tells of writes since its copy began
+    std::string placed;                    // the copy's name in the destination
     ino_t placedInode = 0;
 };
 

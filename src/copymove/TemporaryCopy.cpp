@@ -63,13 +63,13 @@ CopyOutcome copyLink(int sourceFolder, const std::string& name, const struct sta
     if (temp.empty())
         return out;
     out.copy = TemporaryCopy(destination, temp);
-    copyLinkAttributes(destination, temp.c_str(), st);
+    fs::copyLinkAttributes(destination, temp.c_str(), st);
     out.kind = CopyOutcome::Done;
     return out;
 }
 
 CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct stat& st, int destination,
-                        const std::atomic<bool>& stop, const ChunkCopier& copier) {
+                        const std::atomic<bool>& stop, const fs::ChunkCopier& copier) {
     CopyOutcome out;
     // O_NOFOLLOW: a link put in the file's place meanwhile is refused, not followed. O_NONBLOCK:
     // a pipe put there is opened without waiting for a writer, then refused below.
@@ -86,8 +86,8 @@ CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct 
         return out;
     }
     ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
-    SourceWatch watch(std::move(in), opened);
-    if (watch.lease() == SourceWatch::Lease::InUse) {
+    fs::SourceWatch watch(std::move(in), opened);
+    if (watch.lease() == fs::SourceWatch::Lease::InUse) {
         out.kind = CopyOutcome::InUse;
         return out;
     }
@@ -107,16 +107,16 @@ CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct 
         changed = !watch.unchanged();
         return !changed && !stop.load();
     };
-    switch (copyData(watch.fd(), copy.get(), opened.st_size, copier, keepGoing, out.error)) {
-        case DataCopy::Failed:
+    switch (fs::copyData(watch.fd(), copy.get(), opened.st_size, copier, keepGoing, out.error)) {
+        case fs::DataCopy::Failed:
             return out;
-        case DataCopy::Interrupted:
+        case fs::DataCopy::Interrupted:
             out.kind = changed ? CopyOutcome::Changed : CopyOutcome::Stopped;
             return out;
-        case DataCopy::Done:
+        case fs::DataCopy::Done:
             break;
     }
-    copyFileAttributes(watch.fd(), copy.get(), opened);
+    fs::copyFileAttributes(watch.fd(), copy.get(), opened);
     if (!copy.close()) {
         out.error = errno;
         return out;
@@ -192,7 +192,8 @@ void TemporaryCopy::remove() {
 }
 
 CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
-                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier) {
+                               int destination, const std::atomic<bool>& stop,
+                               const fs::ChunkCopier& copier) {
     if (S_ISLNK(st.st_mode))
         return copyLink(sourceFolder, name, st, destination);
     if (S_ISREG(st.st_mode))

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "copymove/FileCopy.h"
-#include "copymove/SourceWatch.h"
+#include "util/fs/FileCopy.h"
+#include "util/fs/SourceWatch.h"
 
 namespace foldrune {
 
@@ -58,8 +58,8 @@ struct CopyOutcome {
         InUse,    // the source is open for writing elsewhere: not copied at all
     } kind = Failed;
     int error = 0;
-    TemporaryCopy copy;                // Done: the whole copy, waiting for its name
-    std::optional<SourceWatch> watch;  // Done, a regular file: watches the source until its removal
+    TemporaryCopy copy;                    // Done: the whole copy, waiting for its name
+    std::optional<fs::SourceWatch> watch;  // Done, a regular file: watches the source until its removal
 };
 
 // Writes a whole copy of a source (its folder's descriptor, its name, and st from lstat) into the
@@ -70,6 +70,6 @@ struct CopyOutcome {
 // copy is refused when the source changed during it. The copy is not flushed to disk: the run
 // flushes its copies in batches before it removes their sources.
 CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
-                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier);
+                               int destination, const std::atomic<bool>& stop, const fs::ChunkCopier& copier);
 
 }  // namespace foldrune

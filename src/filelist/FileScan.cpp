@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 #include <functional>
 
@@ -76,7 +76,7 @@ class ScanWalk {
         : ctx_(ctx), result_(result), kinds_(ctx.types ? *ctx.types : FileTypes::shared(), result.kinds) {}
 
     // ScanFolderTree: the folder step, then its files; answers whether to walk its subfolders.
-    bool visit(const fs::Folder& folder) {
+    bool visit(const walk::Folder& folder) {
         if (folder.isLink())
             return false;
         if (result_.mScanDirCount < INT32_MAX)
@@ -90,12 +90,12 @@ class ScanWalk {
 
   private:
     // RecordFolderFiles: one record per file still present, in listing order.
-    void recordFolderFiles(const fs::Folder& folder) {
+    void recordFolderFiles(const walk::Folder& folder) {
         if (!folder.listed())
             return;
         std::uint32_t folderAt = FolderTexts::kFull;
         for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
-            const fs::FileEntry file = folder.file(i);
+            const walk::FileEntry file = folder.file(i);
             if (file.present) {
                 if (folderAt == FolderTexts::kFull)
                     folderAt = addFolderText(folder.path());
@@ -117,7 +117,7 @@ class ScanWalk {
         return result_.folders.add(text_);
     }
 
-    void record(const fs::FileEntry& file, std::uint32_t folderAt) {
+    void record(const walk::FileEntry& file, std::uint32_t folderAt) {
         if (folderAt == FolderTexts::kFull)
             return;
         FileRecord r;
@@ -143,13 +143,13 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     ScanResult result;
     ctx.yieldCount = 0;
     ctx.progress.status("开始扫描目录...");
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.statFiles = true;
     options.fileNames = true;
     options.statusPrefix = kSearching;
-    ScanWalk walk(ctx, result);
+    ScanWalk scan(ctx, result);
     for (const std::string& folder : folders) {
-        fs::WalkTree(folder, options, ctx.stop, [&](const fs::Folder& f) { return walk.visit(f); });
+        walk::walkTree(folder, options, ctx.stop, [&](const walk::Folder& f) { return scan.visit(f); });
         if (ctx.stop.load())
             break;
     }

@@ -37,7 +37,7 @@ std::string menuExtension(std::string_view ext) {
     return out;
 }
 
-std::vector<std::string> GatherExtensions(const FileList& lv1, TextReportList& lv3) {
+std::vector<std::string> gatherExtensions(const FileList& lv1, TextReportList& lv3) {
     // Kinds are few and rows many: mark the kinds the rows use, then add each kind's extension once.
     std::vector<char> used(lv1.kindCount(), 0);
     for (std::size_t pos = 1; pos <= lv1.count(); ++pos)
@@ -56,7 +56,7 @@ std::vector<std::string> GatherExtensions(const FileList& lv1, TextReportList& l
     return out;
 }
 
-TypeSelection SelectByType(FileList& lv1, std::string_view ext) {
+TypeSelection selectByType(FileList& lv1, std::string_view ext) {
     const std::string wanted = menuExtension(ext);
     std::vector<char> match;
     for (const std::string& e : kindExtensions(lv1))
@@ -73,11 +73,11 @@ TypeSelection SelectByType(FileList& lv1, std::string_view ext) {
     return result;
 }
 
-std::string SelectedFilesMessage(std::size_t count) {
+std::string selectedFilesMessage(std::size_t count) {
     return "您选中了" + std::to_string(count) + "个文件。 ";
 }
 
-std::vector<std::string> SelectedKeys(const ReportList& rows) {
+std::vector<std::string> selectedKeys(const ReportList& rows) {
     std::vector<std::string> keys;
     for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
         if (rows.selected(pos)) {
@@ -89,8 +89,8 @@ std::vector<std::string> SelectedKeys(const ReportList& rows) {
     return keys;
 }
 
-std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
-    std::size_t failures = 0;
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
+    TrashFailures failures;
     for (const std::string& path : paths) {
         if (stop.load())
             break;
@@ -98,18 +98,21 @@ std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std:
         // the row's file counts as gone.
         if (!fs::FileExists(path))
             continue;
-        DeleteToRecycleBin(path);
-        if (fs::FileExists(path))
-            ++failures;
+        const int error = moveToTrash(path);
+        if (error != 0 && fs::FileExists(path))
+            failures.add(path, error);
     }
     return failures;
 }
 
-std::string DeleteDoneMessage(std::size_t failures) {
-    return failures == 0 ? "删除文件完成。" : "删除文件完成。\r\n部分文件在使用中，无法删除。";
+std::string deleteDoneMessage(const TrashFailures& failures) {
+    if (failures.count == 0)
+        return "删除文件完成。";
+    return "删除文件完成。\r\n" + std::to_string(failures.count) + "个文件无法删除：" +
+           trashFailureLines(failures);
 }
 
-std::size_t RemoveGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted) {
+std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted) {
     if (acted.empty())
         return 0;
     return lv1.removeWhere([&](std::size_t pos) {
@@ -121,7 +124,7 @@ std::size_t RemoveGoneRows(FileList& lv1, ScanTotals& totals, const std::unorder
     });
 }
 
-ScanHeaderTexts RemainingTotalsTexts(const FileList& lv1, const ScanTotals& totals) {
+ScanHeaderTexts remainingTotalsTexts(const FileList& lv1, const ScanTotals& totals) {
     ScanHeaderTexts texts;
     texts.files = "文件总数：" + std::to_string(lv1.count());
     texts.size = "目录大小：" + 格式化文件大小(totals.mScanTotalBytes);

@@ -9,6 +9,7 @@
 
 #include "filelist/ApplyScan.h"
 #include "filelist/FileList.h"
+#include "util/Trash.h"
 
 // What the commands of the file list's menu do to its rows, without widgets.
 namespace foldrune {
@@ -19,7 +20,7 @@ std::string menuExtension(std::string_view ext);
 
 // The extensions of the rows for the select-by-type entries: each once, non-empty, gathered
 // through lv3, which keeps one row per extension sorted by its text, and answered in lv3's order.
-std::vector<std::string> GatherExtensions(const FileList& lv1, TextReportList& lv3);
+std::vector<std::string> gatherExtensions(const FileList& lv1, TextReportList& lv3);
 
 struct TypeSelection {
     std::size_t count = 0;  // rows selected
@@ -27,28 +28,28 @@ struct TypeSelection {
 };
 
 // Selects exactly the rows whose extension equals ext ignoring case and deselects all others.
-TypeSelection SelectByType(FileList& lv1, std::string_view ext);
+TypeSelection selectByType(FileList& lv1, std::string_view ext);
 
 // "您选中了N个文件。 "
-std::string SelectedFilesMessage(std::size_t count);
+std::string selectedFilesMessage(std::size_t count);
 
 // The keys of the selected rows, first to last; rows without a key are left out.
-std::vector<std::string> SelectedKeys(const ReportList& rows);
+std::vector<std::string> selectedKeys(const ReportList& rows);
 
-// Moves each file to the trash, first to last, until stop is raised; answers how many are still
-// there afterwards (a file that was gone already counts as deleted; a folder found in its place
-// is not touched and the file counts as gone).
-std::size_t DeleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
+// Moves each file to the trash, first to last, until stop is raised; answers the files still there
+// afterwards, with the reason each stayed (a file that was gone already counts as deleted; a folder
+// found in its place is not touched and the file counts as gone).
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
 
-// "删除文件完成。", with the line about files in use when some could not be deleted.
-std::string DeleteDoneMessage(std::size_t failures);
+// "删除文件完成。", and when some files stayed, how many and, for the first few, why.
+std::string deleteDoneMessage(const TrashFailures& failures);
 
 // The removal pass: takes out every row whose key is one of acted and whose file is gone, lowering
 // mScanTotalBytes by the row's size column (KB, as shown) times 1024. Rows whose files are still
 // there stay, with their selection. Answers how many rows left.
-std::size_t RemoveGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted);
+std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted);
 
 // The header texts after rows left: the file count and the size, other labels as they are.
-ScanHeaderTexts RemainingTotalsTexts(const FileList& lv1, const ScanTotals& totals);
+ScanHeaderTexts remainingTotalsTexts(const FileList& lv1, const ScanTotals& totals);
 
 }  // namespace foldrune

@@ -14,7 +14,7 @@ bool blank(const std::string& s) {
 
 }  // namespace
 
-std::string PickerStartFolder(const std::string& start) {
+std::string pickerStartFolder(const std::string& start) {
     std::string folder = blank(start) ? std::string(kRoot) : start;
     // A separator before the last character: keep up to the last such one, the parent folder.
     if (folder.size() > 1) {
@@ -27,24 +27,24 @@ std::string PickerStartFolder(const std::string& start) {
     return folder;
 }
 
-std::string BrowseValue(const std::string& start, const std::string& chosen) {
+std::string browseValue(const std::string& start, const std::string& chosen) {
     std::string value = chosen.empty() ? start : chosen;
     if (value.empty() || value.back() != '/')
         value += '/';
     return value;
 }
 
-Browsed BrowseFolder(FolderPicker& picker, QObject* owner, const std::string& start,
+Browsed browseFolder(FolderPicker& picker, QObject* owner, const std::string& start,
                      const std::string& title) {
-    const auto chosen = picker.pickFolder(owner, PickerStartFolder(start), title);
+    const auto chosen = picker.pickFolder(owner, pickerStartFolder(start), title);
     if (!chosen)
         return {start, start.empty()};
-    return {BrowseValue(start, *chosen), chosen->empty() && start.empty()};
+    return {browseValue(start, *chosen), chosen->empty() && start.empty()};
 }
 
 std::string BrowseForFolder(FolderPicker& picker, QObject* owner, const std::string& start,
                             const std::string& title) {
-    return BrowseFolder(picker, owner, start, title).folder;
+    return browseFolder(picker, owner, start, title).folder;
 }
 
 }  // namespace foldrune

@@ -9,11 +9,11 @@ namespace foldrune {
 // The folder the picker opens at for the caller's current value: the root for a blank value, the
 // parent of a given folder (/data/photos and /data/photos/ both give /data/), and the root again
 // when that folder does not exist.
-std::string PickerStartFolder(const std::string& start);
+std::string pickerStartFolder(const std::string& start);
 
 // The folder the picker gives back: the chosen path, or the caller's start when nothing was chosen,
 // ending with "/" in both cases; a lone "/" when neither gave a folder.
-std::string BrowseValue(const std::string& start, const std::string& chosen);
+std::string browseValue(const std::string& start, const std::string& chosen);
 
 struct Browsed {
     std::string folder;
@@ -23,10 +23,10 @@ struct Browsed {
 };
 
 // Shows the picker over owner and answers as BrowseForFolder, telling "nothing" from the root.
-Browsed BrowseFolder(FolderPicker& picker, QObject* owner, const std::string& start,
+Browsed browseFolder(FolderPicker& picker, QObject* owner, const std::string& start,
                      const std::string& title);
 
-// Shows the picker over owner at PickerStartFolder(start) and answers BrowseValue(start, chosen).
+// Shows the picker over owner at pickerStartFolder(start) and answers browseValue(start, chosen).
 // When the dialog cannot be shown, answers start unchanged.
 std::string BrowseForFolder(FolderPicker& picker, QObject* owner, const std::string& start,
                             const std::string& title);

@@ -84,7 +84,7 @@ bool holdsFieldCode(std::string_view word) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, const std::string& path) {
+std::optional<std::vector<std::string>> execArguments(std::string_view exec, const std::string& path) {
     const std::optional<std::vector<std::string>> split = splitExec(exec);
     if (!split || split->empty())
         return std::nullopt;
@@ -132,7 +132,7 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec, con
     return out;
 }
 
-std::string DesktopEntryExec(std::string_view text) {
+std::string desktopEntryExec(std::string_view text) {
     bool inEntry = false;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');

@@ -1,6 +1,6 @@
 #include "stats/FolderSize.h"
 
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune::stats {
 
@@ -8,10 +8,10 @@ namespace {
 
 // The file loop of one folder: every file still there adds its size; the counter passes 10 every
 // 11 files, and only then is the stop flag tested.
-double sumFiles(const fs::Folder& folder, WalkContext& ctx) {
+double sumFiles(const walk::Folder& folder, WalkContext& ctx) {
     double sum = 0;
     for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
-        fs::FileEntry file = folder.file(i);
+        walk::FileEntry file = folder.file(i);
         if (file.present)
             sum += static_cast<double>(file.info.size);
         if (++ctx.yieldCount > 10) {
@@ -34,9 +34,9 @@ double GetFolderSize(const std::string& path, WalkContext& ctx) {
 }
 
 void SumTreeFileSizes(const std::string& path, double& accumulator, WalkContext& ctx) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.statFiles = true;
-    fs::WalkTree(path, options, ctx.stop, [&](const fs::Folder& folder) {
+    walk::walkTree(path, options, ctx.stop, [&](const walk::Folder& folder) {
         if (++ctx.yieldCount > 100)
             ctx.yieldCount = 0;
         accumulator += sumFiles(folder, ctx);
@@ -45,11 +45,11 @@ void SumTreeFileSizes(const std::string& path, double& accumulator, WalkContext&
 }
 
 double SumFolderFileSizes(const std::string& path, WalkContext& ctx) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.listLevels = 0;
     options.statFiles = true;
     double sum = 0;
-    fs::WalkTree(path, options, ctx.stop, [&](const fs::Folder& folder) {
+    walk::walkTree(path, options, ctx.stop, [&](const walk::Folder& folder) {
         sum = sumFiles(folder, ctx);
         return false;
     });

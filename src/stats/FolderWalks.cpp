@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune::stats {
 
@@ -12,7 +12,7 @@ constexpr std::string_view kSearching = "搜索目录：";
 constexpr std::string_view kCounting = "统计目录：";
 
 // Folders at levels 0 to 下几层 are processed; their subfolders are walked below level 下几层.
-bool withinDepth(const fs::Folder& folder, std::int32_t 下几层) {
+bool withinDepth(const walk::Folder& folder, std::int32_t 下几层) {
     return folder.level() < 下几层;
 }
 
@@ -26,10 +26,10 @@ void countFolder(WalkContext& ctx) {
 template <typename Count>
 void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ctx, std::int32_t& total,
                   Count count) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.listLevels = std::max<std::int32_t>(下几层, 0);
     options.statusPrefix = kCounting;
-    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+    walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
         addCount(total, count(folder));
         return withinDepth(folder, 下几层);
@@ -39,9 +39,9 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
 }  // namespace
 
 void 查找空的子文件夹(const std::string& ml, WalkContext& ctx, std::vector<std::string>& list) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.statusPrefix = kSearching;
-    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+    walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
         if (folder.listed() && folder.fileCount() == 0 && folder.folderCount() == 0) {
             list.emplace_back(folder.path());
@@ -53,11 +53,11 @@ void 查找空的子文件夹(const std::string& ml, WalkContext& ctx, std::vect
 
 void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
                       std::vector<std::string>& list) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     // Only folders whose subfolders are walked need their listing.
     options.listLevels = std::max<std::int32_t>(下几层, 0) - 1;
     options.statusPrefix = kSearching;
-    fs::WalkTree(ml, options, ctx.stop, [&](const fs::Folder& folder) {
+    walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
         list.emplace_back(folder.path());
         countFolder(ctx);
@@ -67,12 +67,12 @@ void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, Wal
 
 void 统计全部子文件夹数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
                           std::int32_t& 子目录总数) {
-    addPerFolder(ml, 下几层, ctx, 子目录总数, [](const fs::Folder& folder) { return folder.folderCount(); });
+    addPerFolder(ml, 下几层, ctx, 子目录总数, [](const walk::Folder& folder) { return folder.folderCount(); });
 }
 
 void 统计全部子文件夹文件数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
                               std::int32_t& 子文件总数) {
-    addPerFolder(ml, 下几层, ctx, 子文件总数, [](const fs::Folder& folder) { return folder.fileCount(); });
+    addPerFolder(ml, 下几层, ctx, 子文件总数, [](const walk::Folder& folder) { return folder.fileCount(); });
 }
 
 }  // namespace foldrune::stats

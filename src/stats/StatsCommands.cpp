@@ -41,8 +41,8 @@ std::span<const StatsCommand> statsCommands() {
     return kCommands;
 }
 
-const StatsCommand* findStatsCommand(const std::string& menuName) {
-    for (const StatsCommand& command : kCommands) {
+const StatsCommand* findStatsCommand(std::span<const StatsCommand> table, std::string_view menuName) {
+    for (const StatsCommand& command : table) {
         if (menuName == command.menuName)
             return &command;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stats/WalkContext.h"
@@ -31,7 +32,9 @@ struct StatsCommand {
 
 // The ten commands, checked-folder ones first, in menu order.
 std::span<const StatsCommand> statsCommands();
-const StatsCommand* findStatsCommand(const std::string& menuName);
+// The command of a table (statsCommands(), or a subfolder window's) by its menu name; nullptr when
+// the table has none of that name.
+const StatsCommand* findStatsCommand(std::span<const StatsCommand> table, std::string_view menuName);
 
 // The placeholder a row shows while it is worked on: "正在计算......" or "正在统计......".
 const char* placeholderText(StatKind kind);

@@ -28,14 +28,6 @@ std::span<const StatsCommand> subfolderStatsCommands() {
     return kCommands;
 }
 
-const StatsCommand* findSubfolderStatsCommand(const std::string& menuName) {
-    for (const StatsCommand& command : kCommands) {
-        if (menuName == command.menuName)
-            return &command;
-    }
-    return nullptr;
-}
-
 const StatsCommand& lowerLevelFoldersCommand() {
     return kCommands[3];
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 
 #include "stats/StatsCommands.h"
 
@@ -11,7 +10,6 @@ namespace foldrune {
 // (runStatsCommand) over every row of the window's list, without a busy panel, each row followed
 // into view. Columns are the SubfolderList's.
 std::span<const StatsCommand> subfolderStatsCommands();
-const StatsCommand* findSubfolderStatsCommand(const std::string& menuName);
 
 // The two commands the window runs when it opens: lower-level subfolders, then lower-level files.
 const StatsCommand& lowerLevelFoldersCommand();

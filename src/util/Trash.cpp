@@ -1,5 +1,6 @@
 #include "util/Trash.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "util/HomeFolder.h"
+#include "util/TrashCopy.h"
 #include "util/fs/UniqueFd.h"
 
 namespace foldrune {
@@ -22,7 +26,7 @@ namespace {
 
 constexpr std::size_t kNameMax = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
-constexpr int kMaxNameTries = 10000;
+constexpr int kMaxNameTries = 1000;  // a name free on the first or second try but for bad luck
 
 // A trash folder ready for use: its files/ and info/ folders open, and how its .trashinfo files
 // write the original location (absolute for the home trash, relative to the top folder else).
@@ -53,8 +57,9 @@ fs::UniqueFd openSubfolder(int parent, const char* name) {
     return fs::UniqueFd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// Completes a trash folder from its open root: files/ and info/ must lie on the item's device.
-std::optional<TrashFolder> openTrash(fs::UniqueFd root, dev_t device, std::string topdir) {
+// Completes a trash folder from its open root: files/ and info/ must lie on the item's device,
+// where one is given.
+std::optional<TrashFolder> openTrash(fs::UniqueFd root, std::optional<dev_t> device, std::string topdir) {
     if (!root.valid())
         return std::nullopt;
     TrashFolder trash{openSubfolder(root.get(), "files"), openSubfolder(root.get(), "info"),
@@ -62,7 +67,7 @@ std::optional<TrashFolder> openTrash(fs::UniqueFd root, dev_t device, std::strin
     struct stat files {
     }, info{};
     if (!trash.files.valid() || !trash.info.valid() || ::fstat(trash.files.get(), &files) != 0 ||
-        ::fstat(trash.info.get(), &info) != 0 || files.st_dev != device) {
+        ::fstat(trash.info.get(), &info) != 0 || (device && files.st_dev != *device)) {
         return std::nullopt;
     }
     return trash;
@@ -92,7 +97,7 @@ std::optional<dev_t> homeTrashDevice() {
     return st.st_dev;
 }
 
-std::optional<TrashFolder> homeTrash(dev_t device) {
+std::optional<TrashFolder> homeTrash(std::optional<dev_t> device) {
     const std::string home = dataHomeFolder();
     for (std::size_t i = 1; i <= home.size(); ++i) {
         if (i == home.size() || home[i] == '/')
@@ -147,16 +152,30 @@ std::string deletionDate() {
     return buf;
 }
 
-// The name's first bytes, short enough that a numbered .trashinfo name still fits, never cut
-// inside a UTF-8 character.
+// The name's first bytes, short enough that a name with a suffix (kSuffixBytes) still fits with
+// ".trashinfo", never cut inside a UTF-8 character.
+constexpr std::size_t kSuffixBytes = 9;  // "." and eight hex digits
+
 std::string trashBaseName(const std::string& name) {
-    const std::size_t max = kNameMax - kInfoSuffix.size() - 6;  // room for ".10000"
+    const std::size_t max = kNameMax - kInfoSuffix.size() - kSuffixBytes;
     if (name.size() <= max)
         return name;
     std::size_t end = max;
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
         --end;
     return name.substr(0, end);
+}
+
+// The name an item takes in the trash at its attempt-th try: its own name first, then the name with
+// a random suffix, so that a free name is found in a try or two however many items of that name
+// the trash holds already.
+std::string trashName(const std::string& base, int attempt) {
+    if (attempt == 0)
+        return base;
+    static thread_local std::mt19937 random{std::random_device{}()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+    return base + suffix;
 }
 
 bool writeInfo(int fd, const std::string& content) {
@@ -182,36 +201,41 @@ bool renameNoReplace(const std::string& from, int toFolder, const std::string& t
     return ::renameat(AT_FDCWD, from.c_str(), toFolder, to.c_str()) == 0;
 }
 
-// Writes the item's .trashinfo under a free name (created exclusively), then renames the item into
-// files/ under the same name; when the rename fails the .trashinfo is removed again.
-bool moveIntoTrash(const TrashFolder& trash, const std::string& item, const std::string& original) {
+// What moves an item into files/ under the name reserved for it: 0 or an errno.
+using PutInFiles = std::function<int(int files, const std::string& name)>;
+
+// Writes the item's .trashinfo under a free name (created exclusively), then puts the item into
+// files/ under the same name with put; when that fails the .trashinfo is removed again. 0 or an
+// errno.
+int intoTrash(const TrashFolder& trash, const std::string& original, const PutInFiles& put) {
     std::string location = original;
     if (!trash.topdir.empty())
         location = original.substr(trash.topdir == "/" ? 1 : trash.topdir.size() + 1);
     const std::string content =
         "[Trash Info]\nPath=" + trashInfoPathValue(location) + "\nDeletionDate=" + deletionDate() + "\n";
     const std::string base = trashBaseName(original.substr(original.rfind('/') + 1));
-    for (int n = 1; n <= kMaxNameTries; ++n) {
-        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+    for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+        const std::string name = trashName(base, attempt);
         const std::string infoName = name + std::string(kInfoSuffix);
         fs::UniqueFd info(::openat(trash.info.get(), infoName.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!info.valid()) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return errno;
         }
         struct stat taken {};
         const bool nameTaken = ::fstatat(trash.files.get(), name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0;
-        const bool written = !nameTaken && writeInfo(info.get(), content) && info.close();
-        if (written && renameNoReplace(item, trash.files.get(), name))
-            return true;
-        const int err = errno;
+        int error = EEXIST;
+        if (!nameTaken)
+            error = writeInfo(info.get(), content) && info.close() ? put(trash.files.get(), name) : errno;
+        if (error == 0)
+            return 0;
         ::unlinkat(trash.info.get(), infoName.c_str(), 0);
-        if (!nameTaken && err != EEXIST)
-            return false;
+        if (error != EEXIST)
+            return error;
     }
-    return false;
+    return EEXIST;
 }
 
 }  // namespace
@@ -235,39 +259,114 @@ std::string trashInfoPathValue(const std::string& path) {
     return out;
 }
 
-bool DeleteToRecycleBin(const std::string& path) {
+int moveToTrash(const std::string& path) {
     if (path.empty())
-        return false;
+        return EINVAL;
     std::string item = path;
     if (item[0] != '/') {
         std::vector<char> cwd(4096);
         if (!::getcwd(cwd.data(), cwd.size()))
-            return false;
+            return errno;
         item = join(cwd.data(), item);
     }
     while (item.size() > 1 && item.back() == '/')
         item.pop_back();
     const std::string name = item.substr(item.rfind('/') + 1);
     if (name.empty() || name == "." || name == ".." || item.find('\0') != std::string::npos)
-        return false;
+        return EINVAL;
 
     struct stat st {};
     if (::lstat(item.c_str(), &st) != 0)
-        return false;
+        return errno;
     char* real = ::realpath(folderOf(item).c_str(), nullptr);
     if (!real)
-        return false;
+        return errno;
     const std::string realParent = real;
     std::free(real);
     struct stat parent {};
-    // A mount point cannot be renamed away from its file system.
-    if (::stat(realParent.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
-        return false;
+    if (::stat(realParent.c_str(), &parent) != 0)
+        return errno;
+    if (parent.st_dev != st.st_dev)
+        return EBUSY;  // a mount point cannot be renamed away from its file system
+    const std::string original = join(realParent, name);
+    const auto renameInto = [&](int files, const std::string& as) {
+        return renameNoReplace(item, files, as) ? 0 : errno;
+    };
 
-    // An item on the home trash's file system goes there or nowhere; others to their own top.
-    const std::optional<TrashFolder> trash =
-        homeTrashDevice() == st.st_dev ? homeTrash(st.st_dev) : topTrash(realParent, st.st_dev);
-    return trash && moveIntoTrash(*trash, item, join(realParent, name));
+    // An item on the home trash's file system goes there; others to the trash at their own top.
+    const std::optional<dev_t> homeDevice = homeTrashDevice();
+    if (homeDevice == st.st_dev) {
+        const std::optional<TrashFolder> home = homeTrash(st.st_dev);
+        return home ? intoTrash(*home, original, renameInto) : EACCES;
+    }
+    if (const std::optional<TrashFolder> top = topTrash(realParent, st.st_dev))
+        return intoTrash(*top, original, renameInto);
+    // A file system without a usable trash of its own: the home trash takes a copy, and the item
+    // goes once the copy is on disk.
+    const std::optional<TrashFolder> home = homeTrash(std::nullopt);
+    if (!home)
+        return EACCES;
+    return intoTrash(*home, original,
+                     [&](int files, const std::string& as) { return copyIntoTrash(files, as, item, st); });
+}
+
+bool DeleteToRecycleBin(const std::string& path) {
+    return moveToTrash(path) == 0;
+}
+
+int trashEmptyFolder(const std::string& path) {
+    const fs::UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
+        return errno == ELOOP || errno == ENOTDIR ? ENOTDIR : errno;
+    DIR* listing = ::fdopendir(::dup(folder.get()));
+    if (!listing)
+        return errno;
+    bool empty = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view n = entry->d_name;
+        if (n != "." && n != "..") {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return empty ? moveToTrash(path) : ENOTEMPTY;
+}
+
+const char* trashErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+            return "文件已不存在";
+        case EACCES:
+        case EPERM:
+            return "没有权限";
+        case EROFS:
+            return "磁盘只读";
+        case ENOSPC:
+        case EDQUOT:
+            return "磁盘空间不足";
+        case ENOTEMPTY:
+            return "文件夹不是空的";
+        case EAGAIN:
+            return "删除时文件被修改";
+        case ETXTBSY:
+            return "文件正在使用中";
+        case EBUSY:
+            return "是挂载点";
+        case ENAMETOOLONG:
+            return "路径太长";
+        default:
+            return "无法移到回收站";
+    }
+}
+
+std::string trashFailureLines(const TrashFailures& failures) {
+    std::string lines;
+    for (const auto& [path, error] : failures.listed)
+        lines += "\r\n" + path + "：" + trashErrorText(error);
+    if (failures.count > failures.listed.size())
+        lines += "\r\n……";
+    return lines;
 }
 
 }  // namespace foldrune

@@ -103,7 +103,8 @@ int emptyDelete(const std::string& parent) {
     lv1.selectAll(true);
     say("go");
     const std::size_t rows = lv1.count();
-    const std::size_t removed = deleteSelectedFolders(lv1, DeleteToRecycleBin);
+    const std::size_t removed =
+        deleteSelectedFolders(lv1, [](const std::string& folder) { return trashEmptyFolder(folder) == 0; });
     say("removed " + std::to_string(removed) + " of " + std::to_string(rows));
     return 0;
 }

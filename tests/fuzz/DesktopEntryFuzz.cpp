@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::require;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const std::string exec = DesktopEntryExec(text);
+    const std::string exec = desktopEntryExec(text);
     require(exec.find('\n') == std::string::npos);
     // The entry's text is also tried as an Exec value itself, so the splitting gets every byte.
     for (const std::string_view value : {std::string_view(exec), text}) {
         const std::string a = "/tmp/a b/\"$x\" 'q' %f;`x`\\.txt";
         const std::string b = "/srv/other/file";
-        const auto argsA = ExecArguments(value, a);
-        const auto argsB = ExecArguments(value, b);
+        const auto argsA = execArguments(value, a);
+        const auto argsB = execArguments(value, b);
         require(argsA.has_value() == argsB.has_value());
         if (!argsA)
             continue;

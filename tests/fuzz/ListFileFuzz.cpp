@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(parseListText(decodeGb18030(serializeListFile(rows))) == rows);
 
     // Loaded into the catalogue: the first occurrence of every path, in order.
-    Catalogue lv2;
+    Catalogue catalogue;
     const ListTextLoad load = appendListText(
-        lv2, text, [](const std::string& path) { return path.find('\0') == std::string::npos; });
+        catalogue, text, [](const std::string& path) { return path.find('\0') == std::string::npos; });
     std::vector<ListFileRow> loaded;
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        loaded.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
+        loaded.push_back({catalogue.checked(pos), catalogue.description(pos), catalogue.path(pos)});
     }
     std::erase_if(firsts, [](const ListFileRow& row) { return row.path.find('\0') != std::string::npos; });
     require(loaded == firsts && load.rows == loaded.size());

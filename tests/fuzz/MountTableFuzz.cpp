@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "util/fs/KernelFileSystems.h"
+#include "walk/detail/KernelFileSystems.h"
 
 namespace {
 

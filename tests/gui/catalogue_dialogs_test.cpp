@@ -19,11 +19,11 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/StatusText.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
+#include "context/StatusText.h"
 #include "shell/Desktop.h"
 #include "shell/FolderPicker.h"
 #include "shell/qt/QtFolderPicker.h"
@@ -89,7 +89,7 @@ class CatalogueDialogsTest : public QObject {
 
   private:
     std::unique_ptr<TestDir> dir_;
-    std::unique_ptr<Catalogue> lv2_;
+    std::unique_ptr<Catalogue> catalogue_;
     test::FakePrompter prompter_;
     FakePicker picker_;
     FakeDesktop desktop_;
@@ -110,9 +110,9 @@ class CatalogueDialogsTest : public QObject {
         dir_ = std::make_unique<TestDir>();
         for (const char* name : {"x", "y", "z", "data/photos"})
             dir_->mkdir(name);
-        lv2_ = std::make_unique<Catalogue>();
-        lv2_->appendFolder("x", path("x/"), true);
-        lv2_->appendFolder("y", path("y/"), false);
+        catalogue_ = std::make_unique<Catalogue>();
+        catalogue_->appendFolder("x", path("x/"), true);
+        catalogue_->appendFolder("y", path("y/"), false);
         prompter_ = {};
         picker_ = {};
         desktop_ = {};
@@ -136,9 +136,9 @@ class CatalogueDialogsTest : public QObject {
         QFETCH(QString, confirm);
         std::unique_ptr<FolderDialog> dialog;
         if (edit) {
-            dialog = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+            dialog = std::make_unique<fDirEdit>(*catalogue_, picker_, prompter_);
         } else {
-            dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+            dialog = std::make_unique<fDirAdd>(*catalogue_, picker_, prompter_);
         }
         QCOMPARE(dialog->windowTitle(), caption);
         QCOMPARE(child<QLabel>(dialog.get(), "Label1")->text(), QStringLiteral("文件夹说明："));
@@ -164,7 +164,7 @@ class CatalogueDialogsTest : public QObject {
     }
 
     void addCleansDescriptionAndNormalisesPath() {
-        fDirAdd dialog(*lv2_, picker_, prompter_);
+        fDirAdd dialog(*catalogue_, picker_, prompter_);
         dialog.show();
         QTest::keyClicks(dialog.Text2, "a|b|c");
         QTest::keyClicks(dialog.Text1, q(path("z")));
@@ -172,10 +172,10 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.Text2->text(), QStringLiteral("abc"));
-        QCOMPARE(lv2_->count(), 3u);
-        QCOMPARE(lv2_->description(3), std::string("abc"));
-        QCOMPARE(lv2_->path(3), path("z/"));
-        QVERIFY(!lv2_->checked(3));
+        QCOMPARE(catalogue_->count(), 3u);
+        QCOMPARE(catalogue_->description(3), std::string("abc"));
+        QCOMPARE(catalogue_->path(3), path("z/"));
+        QVERIFY(!catalogue_->checked(3));
         QVERIFY(shownAs(prompter_, 'E').empty());
     }
 
@@ -200,7 +200,7 @@ class CatalogueDialogsTest : public QObject {
         QFETCH(QString, description);
         QFETCH(QString, pathText);
         QFETCH(QString, message);
-        fDirAdd dialog(*lv2_, picker_, prompter_);
+        fDirAdd dialog(*catalogue_, picker_, prompter_);
         dialog.show();
         const QString typed = pathText.isEmpty() ? QString() : q(path(pathText.toUtf8().constData()));
         dialog.Text2->setText(description);
@@ -208,7 +208,7 @@ class CatalogueDialogsTest : public QObject {
         QTest::mouseClick(dialog.Command2, Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.Text1->text(), typed);
-        QCOMPARE(lv2_->count(), 2u);
+        QCOMPARE(catalogue_->count(), 2u);
         if (message.isEmpty()) {
             QVERIFY(shownAs(prompter_, 'E').empty());
         } else {
@@ -216,7 +216,7 @@ class CatalogueDialogsTest : public QObject {
         }
         QTest::mouseClick(dialog.Command3, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(lv2_->count(), 2u);
+        QCOMPARE(catalogue_->count(), 2u);
     }
 
     // Paths the list file cannot hold are refused in both dialogs, even where the folder exists.
@@ -228,11 +228,11 @@ class CatalogueDialogsTest : public QObject {
                 prompter_ = {};
                 std::unique_ptr<FolderDialog> dialog;
                 if (edit) {
-                    auto editor = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+                    auto editor = std::make_unique<fDirEdit>(*catalogue_, picker_, prompter_);
                     editor->li = 2;
                     dialog = std::move(editor);
                 } else {
-                    dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+                    dialog = std::make_unique<fDirAdd>(*catalogue_, picker_, prompter_);
                 }
                 dialog->show();
                 dialog->Text2->setText(QStringLiteral("d"));
@@ -242,8 +242,8 @@ class CatalogueDialogsTest : public QObject {
                 QVERIFY(dialog->isVisible());
                 QCOMPARE(shownAs(prompter_, 'E'),
                          std::vector<std::string>{"文件夹路径中不能含有“|”或换行符！"});
-                QCOMPARE(lv2_->count(), 2u);
-                QCOMPARE(lv2_->path(2), path("y/"));
+                QCOMPARE(catalogue_->count(), 2u);
+                QCOMPARE(catalogue_->path(2), path("y/"));
                 dialog->reject();
             }
         }
@@ -255,10 +255,10 @@ class CatalogueDialogsTest : public QObject {
             std::unique_ptr<FolderDialog> dialog;
             fDirEdit* editor = nullptr;
             if (edit) {
-                dialog = std::make_unique<fDirEdit>(*lv2_, picker_, prompter_);
+                dialog = std::make_unique<fDirEdit>(*catalogue_, picker_, prompter_);
                 editor = static_cast<fDirEdit*>(dialog.get());
             } else {
-                dialog = std::make_unique<fDirAdd>(*lv2_, picker_, prompter_);
+                dialog = std::make_unique<fDirAdd>(*catalogue_, picker_, prompter_);
             }
             // The edit dialog forgets its row whenever it closes.
             const auto open = [&] {
@@ -267,7 +267,7 @@ class CatalogueDialogsTest : public QObject {
                 dialog->show();
             };
             QVERIFY(dialog->Command2->isDefault());
-            const std::size_t rows = lv2_->count();
+            const std::size_t rows = catalogue_->count();
             open();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
             dialog->Text2->setText(QStringLiteral("escaped"));
@@ -276,8 +276,8 @@ class CatalogueDialogsTest : public QObject {
             QTest::keyClick(dialog->Text1, Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
             QCOMPARE(dialog->result(), int(QDialog::Rejected));
-            QCOMPARE(lv2_->count(), rows);
-            QCOMPARE(lv2_->description(2), std::string("y"));
+            QCOMPARE(catalogue_->count(), rows);
+            QCOMPARE(catalogue_->description(2), std::string("y"));
 
             open();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
@@ -288,15 +288,15 @@ class CatalogueDialogsTest : public QObject {
             QVERIFY(!dialog->isVisible());
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
         }
-        QCOMPARE(lv2_->count(), 3u);
-        QCOMPARE(lv2_->description(2), std::string("entered"));
-        QCOMPARE(lv2_->path(2), path("z/"));
-        QCOMPARE(lv2_->path(3), path("data/"));
+        QCOMPARE(catalogue_->count(), 3u);
+        QCOMPARE(catalogue_->description(2), std::string("entered"));
+        QCOMPARE(catalogue_->path(2), path("z/"));
+        QCOMPARE(catalogue_->path(3), path("data/"));
         QVERIFY(prompter_.shown.empty());
     }
 
     void browseButtonRemembersTheLastFolder() {
-        fDirAdd dialog(*lv2_, picker_, prompter_);
+        fDirAdd dialog(*catalogue_, picker_, prompter_);
         dialog.show();
         // Cancelled with nothing browsed before: the box stays empty.
         picker_.answer = "";
@@ -313,7 +313,7 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(gLastBrowseFolder, path("data/photos/"));
 
         // The edit dialog starts where the add dialog left off; a cancel brings that folder back.
-        fDirEdit edit(*lv2_, picker_, prompter_);
+        fDirEdit edit(*catalogue_, picker_, prompter_);
         edit.li = 1;
         edit.show();
         picker_.answer = "";
@@ -331,9 +331,9 @@ class CatalogueDialogsTest : public QObject {
     }
 
     void editKeepsMarkAndStatistics() {
-        lv2_->setText(1, Catalogue::kSize, "12.00");
-        lv2_->setText(1, Catalogue::kTotalFiles, "3");
-        fDirEdit dialog(*lv2_, picker_, prompter_);
+        catalogue_->setText(1, Catalogue::kSize, "12.00");
+        catalogue_->setText(1, Catalogue::kTotalFiles, "3");
+        fDirEdit dialog(*catalogue_, picker_, prompter_);
         dialog.li = 1;
         dialog.show();
         QCOMPARE(dialog.Text1->text(), q(path("x/")));
@@ -350,21 +350,21 @@ class CatalogueDialogsTest : public QObject {
         QTest::mouseClick(dialog.Command2, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.li, std::size_t{0});
-        QCOMPARE(lv2_->description(1), std::string("新说明"));
-        QCOMPARE(lv2_->path(1), path("z/"));
-        QVERIFY(lv2_->checked(1));
-        QCOMPARE(lv2_->text(1, Catalogue::kSize), std::string("12.00"));
-        QCOMPARE(lv2_->text(1, Catalogue::kTotalFiles), std::string("3"));
+        QCOMPARE(catalogue_->description(1), std::string("新说明"));
+        QCOMPARE(catalogue_->path(1), path("z/"));
+        QVERIFY(catalogue_->checked(1));
+        QCOMPARE(catalogue_->text(1, Catalogue::kSize), std::string("12.00"));
+        QCOMPARE(catalogue_->text(1, Catalogue::kTotalFiles), std::string("3"));
     }
 
     void closingEditClearsRowWithoutChanges() {
-        fDirEdit dialog(*lv2_, picker_, prompter_);
+        fDirEdit dialog(*catalogue_, picker_, prompter_);
         dialog.li = 2;
         dialog.show();
         dialog.Text2->setText(QStringLiteral("changed"));
         dialog.close();
         QCOMPARE(dialog.li, std::size_t{0});
-        QCOMPARE(lv2_->description(2), std::string("y"));
+        QCOMPARE(catalogue_->description(2), std::string("y"));
     }
 
     // The Qt picker: a folders-only dialog over its owner, titled as asked, opened at the start.
@@ -396,13 +396,13 @@ class CatalogueDialogsTest : public QObject {
         view.setObjectName(QStringLiteral("LV2"));
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        ReportListModel model(*lv2_, true);
+        ReportListModel model(*catalogue_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0, autoSizes = 0;
         const auto ctx = context();
         CatalogueCommands commands(
-            *ctx, *lv2_, &view, [&](auto) { return ++scans > 0; }, [&] { ++autoSizes; }, &view);
+            *ctx, *catalogue_, &view, [&](auto) { return ++scans > 0; }, [&] { ++autoSizes; }, &view);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
 
@@ -422,27 +422,27 @@ class CatalogueDialogsTest : public QObject {
         prompter_.answers = {false, true};
         QTest::keyClick(&view, Qt::Key_Delete);
         QCOMPARE(shownAs(prompter_, 'Q').back(), "确定要移走选中的目录：\r\ny\r\n" + path("y/") + "？");
-        QCOMPARE(lv2_->count(), 2u);
+        QCOMPARE(catalogue_->count(), 2u);
         gStop = true;
         commands.removeFolder();
         QVERIFY(!gStop);
-        QCOMPARE(lv2_->count(), 1u);
-        QCOMPARE(lv2_->path(1), path("x/"));
+        QCOMPARE(catalogue_->count(), 1u);
+        QCOMPARE(catalogue_->path(1), path("x/"));
 
         // Open: the file manager for an existing folder, the message for one that has gone.
         select(0);
         commands.openFolder();
         QCOMPARE(desktop_.opened, std::vector<std::string>{path("x/")});
-        lv2_->appendFolder("gone", path("gone/"), false);
+        catalogue_->appendFolder("gone", path("gone/"), false);
         select(1);
         commands.openFolder();
         QCOMPARE(shownAs(prompter_, 'E'), std::vector<std::string>{kOpenFolderMissing});
         QCOMPARE(desktop_.opened.size(), 1u);
 
         commands.checkAll();
-        QVERIFY(lv2_->checked(1) && lv2_->checked(2));
+        QVERIFY(catalogue_->checked(1) && catalogue_->checked(2));
         commands.checkNone();
-        QVERIFY(!lv2_->checked(1) && !lv2_->checked(2));
+        QVERIFY(!catalogue_->checked(1) && !catalogue_->checked(2));
 
         gStop = true;
         commands.scanChecked();
@@ -451,19 +451,19 @@ class CatalogueDialogsTest : public QObject {
     }
 
     void doubleClickScansOnlyThatRow() {
-        lv2_->appendFolder("z", path("z/"), true);
+        catalogue_->appendFolder("z", path("z/"), true);
         QTableView view;
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        ReportListModel model(*lv2_, true);
+        ReportListModel model(*catalogue_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         std::vector<std::vector<bool>> scanned;
         const auto ctx = context();
         CatalogueCommands commands(
-            *ctx, *lv2_, &view,
+            *ctx, *catalogue_, &view,
             [&](auto) {
-                scanned.push_back({lv2_->checked(1), lv2_->checked(2), lv2_->checked(3)});
+                scanned.push_back({catalogue_->checked(1), catalogue_->checked(2), catalogue_->checked(3)});
                 return true;
             },
             {}, &view);
@@ -474,18 +474,18 @@ class CatalogueDialogsTest : public QObject {
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, middle);
         QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, middle);
         QCOMPARE(scanned, (std::vector<std::vector<bool>>{{false, true, false}}));
-        QVERIFY(!lv2_->checked(1) && lv2_->checked(2) && !lv2_->checked(3));
+        QVERIFY(!catalogue_->checked(1) && catalogue_->checked(2) && !catalogue_->checked(3));
     }
 
     void busyRefusesRowChangesAndScans() {
         QTableView view;
-        ReportListModel model(*lv2_, true);
+        ReportListModel model(*catalogue_, true);
         view.setModel(&model);
         model.attach(view.selectionModel());
         int scans = 0;
         const auto ctx = context();
         CatalogueCommands commands(
-            *ctx, *lv2_, &view, [&](auto) { return ++scans > 0; }, {}, &view);
+            *ctx, *catalogue_, &view, [&](auto) { return ++scans > 0; }, {}, &view);
         // A long operation runs until the end of the test.
         std::atomic<bool> release{false};
         QVERIFY(ctx->jobs().start([&release] {
@@ -505,14 +505,14 @@ class CatalogueDialogsTest : public QObject {
         commands.scanChecked();
         commands.addFolder();  // would block in its modal loop if it opened
         commands.editFolder();
-        QCOMPARE(lv2_->count(), 2u);
+        QCOMPARE(catalogue_->count(), 2u);
         QCOMPARE(scans, 0);
         QVERIFY(prompter_.shown.empty());
         // Looking and check marks stay available.
         commands.openFolder();
         QCOMPARE(desktop_.opened.size(), 1u);
         commands.checkNone();
-        QVERIFY(!lv2_->checked(1));
+        QVERIFY(!catalogue_->checked(1));
     }
 
     // The main window's menu items reach the commands, which open the dialogs modally over the window,
@@ -525,9 +525,9 @@ class CatalogueDialogsTest : public QObject {
             (void)QTest::qWaitFor([&ctx] { return !ctx->jobs().busy(); }, 10000);
             return ctx->status().text().startsWith(QStringLiteral("扫描目录完成."));
         };
-        Catalogue& lv2 = window.catalogue();
-        lv2.appendFolder("x", path("x/"), true);
-        lv2.appendFolder("y", path("y/"), false);
+        Catalogue& catalogue = window.catalogue();
+        catalogue.appendFolder("x", path("x/"), true);
+        catalogue.appendFolder("y", path("y/"), false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto trigger = [&](const char* name) {
@@ -546,8 +546,8 @@ class CatalogueDialogsTest : public QObject {
             QTest::mouseClick(child<QPushButton>(dialog, "Command2"), Qt::LeftButton);
         });
         trigger("menu添加文件夹");
-        QCOMPARE(lv2.count(), 3u);
-        QCOMPARE(lv2.path(3), path("z/"));
+        QCOMPARE(catalogue.count(), 3u);
+        QCOMPARE(catalogue.path(3), path("z/"));
         QVERIFY(window.lv2()->columnWidth(Catalogue::kDescription) > narrow);  // sized to the new row
 
         trigger("menu编辑文件夹");  // nothing selected: no dialog
@@ -564,12 +564,12 @@ class CatalogueDialogsTest : public QObject {
             QTest::mouseClick(child<QPushButton>(dialog, "Command3"), Qt::LeftButton);
         });
         trigger("menu编辑文件夹");
-        QCOMPARE(lv2.path(2), path("y/"));
+        QCOMPARE(catalogue.path(2), path("y/"));
 
         trigger("menu全部不选");
-        QVERIFY(!lv2.checked(1));
+        QVERIFY(!catalogue.checked(1));
         trigger("menu选择全部");
-        QVERIFY(lv2.checked(1) && lv2.checked(2) && lv2.checked(3));
+        QVERIFY(catalogue.checked(1) && catalogue.checked(2) && catalogue.checked(3));
         ctx->status().setNow({});
         trigger("menu扫描勾选的文件夹");
         QVERIFY(scanned());
@@ -577,8 +577,8 @@ class CatalogueDialogsTest : public QObject {
         QCOMPARE(desktop_.opened, std::vector<std::string>{path("y/")});
         prompter_.answers = {true};
         trigger("menu_移走文件夹");
-        QCOMPARE(lv2.count(), 2u);
-        QCOMPARE(lv2.path(2), path("z/"));
+        QCOMPARE(catalogue.count(), 2u);
+        QCOMPARE(catalogue.path(2), path("z/"));
 
         // Delete and double-click on LV2 itself.
         window.lv2()->setFocus();
@@ -590,11 +590,11 @@ class CatalogueDialogsTest : public QObject {
         QTest::mouseClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QTest::mouseDClick(window.lv2()->viewport(), Qt::LeftButton, {}, row1);
         QVERIFY(scanned());
-        QVERIFY(!lv2.checked(1) && lv2.checked(2));
+        QVERIFY(!catalogue.checked(1) && catalogue.checked(2));
         prompter_.answers = {true};
         QTest::keyClick(window.lv2(), Qt::Key_Delete);
-        QCOMPARE(lv2.count(), 1u);
-        QCOMPARE(lv2.path(1), path("x/"));
+        QCOMPARE(catalogue.count(), 1u);
+        QCOMPARE(catalogue.path(1), path("x/"));
     }
 };
 

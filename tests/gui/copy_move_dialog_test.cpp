@@ -154,7 +154,7 @@ class CopyMoveDialogTest : public QObject {
                                      [&](int in, int out, std::size_t) {
                                          ++chunks;
                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                         return copyChunk(in, out, 64 * 1024);
+                                         return fs::copyChunk(in, out, 64 * 1024);
                                      },
                                  .renameWithinFileSystem = false});
         f.open({big, after});
@@ -179,7 +179,7 @@ class CopyMoveDialogTest : public QObject {
         f.dialog.setMoveOptions({.copier =
                                      [&](int in, int out, std::size_t) {
                                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                         return copyChunk(in, out, 64 * 1024);
+                                         return fs::copyChunk(in, out, 64 * 1024);
                                      },
                                  .renameWithinFileSystem = false});
         f.open({big});

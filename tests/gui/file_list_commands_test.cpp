@@ -16,7 +16,7 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/BusyPanel.h"
+#include "context/BusyPanel.h"
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/FileList.h"
 #include "filelist/ui/ScanRunner.h"

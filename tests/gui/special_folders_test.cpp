@@ -68,42 +68,42 @@ class SpecialFoldersTest : public QObject {
     void addsEachFolderOnceAndSkipsWhatTheListFileCannotHold() {
         test::TestContext ctx;
         giveUsers(ctx);
-        Catalogue lv2;
+        Catalogue catalogue;
         // A row without the final separator does not stop the profile folder from being added.
-        lv2.appendFolder("bob", dir_ / "users/bob", false);
+        catalogue.appendFolder("bob", dir_ / "users/bob", false);
         int autoSized = 0;
-        SpecialFolderCommands commands(ctx.context, lv2, [&autoSized] { ++autoSized; });
+        SpecialFolderCommands commands(ctx.context, catalogue, [&autoSized] { ++autoSized; });
 
         runAndWait(commands, ctx, "menu_用户目录");
         std::set<std::string> rows;
-        for (std::size_t pos = 2; pos <= lv2.count(); ++pos)
-            rows.insert(lv2.description(pos) + " " + lv2.path(pos));
+        for (std::size_t pos = 2; pos <= catalogue.count(); ++pos)
+            rows.insert(catalogue.description(pos) + " " + catalogue.path(pos));
         const std::set<std::string> expected{"电脑用户目录-alice " + dir_ / "users/alice/",
                                              "电脑用户目录-bob " + dir_ / "users/bob/",
                                              "电脑用户目录-张三 " + dir_ / "users/张三/"};
         QCOMPARE(rows, expected);
-        QCOMPARE(lv2.checked(2), false);
-        QCOMPARE(lv2.icon(2), Catalogue::kFolderIcon);
+        QCOMPARE(catalogue.checked(2), false);
+        QCOMPARE(catalogue.icon(2), Catalogue::kFolderIcon);
         QCOMPARE(autoSized, 1);
 
-        const std::size_t count = lv2.count();
+        const std::size_t count = catalogue.count();
         runAndWait(commands, ctx, "menu_用户目录");
-        QCOMPARE(lv2.count(), count);
+        QCOMPARE(catalogue.count(), count);
 
         runAndWait(commands, ctx, "menu_文档目录");
-        QCOMPARE(lv2.count(), count + 2);
-        std::set<std::string> documents{lv2.path(count + 1), lv2.path(count + 2)};
+        QCOMPARE(catalogue.count(), count + 2);
+        std::set<std::string> documents{catalogue.path(count + 1), catalogue.path(count + 2)};
         QCOMPARE(documents,
                  (std::set<std::string>{dir_ / "users/alice/Documents/", dir_ / "users/张三/文档/"}));
 
         runAndWait(commands, ctx, "menu_桌面目录");  // nobody has one: only the message
-        QCOMPARE(lv2.count(), count + 2);
+        QCOMPARE(catalogue.count(), count + 2);
     }
 
     void refusedWhileAJobRuns() {
         test::TestContext ctx;
-        Catalogue lv2;
-        SpecialFolderCommands commands(ctx.context, lv2, {});
+        Catalogue catalogue;
+        SpecialFolderCommands commands(ctx.context, catalogue, {});
         std::atomic<bool> release{false};
         QVERIFY(ctx.context.jobs().start([&release] {
             while (!release)
@@ -112,7 +112,7 @@ class SpecialFoldersTest : public QObject {
         QVERIFY(!commands.run(command("menu_用户目录")));
         release = true;
         QTRY_VERIFY(!ctx.context.busy());
-        QCOMPARE(lv2.count(), std::size_t{0});
+        QCOMPARE(catalogue.count(), std::size_t{0});
         QVERIFY(ctx.prompter.shown.empty());
     }
 

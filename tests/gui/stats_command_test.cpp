@@ -10,9 +10,9 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/BusyPanel.h"
-#include "app/context/StatusText.h"
 #include "catalogue/ListFile.h"
+#include "context/BusyPanel.h"
+#include "context/StatusText.h"
 #include "util/DataFolder.h"
 #include "util/StopFlag.h"
 
@@ -43,10 +43,10 @@ class StatsCommandTest : public QObject {
         test::TestContext ctx;
         test::FakePrompter& prompter = ctx.prompter;
         MainWindow window(ctx.context);
-        Catalogue& lv2 = window.catalogue();
-        lv2.appendFolder("b", dir_ / "b", false);
-        lv2.appendFolder("a", dir_ / "a", true);
-        lv2.appendFolder("gone", dir_ / "gone", false);
+        Catalogue& catalogue = window.catalogue();
+        catalogue.appendFolder("b", dir_ / "b", false);
+        catalogue.appendFolder("a", dir_ / "a", true);
+        catalogue.appendFolder("gone", dir_ / "gone", false);
         window.show();
 
         window.action(QStringLiteral("menu勾选目录统计文件总数"))->trigger();
@@ -59,15 +59,15 @@ class StatsCommandTest : public QObject {
 
         QTRY_COMPARE(ctx.context.status().text(), QStringLiteral("统计勾选目录下文件总数完成！"));
         QVERIFY(!window.picture3()->isVisible());
-        QCOMPARE(lv2.text(2, Catalogue::kTotalFiles), std::string("5"));
-        QCOMPARE(lv2.text(1, Catalogue::kTotalFiles), std::string());
-        QCOMPARE(lv2.text(3, Catalogue::kTotalFiles), std::string());
+        QCOMPARE(catalogue.text(2, Catalogue::kTotalFiles), std::string("5"));
+        QCOMPARE(catalogue.text(1, Catalogue::kTotalFiles), std::string());
+        QCOMPARE(catalogue.text(3, Catalogue::kTotalFiles), std::string());
         QVERIFY(window.action(QStringLiteral("menu添加文件夹"))->isEnabled());
 
         window.action(QStringLiteral("menu刷新全部目录大小"))->trigger();
         QTRY_VERIFY(!ctx.context.jobs().busy());
-        QCOMPARE(lv2.text(1, Catalogue::kSize), std::string("0.00"));
-        QCOMPARE(lv2.text(3, Catalogue::kSize), std::string("0.00"));
+        QCOMPARE(catalogue.text(1, Catalogue::kSize), std::string("0.00"));
+        QCOMPARE(catalogue.text(3, Catalogue::kSize), std::string("0.00"));
         QVERIFY(prompter.shown.empty());
     }
 
@@ -108,12 +108,12 @@ class StatsCommandTest : public QObject {
         window.show();
         QTRY_COMPARE(ctx.context.status().text(), QStringLiteral("统计全部目录下层文件数完成！"));
         QTRY_VERIFY(!ctx.context.jobs().busy());
-        Catalogue& lv2 = window.catalogue();
-        QCOMPARE(lv2.text(1, Catalogue::kLevelFolders), std::string("1"));
-        QCOMPARE(lv2.text(1, Catalogue::kLevelFiles), std::string("3"));
-        QCOMPARE(lv2.text(2, Catalogue::kLevelFolders), std::string("1"));
-        QCOMPARE(lv2.text(2, Catalogue::kLevelFiles), std::string("0"));
-        QCOMPARE(lv2.text(1, Catalogue::kTotalFiles), std::string());
+        Catalogue& catalogue = window.catalogue();
+        QCOMPARE(catalogue.text(1, Catalogue::kLevelFolders), std::string("1"));
+        QCOMPARE(catalogue.text(1, Catalogue::kLevelFiles), std::string("3"));
+        QCOMPARE(catalogue.text(2, Catalogue::kLevelFolders), std::string("1"));
+        QCOMPARE(catalogue.text(2, Catalogue::kLevelFiles), std::string("0"));
+        QCOMPARE(catalogue.text(1, Catalogue::kTotalFiles), std::string());
     }
 };
 

@@ -22,8 +22,8 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "app/context/StatusText.h"
 #include "catalogue/ListFile.h"
+#include "context/StatusText.h"
 #include "filelist/FileList.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
@@ -387,12 +387,13 @@ class SubfolderWindowsTest : public QObject {
         Fixture f;
         f.window.show();
         // The trash refuses b and c.
-        f.windows()->setTrash([](const std::string& path) {
+        const auto trash = [](const std::string& path) {
             if (path.back() != 'a')
                 return false;
             test::removeTree(path);
             return true;
-        });
+        };
+        f.windows()->setTrash(trash, trash);
         fDirList* all = f.windows()->openAll(dir / "p");
         QTRY_VERIFY(!f.ctx.context.busy() && !all->running());
         QTRY_COMPARE(all->rows().count(), std::size_t{3});
@@ -419,19 +420,21 @@ class SubfolderWindowsTest : public QObject {
         Fixture f;
         f.window.load();
         QTRY_VERIFY(!f.ctx.context.busy());
-        Catalogue& lv2 = f.window.catalogue();
-        lv2.clear();
+        Catalogue& catalogue = f.window.catalogue();
+        catalogue.clear();
         const char* counts[] = {"9", "10", "", "1,000"};
         for (int i = 0; i < 4; ++i) {
             const std::size_t pos =
-                lv2.appendFolder("r" + std::to_string(i), dir.mkdir("c" + std::to_string(i)), false);
-            lv2.setText(pos, Catalogue::kTotalFiles, counts[i]);
+                catalogue.appendFolder("r" + std::to_string(i), dir.mkdir("c" + std::to_string(i)), false);
+            catalogue.setText(pos, Catalogue::kTotalFiles, counts[i]);
         }
         f.window.show();
         clickHeader(f.window.lv2(), Catalogue::kTotalFiles);
-        QCOMPARE(texts(lv2, Catalogue::kTotalFiles), (std::vector<std::string>{"1,000", "10", "9", ""}));
+        QCOMPARE(texts(catalogue, Catalogue::kTotalFiles),
+                 (std::vector<std::string>{"1,000", "10", "9", ""}));
         clickHeader(f.window.lv2(), Catalogue::kTotalFiles);
-        QCOMPARE(texts(lv2, Catalogue::kTotalFiles), (std::vector<std::string>{"", "9", "10", "1,000"}));
+        QCOMPARE(texts(catalogue, Catalogue::kTotalFiles),
+                 (std::vector<std::string>{"", "9", "10", "1,000"}));
 
         // The order shown is the order saved at shutdown.
         clickHeader(f.window.lv2(), Catalogue::kDescription);  // descending: r3 r2 r1 r0

@@ -21,10 +21,12 @@
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "shell/AboutTexts.h"
+#include "shell/qt/MessageBoxPrompter.h"
 #include "shell/ui/frmAbout.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
+#include "util/ui/Twips.h"
 
 using namespace foldrune;
 
@@ -153,6 +155,23 @@ class WindowSizesTest : public QObject {
                        ctx.prompter, {});
         about.show();
         controlsFit(&about, screenSize());
+    }
+
+    // The box after a deletion says only "OK": it is still wide enough to show its caption whole.
+    void aShortMessageKeepsItsCaption() {
+        MessageBoxPrompter prompter;
+        int width = 0;
+        int caption = 0;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            width = box->width();
+            caption = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            box->close();
+        });
+        prompter.information("OK");
+        QVERIFY2(width >= 2 * caption && width >= twipsToPixels(nullptr, 3600), QByteArray::number(width));
+        QVERIFY(width <= screenSize().width());
     }
 };
 

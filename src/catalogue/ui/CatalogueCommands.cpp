@@ -3,22 +3,22 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
-#include "app/context/AppContext.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
+#include "context/AppContext.h"
 #include "shell/Desktop.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
-CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& lv2, QAbstractItemView* view,
+CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& catalogue, QAbstractItemView* view,
                                      ScanFolders scan, AutoSize autoSizeColumns, QWidget* dialogParent,
                                      QObject* parent)
     : QObject(parent),
       context_(context),
-      lv2_(lv2),
+      catalogue_(catalogue),
       view_(view),
       scan_(std::move(scan)),
       autoSizeColumns_(std::move(autoSizeColumns)),
@@ -50,7 +50,7 @@ CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& lv2, QAbstr
 void CatalogueCommands::addFolder() {
     if (context_.busy())
         return;
-    fDirAdd dialog(lv2_, context_.picker(), context_.prompter(), dialogParent_);
+    fDirAdd dialog(catalogue_, context_.picker(), context_.prompter(), dialogParent_);
     dialog.exec();
     if (autoSizeColumns_)
         autoSizeColumns_();
@@ -59,10 +59,10 @@ void CatalogueCommands::addFolder() {
 void CatalogueCommands::editFolder() {
     if (context_.busy())
         return;
-    const std::size_t pos = SelectedFolder(lv2_);
+    const std::size_t pos = selectedFolder(catalogue_);
     if (pos == 0)
         return;
-    fDirEdit dialog(lv2_, context_.picker(), context_.prompter(), dialogParent_);
+    fDirEdit dialog(catalogue_, context_.picker(), context_.prompter(), dialogParent_);
     dialog.li = pos;
     dialog.exec();
     if (autoSizeColumns_)
@@ -72,19 +72,19 @@ void CatalogueCommands::editFolder() {
 void CatalogueCommands::removeFolder() {
     if (context_.busy())
         return;
-    const std::size_t pos = SelectedFolder(lv2_);
+    const std::size_t pos = selectedFolder(catalogue_);
     if (pos == 0)
         return;
     context_.beginCommand();
-    if (context_.prompter().question(RemoveFolderQuestion(lv2_, pos)))
-        lv2_.remove(pos);
+    if (context_.prompter().question(removeFolderQuestion(catalogue_, pos)))
+        catalogue_.remove(pos);
 }
 
 void CatalogueCommands::openFolder() {
-    const std::size_t pos = SelectedFolder(lv2_);
+    const std::size_t pos = selectedFolder(catalogue_);
     if (pos == 0)
         return;
-    const std::string path = lv2_.path(pos);
+    const std::string path = catalogue_.path(pos);
     if (fs::FolderExists(path)) {
         context_.desktop().open(path);
     } else {
@@ -93,11 +93,11 @@ void CatalogueCommands::openFolder() {
 }
 
 void CatalogueCommands::checkAll() {
-    CheckAllFolders(lv2_, true);
+    checkAllFolders(catalogue_, true);
 }
 
 void CatalogueCommands::checkNone() {
-    CheckAllFolders(lv2_, false);
+    checkAllFolders(catalogue_, false);
 }
 
 void CatalogueCommands::scanChecked() {
@@ -105,19 +105,19 @@ void CatalogueCommands::scanChecked() {
         return;
     context_.beginCommand();
     if (scan_)
-        scan_(lv2_.checkedPaths());
+        scan_(catalogue_.checkedPaths());
 }
 
 void CatalogueCommands::scanOnlySelected() {
     if (context_.busy())
         return;
     context_.beginCommand();
-    const std::size_t pos = SelectedFolder(lv2_);
+    const std::size_t pos = selectedFolder(catalogue_);
     if (pos == 0)
         return;
-    CheckOnlyFolder(lv2_, pos);
+    checkOnlyFolder(catalogue_, pos);
     if (scan_)
-        scan_(lv2_.checkedPaths());
+        scan_(catalogue_.checkedPaths());
 }
 
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -31,7 +31,7 @@ class CatalogueCommands : public QObject {
     using AutoSize = std::function<void()>;
 
     // The dialogs open over dialogParent.
-    CatalogueCommands(AppContext& context, Catalogue& lv2, QAbstractItemView* view, ScanFolders scan,
+    CatalogueCommands(AppContext& context, Catalogue& catalogue, QAbstractItemView* view, ScanFolders scan,
                       AutoSize autoSizeColumns, QWidget* dialogParent, QObject* parent = nullptr);
 
     void addFolder();         // menu添加文件夹
@@ -48,7 +48,7 @@ class CatalogueCommands : public QObject {
 
   private:
     AppContext& context_;
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
     QAbstractItemView* view_;
     ScanFolders scan_;
     AutoSize autoSizeColumns_;

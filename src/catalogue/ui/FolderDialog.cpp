@@ -29,11 +29,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) 
 
 }  // namespace
 
-FolderDialog::FolderDialog(const char* caption, const char* confirmCaption, Catalogue& lv2,
+FolderDialog::FolderDialog(const char* caption, const char* confirmCaption, Catalogue& catalogue,
                            FolderPicker& picker, Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      lv2_(lv2),
+      catalogue_(catalogue),
       picker_(picker),
       prompter_(prompter) {
     setWindowTitle(QString::fromUtf8(caption));
@@ -96,7 +96,7 @@ void FolderDialog::centreOnScreen() {
 }
 
 void FolderDialog::browse() {
-    const Browsed browsed = BrowseFolder(picker_, this, gLastBrowseFolder, kBrowsePrompt);
+    const Browsed browsed = browseFolder(picker_, this, gLastBrowseFolder, kBrowsePrompt);
     // A lone separator from a cancelled browse with nothing before it means an empty box.
     const std::string text = browsed.nothing ? std::string() : browsed.folder;
     Text1->setText(QString::fromStdString(text));
@@ -105,10 +105,10 @@ void FolderDialog::browse() {
 }
 
 void FolderDialog::confirmClicked() {
-    const std::string description = CleanDescription(Text2->text().toStdString());
+    const std::string description = cleanDescription(Text2->text().toStdString());
     Text2->setText(QString::fromStdString(description));
     const FolderEditVerdict verdict = confirm(description, Text1->text().toStdString());
-    if (const char* refusal = RefusalText(verdict))
+    if (const char* refusal = refusalText(verdict))
         prompter_.error(refusal);
     if (verdict == FolderEditVerdict::Done)
         accept();

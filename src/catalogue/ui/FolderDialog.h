@@ -32,7 +32,7 @@ class FolderDialog : public QDialog {
     QPushButton* Command3;  // 取消, like Esc
 
   protected:
-    FolderDialog(const char* caption, const char* confirmCaption, Catalogue& lv2, FolderPicker& picker,
+    FolderDialog(const char* caption, const char* confirmCaption, Catalogue& catalogue, FolderPicker& picker,
                  Prompter& prompter, QWidget* parent);
 
     // Runs the confirm button's checks and writes the row when they pass.
@@ -40,7 +40,7 @@ class FolderDialog : public QDialog {
 
     void showEvent(QShowEvent* event) override;
 
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
 
   private:
     void browse();

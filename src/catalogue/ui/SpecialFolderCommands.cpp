@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/SpecialFolders.h"
-#include "shell/SystemName.h"
+#include "context/AppContext.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
 
@@ -19,15 +18,9 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-// The running system as the commands see it: the column of relative paths, and on Linux the
-// running user's own home and user-dirs file.
+// The running system as the commands see it: the running user's own home and user-dirs file.
 ProfileSystem runningSystem() {
     ProfileSystem system;
-#ifdef _WIN32
-    system.layout = isWindows7(gOSName) ? ProfileLayout::Windows7 : ProfileLayout::WindowsOther;
-#else
-    system.layout = ProfileLayout::Linux;
-#endif
     system.ownHome = environment("HOME");
     while (system.ownHome.size() > 1 && system.ownHome.back() == '/')
         system.ownHome.pop_back();
@@ -47,9 +40,12 @@ bool fitsListFileLine(const std::string& description, const std::string& path) {
     return true;
 }
 
-SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& lv2, AutoSize autoSizeColumns,
-                                             QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), autoSizeColumns_(std::move(autoSizeColumns)) {
+SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& catalogue,
+                                             AutoSize autoSizeColumns, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      catalogue_(catalogue),
+      autoSizeColumns_(std::move(autoSizeColumns)) {
     for (const SpecialFolderCommand& command : specialFolderCommands()) {
         context_.commands().add(command.menu, [this, &command] { run(command); });
     }
@@ -72,9 +68,9 @@ bool SpecialFolderCommands::run(const SpecialFolderCommand& command) {
         },
         [this, rows, &command] {
             for (SpecialFolderRow& row : *rows) {
-                if (在LV2中查找重复(lv2_, row.path) || !fitsListFileLine(row.description, row.path))
+                if (在LV2中查找重复(catalogue_, row.path) || !fitsListFileLine(row.description, row.path))
                     continue;
-                lv2_.appendFolder(std::move(row.description), std::move(row.path), false);
+                catalogue_.appendFolder(std::move(row.description), std::move(row.path), false);
             }
             if (autoSizeColumns_)
                 autoSizeColumns_();

@@ -18,7 +18,7 @@ class SpecialFolderCommands : public QObject {
   public:
     using AutoSize = std::function<void()>;
 
-    SpecialFolderCommands(AppContext& context, Catalogue& lv2, AutoSize autoSizeColumns,
+    SpecialFolderCommands(AppContext& context, Catalogue& catalogue, AutoSize autoSizeColumns,
                           QObject* parent = nullptr);
 
     // Runs one command; false when it was refused because a job runs.
@@ -26,7 +26,7 @@ class SpecialFolderCommands : public QObject {
 
   private:
     AppContext& context_;
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
     AutoSize autoSizeColumns_;
 };
 

@@ -8,7 +8,7 @@ namespace foldrune {
 class fDirAdd : public FolderDialog {
     Q_OBJECT
   public:
-    fDirAdd(Catalogue& lv2, FolderPicker& picker, Prompter& prompter, QWidget* parent = nullptr);
+    fDirAdd(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent = nullptr);
 
   protected:
     FolderEditVerdict confirm(const std::string& description, const std::string& pathText) override;

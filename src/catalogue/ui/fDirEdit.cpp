@@ -4,22 +4,22 @@
 
 namespace foldrune {
 
-fDirEdit::fDirEdit(Catalogue& lv2, FolderPicker& picker, Prompter& prompter, QWidget* parent)
-    : FolderDialog("编辑文件夹", "确定修改", lv2, picker, prompter, parent) {
+fDirEdit::fDirEdit(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent)
+    : FolderDialog("编辑文件夹", "确定修改", catalogue, picker, prompter, parent) {
     setObjectName(QStringLiteral("fDirEdit"));
 }
 
 void fDirEdit::showEvent(QShowEvent* event) {
-    if (!loaded_ && lv2_.validPosition(li)) {
-        Text1->setText(QString::fromStdString(lv2_.path(li)));
-        Text2->setText(QString::fromStdString(lv2_.description(li)));
+    if (!loaded_ && catalogue_.validPosition(li)) {
+        Text1->setText(QString::fromStdString(catalogue_.path(li)));
+        Text2->setText(QString::fromStdString(catalogue_.description(li)));
         loaded_ = true;
     }
     FolderDialog::showEvent(event);
 }
 
 FolderEditVerdict fDirEdit::confirm(const std::string& description, const std::string& pathText) {
-    return EditFolder(lv2_, li, description, pathText);
+    return editFolder(catalogue_, li, description, pathText);
 }
 
 void fDirEdit::done(int result) {

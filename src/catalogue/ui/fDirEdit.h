@@ -11,7 +11,7 @@ namespace foldrune {
 class fDirEdit : public FolderDialog {
     Q_OBJECT
   public:
-    fDirEdit(Catalogue& lv2, FolderPicker& picker, Prompter& prompter, QWidget* parent = nullptr);
+    fDirEdit(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent = nullptr);
 
     std::size_t li = 0;  // position of the row being edited, 0 for none
 

@@ -17,7 +17,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "copymove/MoveSettings.h"
 #include "shell/BrowseForFolder.h"
 #include "util/Names.h"

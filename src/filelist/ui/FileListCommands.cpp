@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <memory>
 
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/FileList.h"
@@ -78,7 +78,7 @@ void FileListCommands::refreshMenu() {
             entry->deleteLater();
         }
     }
-    typeEntries_ = GatherExtensions(target_.rows, target_.lv3);
+    typeEntries_ = gatherExtensions(target_.rows, target_.lv3);
     for (std::size_t k = 0; k < typeEntries_.size(); ++k) {
         const QString ext = QString::fromStdString(typeEntries_[k]);
         QAction* entry = select->addAction(ext + QStringLiteral(" 类型文件"));
@@ -98,13 +98,13 @@ void FileListCommands::selectEntry(int k) {
         return;
     if (target_.view)
         target_.view->setUpdatesEnabled(false);
-    const TypeSelection selection = SelectByType(target_.rows, typeEntries_[static_cast<std::size_t>(k) - 1]);
+    const TypeSelection selection = selectByType(target_.rows, typeEntries_[static_cast<std::size_t>(k) - 1]);
     if (target_.view) {
         target_.view->setUpdatesEnabled(true);
         if (selection.last > 0)
             target_.view->scrollTo(target_.view->model()->index(static_cast<int>(selection.last) - 1, 0));
     }
-    context_.prompter().information(SelectedFilesMessage(selection.count));
+    context_.prompter().information(selectedFilesMessage(selection.count));
 }
 
 std::size_t FileListCommands::currentRow() const {
@@ -162,7 +162,7 @@ void FileListCommands::openAsText() {
 
 void FileListCommands::copyToClipboard() {
     context_.beginBusy(target_.busyPanel, QStringLiteral("正在复制，请稍候......"));
-    const std::vector<std::string> keys = SelectedKeys(target_.rows);
+    const std::vector<std::string> keys = selectedKeys(target_.rows);
     const std::size_t n = !keys.empty() && context_.clipboard().setFiles(keys) ? keys.size() : 0;
     context_.endBusy(target_.busyPanel);
     if (n == 0) {
@@ -176,7 +176,7 @@ void FileListCommands::moveSelected() {
     if (context_.busy())
         return;
     context_.beginBusy(target_.busyPanel, QStringLiteral("正在移动文件，请稍候......"));
-    const std::vector<std::string> keys = SelectedKeys(target_.rows);
+    const std::vector<std::string> keys = selectedKeys(target_.rows);
     {
         fCopyMove dialog(context_, historyFilePath(), dialogParent_);
         dialog.文件全路径集合 = keys;
@@ -192,16 +192,16 @@ void FileListCommands::moveSelected() {
 void FileListCommands::deleteSelected() {
     if (context_.busy())
         return;
-    auto keys = std::make_shared<const std::vector<std::string>>(SelectedKeys(target_.rows));
-    auto failures = std::make_shared<std::size_t>(0);
+    auto keys = std::make_shared<const std::vector<std::string>>(selectedKeys(target_.rows));
+    auto failures = std::make_shared<TrashFailures>();
     context_.beginBusy(target_.busyPanel, QStringLiteral("正在删除，请稍候......"));
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started =
-        context_.jobs().start([keys, failures, &stop] { *failures = DeleteFilesToTrash(*keys, stop); },
+        context_.jobs().start([keys, failures, &stop] { *failures = deleteFilesToTrash(*keys, stop); },
                               [this, keys, failures] {
                                   removeGoneRows(*keys);
                                   context_.endBusy(target_.busyPanel);
-                                  context_.prompter().information(DeleteDoneMessage(*failures));
+                                  context_.prompter().information(deleteDoneMessage(*failures));
                               });
     if (!started)
         context_.endBusy(target_.busyPanel);
@@ -210,11 +210,11 @@ void FileListCommands::deleteSelected() {
 void FileListCommands::removeGoneRows(const std::vector<std::string>& acted) {
     if (target_.view)
         target_.view->setUpdatesEnabled(false);
-    RemoveGoneRows(target_.rows, target_.totals, {acted.begin(), acted.end()});
+    foldrune::removeGoneRows(target_.rows, target_.totals, {acted.begin(), acted.end()});
     if (target_.view)
         target_.view->setUpdatesEnabled(true);
     if (target_.strip)
-        target_.strip->setTexts(RemainingTotalsTexts(target_.rows, target_.totals));
+        target_.strip->setTexts(remainingTotalsTexts(target_.rows, target_.totals));
 }
 
 void FileListCommands::clearList() {

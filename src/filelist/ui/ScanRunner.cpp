@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <memory>
 
-#include "app/context/AppContext.h"
-#include "app/context/BusyPanel.h"
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
 #include "filelist/FileScan.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "util/ui/ColumnSizing.h"

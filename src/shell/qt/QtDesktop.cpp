@@ -41,7 +41,7 @@ bool QtDesktopOpener::openAsText(const std::string& path) {
     if (desktopFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
     const std::optional<std::vector<std::string>> argv =
-        ExecArguments(DesktopEntryExec(file.read(1 << 20).toStdString()), path);
+        execArguments(desktopEntryExec(file.read(1 << 20).toStdString()), path);
     return argv && startDetached(*argv);
 }
 

@@ -1,6 +1,6 @@
 #include "shell/ui/HelpCommands.h"
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "shell/Desktop.h"
 #include "shell/HelpLinks.h"
 #include "shell/SystemName.h"

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
+#include "context/AppContext.h"
 #include "stats/StatsCommands.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
 
 namespace foldrune {
 
-StatsRunner::StatsRunner(AppContext& context, Catalogue& lv2, ReportView* view, BusyPanel* busyPanel,
+StatsRunner::StatsRunner(AppContext& context, Catalogue& catalogue, ReportView* view, BusyPanel* busyPanel,
                          QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), view_(view), busyPanel_(busyPanel) {
+    : QObject(parent), context_(context), catalogue_(catalogue), view_(view), busyPanel_(busyPanel) {
     for (const StatsCommand& command : statsCommands())
         context_.commands().add(command.menuName, [this, &command] { run(command); });
 }
@@ -22,9 +22,9 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
         return false;
     // The rows are taken once; nothing may add, remove or reorder them while the command runs.
     auto rows = std::make_shared<std::vector<StatsRow>>();
-    rows->reserve(lv2_.count());
-    for (std::size_t pos = 1; pos <= lv2_.count(); ++pos)
-        rows->push_back({lv2_.path(pos), lv2_.checked(pos)});
+    rows->reserve(catalogue_.count());
+    for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
+        rows->push_back({catalogue_.path(pos), catalogue_.checked(pos)});
 
     context_.beginBusy(busyPanel_, QString::fromUtf8(command.busyText));
     const int column = command.column;
@@ -32,9 +32,9 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     StatsHooks hooks;
     hooks.placeholder = [this, &jobs, column](std::size_t pos, const std::string& text, bool followRow) {
         jobs.post([this, pos, column, text, followRow] {
-            if (!lv2_.validPosition(pos))
+            if (!catalogue_.validPosition(pos))
                 return;
-            lv2_.setText(pos, column, text);
+            catalogue_.setText(pos, column, text);
             if (followRow) {
                 AutoSizeColumns(view_);
                 view_->scrollTo(view_->model()->index(static_cast<int>(pos) - 1, 0));
@@ -43,8 +43,8 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     };
     hooks.value = [this, &jobs, column](std::size_t pos, const std::string& text) {
         jobs.post([this, pos, column, text] {
-            if (lv2_.validPosition(pos))
-                lv2_.setText(pos, column, text);
+            if (catalogue_.validPosition(pos))
+                catalogue_.setText(pos, column, text);
         });
     };
     StatusText& status = context_.status();

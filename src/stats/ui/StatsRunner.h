@@ -17,7 +17,7 @@ struct StatsCommand;
 class StatsRunner : public QObject {
     Q_OBJECT
   public:
-    StatsRunner(AppContext& context, Catalogue& lv2, ReportView* view, BusyPanel* busyPanel,
+    StatsRunner(AppContext& context, Catalogue& catalogue, ReportView* view, BusyPanel* busyPanel,
                 QObject* parent = nullptr);
 
     // Runs a command; then, when it has finished, `then` (if any). Refused while another job runs.
@@ -25,7 +25,7 @@ class StatsRunner : public QObject {
 
   private:
     AppContext& context_;
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
     ReportView* view_;
     BusyPanel* busyPanel_;
 };

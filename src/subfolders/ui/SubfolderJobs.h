@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 
 namespace foldrune {
 

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/context/AppContext.h"
 #include "catalogue/Catalogue.h"
+#include "context/AppContext.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
@@ -11,12 +11,18 @@
 
 namespace foldrune {
 
-SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent)
-    : QObject(parent), context_(context), lv2_(lv2), scan_(scan), trash_(DeleteToRecycleBin) {
+SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan,
+                                   QObject* parent)
+    : QObject(parent),
+      context_(context),
+      catalogue_(catalogue),
+      scan_(scan),
+      trash_(DeleteToRecycleBin),
+      trashEmpty_([](const std::string& folder) { return trashEmptyFolder(folder) == 0; }) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
-        const std::size_t pos = lv2_.selectedPosition();
-        return pos == 0 ? std::string() : lv2_.path(pos);
+        const std::size_t pos = catalogue_.selectedPosition();
+        return pos == 0 ? std::string() : catalogue_.path(pos);
     };
     context_.commands().add(
         "menu_全部子文件夹", [this, selectedPath] { openAll(selectedPath()); }, /*whileBusy=*/true);

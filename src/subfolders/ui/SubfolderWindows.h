@@ -26,7 +26,7 @@ class SubfolderWindows : public QObject {
   public:
     // Registers menu_全部子文件夹 and menu_空子文件夹 in the context's command table. The
     // all-subfolders windows scan their checked rows into the main window's file list with scan.
-    SubfolderWindows(AppContext& context, Catalogue& lv2, ScanRunner& scan, QObject* parent = nullptr);
+    SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan, QObject* parent = nullptr);
     ~SubfolderWindows() override;
 
     // A new window for this folder ("/" appended when missing); nothing for an empty path.
@@ -39,18 +39,25 @@ class SubfolderWindows : public QObject {
     // Brings the window that owns this group (the main window) to the front with the focus.
     void activateOwner() const;
 
-    // How the windows move a folder to the trash: DeleteToRecycleBin unless told otherwise.
+    // How the windows move a folder to the trash: the all-subfolders window's folders with
+    // DeleteToRecycleBin, the empty-subfolders window's with trashEmptyFolder (only while still
+    // empty), unless told otherwise.
     const TrashFolder& trash() const { return trash_; }
-    void setTrash(TrashFolder trash) { trash_ = std::move(trash); }
+    const TrashFolder& trashEmpty() const { return trashEmpty_; }
+    void setTrash(TrashFolder trash, TrashFolder trashEmpty) {
+        trash_ = std::move(trash);
+        trashEmpty_ = std::move(trashEmpty);
+    }
 
   private:
     void track(QWidget* window);
 
     AppContext& context_;
-    Catalogue& lv2_;
+    Catalogue& catalogue_;
     ScanRunner& scan_;
     QList<QPointer<QWidget>> windows_;
     TrashFolder trash_;
+    TrashFolder trashEmpty_;
 };
 
 }  // namespace foldrune

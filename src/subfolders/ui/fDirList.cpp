@@ -2,17 +2,14 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
-#include <tuple>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/ui/ScanRunner.h"
 #include "shell/Clipboard.h"
@@ -29,7 +26,6 @@
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 #include "util/ui/ColumnSizing.h"
-#include "util/ui/Fonts.h"
 #include "util/ui/HeaderSort.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
@@ -38,26 +34,13 @@ namespace foldrune {
 
 fDirList::fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& scan, std::string folder,
                    QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      context_(context),
-      windows_(windows),
-      scan_(scan),
-      folder_(std::move(folder)) {
-    setObjectName(QStringLiteral("fDirList"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(windowFont());
-    jobs_ = new SubfolderJobs(context_, this);
+    : SubfolderWindow(context, windows, std::move(folder), QStringLiteral("fDirList"), parent, Qt::Window),
+      scan_(scan) {
     buildControls();
     buildMenu();
     text1_->setText(QString::fromStdString(folder_));
     setWindowTitle(QString::fromUtf8(kAllWindowCaption) + QString::fromStdString(folder_));
     resize(twipsToPixels(this, 14000), twipsToPixels(this, 9000));
-}
-
-fDirList::~fDirList() {
-    // The view goes before the model it shows, and both before the rows.
-    delete lv1_;
-    delete model_;
 }
 
 void fDirList::buildControls() {
@@ -90,8 +73,7 @@ void fDirList::buildControls() {
         combo1_->addItem(QString::number(depth));
     combo1_->setCurrentIndex(0);
 
-    std::tie(lv1_, model_) = makeList(rows_, /*checkable=*/true, this);
-    lv1_->setAccessibleName(QStringLiteral("子文件夹列表"));
+    buildList(/*checkable=*/true, QStringLiteral("子文件夹列表"));
     lv1_->setToolTip(QStringLiteral("双击打开所在目录"));
     sortOnHeaderClicks(lv1_, rows_, [this] { return !running(); });
 
@@ -114,8 +96,7 @@ void fDirList::buildControls() {
 }
 
 void fDirList::buildMenu() {
-    QMenu* under = nullptr;
-    std::tie(menuLV1_, under) = makePopup(this);
+    QMenu* under = buildPopup();
     addItem(under, "menu主界面显示所有文件", "主界面显示勾选目录的所有文件");
     menuLV1_->addSeparator();
     addItem(menuLV1_, "menu复制目录路径", "复制目录路径");
@@ -133,10 +114,6 @@ void fDirList::buildMenu() {
     menuLV1_->addSeparator();
     addItem(menuLV1_, "menu关闭本窗口", "关闭本窗口");
 
-    const auto selectedKey = [this] {
-        const std::size_t pos = rows_.selectedPosition();
-        return pos == 0 ? std::string() : rows_.key(pos);
-    };
     using Slot = void (fDirList::*)();
     static const struct {
         const char* name;
@@ -154,17 +131,8 @@ void fDirList::buildMenu() {
         commands_.add(
             command.name, [this, slot = command.slot] { (this->*slot)(); }, command.whileBusy);
     commands_.add(
-        "menu全部子文件夹", [this, selectedKey] { windows_.openAll(selectedKey()); }, true);
-    commands_.add(
-        "menu全部空子文件夹", [this, selectedKey] { windows_.openEmpty(selectedKey()); }, true);
-    commands_.add(
         "menu关闭本窗口", [this] { close(); }, true);
-    bindMenus(this, commands_, context_.jobs());
-    connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
-}
-
-bool fDirList::running() const {
-    return jobs_->running();
+    bindPopup();
 }
 
 void fDirList::load() {
@@ -196,13 +164,6 @@ bool fDirList::扫描(std::function<void()> then) {
     if (started)
         context_.status().setNow(QString::fromUtf8(kScanStartStatus));
     return started;
-}
-
-void fDirList::showScan(SubfolderList& staged) {
-    rows_.replaceRows(staged);
-    autoSizeColumnsInTurns(lv1_);
-    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
-    label3_->setText(QString::number(rows_.count()));
 }
 
 bool fDirList::runStats(const StatsCommand& command, std::function<void()> then) {
@@ -304,16 +265,6 @@ void fDirList::打开() {
     const std::string text = text1_->text().toStdString();
     if (!trimSpaces(text).empty())
         context_.desktop().open(text);
-}
-
-void fDirList::停止() {
-    context_.stopFlag() = true;
-}
-
-void fDirList::closeEvent(QCloseEvent* event) {
-    // A walk or loop still running ends at its next test and never touches this window.
-    jobs_->close();
-    QWidget::closeEvent(event);
 }
 
 }  // namespace foldrune

@@ -1,26 +1,18 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <string>
 
-#include "app/context/CommandTable.h"
 #include "subfolders/SubfolderList.h"
+#include "subfolders/ui/SubfolderWindow.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace foldrune {
 
-class AppContext;
-class ReportListModel;
-class ReportView;
 class ScanRunner;
-class SubfolderJobs;
-class SubfolderWindows;
 struct StatsCommand;
 
 // The all-subfolders window: the subfolders of one parent folder down to the depth chosen in
@@ -28,22 +20,14 @@ struct StatsCommand;
 // scans the checked rows into the main window's file list, copies or opens a row's folder, runs the
 // statistics, selects all, deletes and closes. Header clicks sort the list, except while one of
 // this window's own operations runs.
-class fDirList : public QWidget {
+class fDirList : public SubfolderWindow<SubfolderList> {
     Q_OBJECT
   public:
     // folder: the parent folder, ending with "/" (文件夹).
     fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& scan, std::string folder,
              QWidget* parent = nullptr);
-    ~fDirList() override;
 
-    const std::string& 文件夹() const { return folder_; }
-    SubfolderList& rows() { return rows_; }
-    ReportView* lv1() const { return lv1_; }
-    QMenu* menuLV1() const { return menuLV1_; }
     QComboBox* combo1() const { return combo1_; }
-    CommandTable& commands() { return commands_; }
-    // One of this window's own operations runs.
-    bool running() const;
 
     // Opening: the scan at the chosen depth, then the lower-level subfolder and file counts; waits
     // while another operation runs.
@@ -60,34 +44,18 @@ class fDirList : public QWidget {
     void 全选();                // menu全选
     void 删除选中项();          // menu删除选中项
     void 打开();                // Command5
-    void 停止();                // Command2
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildControls();
     void buildMenu();
-    // Takes the rows a scan made on the worker.
-    void showScan(SubfolderList& staged);
     // The selected row's folder when it exists; empty (after the error box) when it is gone, or
     // when no row is selected.
     std::string selectedFolder();
 
-    AppContext& context_;
-    SubfolderWindows& windows_;
     ScanRunner& scan_;
-    const std::string folder_;
-    SubfolderList rows_;
-    CommandTable commands_;
-    SubfolderJobs* jobs_ = nullptr;
-    ReportListModel* model_ = nullptr;
-    ReportView* lv1_ = nullptr;
     QLineEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QPushButton* command3_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QMenu* menuLV1_ = nullptr;
 };
 
 }  // namespace foldrune

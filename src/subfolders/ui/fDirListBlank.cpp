@@ -3,28 +3,21 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <memory>
-#include <tuple>
 
-#include "app/context/AppContext.h"
+#include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/ui/SubfolderJobs.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -32,13 +25,11 @@ namespace foldrune {
 
 fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std::string folder,
                              QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context), windows_(windows), folder_(std::move(folder)) {
-    setObjectName(QStringLiteral("fDirListBlank"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(windowFont());
-    jobs_ = new SubfolderJobs(context_, this);
+    : SubfolderWindow(context, windows, std::move(folder), QStringLiteral("fDirListBlank"), parent,
+                      Qt::Window) {
     buildControls();
-    buildMenu();
+    buildPopup();
+    bindPopup();
     setWindowTitle(QString::fromUtf8(kEmptyWindowCaption) + QString::fromStdString(folder_));
     resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -52,12 +43,6 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
     timer1_->setSingleShot(true);
     connect(timer1_, &QTimer::timeout, this, [this] { jobs_->startWhenIdle([this] { return 扫描(); }); });
     timer1_->start();
-}
-
-fDirListBlank::~fDirListBlank() {
-    // The view goes before the model it shows, and both before the rows.
-    delete lv1_;
-    delete model_;
 }
 
 void fDirListBlank::buildControls() {
@@ -77,8 +62,7 @@ void fDirListBlank::buildControls() {
     grid->addWidget(command4, 1, 2);
     grid->addWidget(command3_, 1, 3);
 
-    std::tie(lv1_, model_) = makeList(rows_, /*checkable=*/false, this);
-    lv1_->setAccessibleName(QStringLiteral("空的子文件夹列表"));
+    buildList(/*checkable=*/false, QStringLiteral("空的子文件夹列表"));
     grid->addWidget(lv1_, 2, 0, 1, 4);
     grid->setRowStretch(2, 1);
 
@@ -108,26 +92,6 @@ void fDirListBlank::buildControls() {
     idle(context_.busy());
 }
 
-void fDirListBlank::buildMenu() {
-    QMenu* under = nullptr;
-    std::tie(menuLV1_, under) = makePopup(this);
-    commands_.add(
-        "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
-    commands_.add(
-        "menu全部空子文件夹", [this] { windows_.openEmpty(selectedKey()); }, true);
-    bindMenus(this, commands_, context_.jobs());
-    connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
-}
-
-bool fDirListBlank::running() const {
-    return jobs_->running();
-}
-
-std::string fDirListBlank::selectedKey() const {
-    const std::size_t pos = rows_.selectedPosition();
-    return pos == 0 ? std::string() : rows_.key(pos);
-}
-
 bool fDirListBlank::扫描() {
     if (context_.busy())
         return false;
@@ -149,13 +113,6 @@ bool fDirListBlank::扫描() {
     return started;
 }
 
-void fDirListBlank::showScan(EmptyFolderList& staged) {
-    rows_.replaceRows(staged);
-    autoSizeColumnsInTurns(lv1_);
-    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
-    label3_->setText(QString::number(rows_.count()));
-}
-
 void fDirListBlank::扫描空子文件夹() {
     扫描();
     check1_->setChecked(false);
@@ -164,8 +121,9 @@ void fDirListBlank::扫描空子文件夹() {
 void fDirListBlank::删除选中项() {
     if (context_.busy())
         return;
+    // A folder that received an entry since the scan stays, and keeps its row.
     const std::size_t selected = rows_.selectedCount();
-    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trash());
+    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trashEmpty());
     label3_->setText(QString::number(rows_.count()));
     if (removed < selected)
         context_.prompter().error(notDeletedText(selected - removed));
@@ -173,15 +131,9 @@ void fDirListBlank::删除选中项() {
     扫描空子文件夹();
 }
 
-void fDirListBlank::停止() {
-    context_.stopFlag() = true;
-}
-
 void fDirListBlank::closeEvent(QCloseEvent* event) {
-    // A walk still running ends at its next test; its rows never reach this window.
-    jobs_->close();
     timer1_->stop();
-    QWidget::closeEvent(event);
+    SubfolderWindow::closeEvent(event);
 }
 
 }  // namespace foldrune

@@ -114,7 +114,7 @@ class NameTable {
 
 }  // namespace
 
-void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<unsigned char>& found) {
+void findFoldersByListing(std::span<const std::string_view> paths, std::vector<unsigned char>& found) {
     found.assign(paths.size(), 0);
     // The paths of each parent: the first index, and the next index of the same parent.
     constexpr std::uint32_t kEnd = UINT32_MAX;

@@ -13,6 +13,6 @@ namespace foldrune::fs {
 // its own (links, entries of unknown type, names not listed as written, as on file systems that
 // ignore letter case, paths of a parent with few of them or that cannot be listed). found has
 // paths.size() entries. Paths hold no NUL.
-void FindFoldersByListing(std::span<const std::string_view> paths, std::vector<unsigned char>& found);
+void findFoldersByListing(std::span<const std::string_view> paths, std::vector<unsigned char>& found);
 
 }  // namespace foldrune::fs

@@ -6,14 +6,14 @@ namespace foldrune {
 namespace {
 
 TEST(Catalogue, CheckedPathsAreThePathColumnsOfTheCheckedRowsInOrder) {
-    Catalogue lv2;
-    lv2.appendFolder("one", "/path/one", true);
-    lv2.appendFolder("two", "/path/two", false);
-    lv2.appendFolder("three", "/path/three", true);
-    EXPECT_EQ(lv2.checkedPaths(), (std::vector<std::string>{"/path/one", "/path/three"}));
-    lv2.setChecked(1, false);
-    lv2.setChecked(3, false);
-    EXPECT_TRUE(lv2.checkedPaths().empty());
+    Catalogue catalogue;
+    catalogue.appendFolder("one", "/path/one", true);
+    catalogue.appendFolder("two", "/path/two", false);
+    catalogue.appendFolder("three", "/path/three", true);
+    EXPECT_EQ(catalogue.checkedPaths(), (std::vector<std::string>{"/path/one", "/path/three"}));
+    catalogue.setChecked(1, false);
+    catalogue.setChecked(3, false);
+    EXPECT_TRUE(catalogue.checkedPaths().empty());
 }
 
 }  // namespace

@@ -10,10 +10,10 @@ namespace {
 using test::TestDir;
 
 TEST(FolderEditText, CleansDescriptions) {
-    EXPECT_EQ(CleanDescription("a|b|c"), "abc");
-    EXPECT_EQ(CleanDescription("||"), "");
-    EXPECT_EQ(CleanDescription("a\r\nb|c\n"), "abc");  // pasted line breaks
-    EXPECT_EQ(CleanDescription(" 照片 | 2024 "), " 照片  2024 ");
+    EXPECT_EQ(cleanDescription("a|b|c"), "abc");
+    EXPECT_EQ(cleanDescription("||"), "");
+    EXPECT_EQ(cleanDescription("a\r\nb|c\n"), "abc");  // pasted line breaks
+    EXPECT_EQ(cleanDescription(" 照片 | 2024 "), " 照片  2024 ");
 }
 
 // A catalogue holding <dir>/x/ and <dir>/y (read from a list file without the final separator).
@@ -22,11 +22,11 @@ class FolderEditTest : public ::testing::Test {
     void SetUp() override {
         for (const char* name : {"x", "y", "z", "X", "t ", " lead"})
             dir.mkdir(name);
-        lv2.appendFolder("x", dir / "x/", false);
-        lv2.appendFolder("y", dir / "y", true);
+        catalogue.appendFolder("x", dir / "x/", false);
+        catalogue.appendFolder("y", dir / "y", true);
     }
     TestDir dir;
-    Catalogue lv2;
+    Catalogue catalogue;
 };
 
 TEST_F(FolderEditTest, AddAppliesTheChecksInOrder) {
@@ -51,9 +51,9 @@ TEST_F(FolderEditTest, AddAppliesTheChecksInOrder) {
         {"", dir / "a|b", FolderEditVerdict::Incomplete},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AddFolder(lv2, c.description, c.pathText), c.verdict)
+        EXPECT_EQ(addFolder(catalogue, c.description, c.pathText), c.verdict)
             << c.description << " | " << c.pathText;
-        EXPECT_EQ(lv2.count(), 2u);
+        EXPECT_EQ(catalogue.count(), 2u);
     }
 }
 
@@ -71,76 +71,76 @@ TEST_F(FolderEditTest, AddAppendsTrimmedUncheckedRow) {
         {"  " + (dir / " lead") + "  ", dir / " lead/"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(AddFolder(lv2, "  新 文件夹 ", c.pathText), FolderEditVerdict::Done) << c.pathText;
-        const std::size_t pos = lv2.count();
-        EXPECT_EQ(lv2.description(pos), "新 文件夹");
-        EXPECT_EQ(lv2.path(pos), c.stored);
-        EXPECT_FALSE(lv2.checked(pos));
-        EXPECT_EQ(lv2.icon(pos), Catalogue::kFolderIcon);
+        ASSERT_EQ(addFolder(catalogue, "  新 文件夹 ", c.pathText), FolderEditVerdict::Done) << c.pathText;
+        const std::size_t pos = catalogue.count();
+        EXPECT_EQ(catalogue.description(pos), "新 文件夹");
+        EXPECT_EQ(catalogue.path(pos), c.stored);
+        EXPECT_FALSE(catalogue.checked(pos));
+        EXPECT_EQ(catalogue.icon(pos), Catalogue::kFolderIcon);
         for (int col = Catalogue::kSize; col <= Catalogue::kLevelFiles; ++col)
-            EXPECT_EQ(lv2.text(pos, col), "");
+            EXPECT_EQ(catalogue.text(pos, col), "");
     }
-    EXPECT_EQ(lv2.count(), 7u);
+    EXPECT_EQ(catalogue.count(), 7u);
 }
 
 TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
-    lv2.setText(2, Catalogue::kSize, "1.50");
-    lv2.setText(2, Catalogue::kLevelFiles, "7");
+    catalogue.setText(2, Catalogue::kSize, "1.50");
+    catalogue.setText(2, Catalogue::kLevelFiles, "7");
 
-    EXPECT_EQ(EditFolder(lv2, 2, "y", dir / "y"), FolderEditVerdict::Done);  // its own path
-    EXPECT_EQ(lv2.path(2), dir / "y/");
-    EXPECT_EQ(EditFolder(lv2, 2, "y", dir / "x"), FolderEditVerdict::Duplicate);
-    EXPECT_EQ(EditFolder(lv2, 2, " ", dir / "z"), FolderEditVerdict::Incomplete);
-    EXPECT_EQ(EditFolder(lv2, 2, "z", dir / "gone"), FolderEditVerdict::FolderMissing);
-    EXPECT_EQ(EditFolder(lv2, 2, "z", dir.mkdir("a|b")), FolderEditVerdict::UnfitPath);
-    EXPECT_EQ(EditFolder(lv2, 2, "z", dir / "z\n"), FolderEditVerdict::UnfitPath);
-    EXPECT_EQ(lv2.path(2), dir / "y/");
+    EXPECT_EQ(editFolder(catalogue, 2, "y", dir / "y"), FolderEditVerdict::Done);  // its own path
+    EXPECT_EQ(catalogue.path(2), dir / "y/");
+    EXPECT_EQ(editFolder(catalogue, 2, "y", dir / "x"), FolderEditVerdict::Duplicate);
+    EXPECT_EQ(editFolder(catalogue, 2, " ", dir / "z"), FolderEditVerdict::Incomplete);
+    EXPECT_EQ(editFolder(catalogue, 2, "z", dir / "gone"), FolderEditVerdict::FolderMissing);
+    EXPECT_EQ(editFolder(catalogue, 2, "z", dir.mkdir("a|b")), FolderEditVerdict::UnfitPath);
+    EXPECT_EQ(editFolder(catalogue, 2, "z", dir / "z\n"), FolderEditVerdict::UnfitPath);
+    EXPECT_EQ(catalogue.path(2), dir / "y/");
 
-    EXPECT_EQ(EditFolder(lv2, 2, " zed ", dir / "z"), FolderEditVerdict::Done);
-    EXPECT_EQ(lv2.description(2), "zed");
-    EXPECT_EQ(lv2.path(2), dir / "z/");
-    EXPECT_TRUE(lv2.checked(2));
-    EXPECT_EQ(lv2.text(2, Catalogue::kSize), "1.50");
-    EXPECT_EQ(lv2.text(2, Catalogue::kLevelFiles), "7");
-    EXPECT_EQ(lv2.description(1), "x");
-    EXPECT_EQ(lv2.path(1), dir / "x/");
+    EXPECT_EQ(editFolder(catalogue, 2, " zed ", dir / "z"), FolderEditVerdict::Done);
+    EXPECT_EQ(catalogue.description(2), "zed");
+    EXPECT_EQ(catalogue.path(2), dir / "z/");
+    EXPECT_TRUE(catalogue.checked(2));
+    EXPECT_EQ(catalogue.text(2, Catalogue::kSize), "1.50");
+    EXPECT_EQ(catalogue.text(2, Catalogue::kLevelFiles), "7");
+    EXPECT_EQ(catalogue.description(1), "x");
+    EXPECT_EQ(catalogue.path(1), dir / "x/");
 
     // A row that has gone is left alone; nothing else changes.
-    EXPECT_EQ(EditFolder(lv2, 9, "q", dir / "X"), FolderEditVerdict::Done);
-    EXPECT_EQ(lv2.count(), 2u);
+    EXPECT_EQ(editFolder(catalogue, 9, "q", dir / "X"), FolderEditVerdict::Done);
+    EXPECT_EQ(catalogue.count(), 2u);
 }
 
 TEST(FolderEditMessages, RefusalsCarryTheirTexts) {
-    EXPECT_STREQ(RefusalText(FolderEditVerdict::FolderMissing), "该文件夹不存在！不能添加。");
-    EXPECT_STREQ(RefusalText(FolderEditVerdict::Duplicate), "列表中文件夹已经存在！不能重复添加.");
-    EXPECT_STREQ(RefusalText(FolderEditVerdict::UnfitPath), "文件夹路径中不能含有“|”或换行符！");
-    EXPECT_EQ(RefusalText(FolderEditVerdict::Incomplete), nullptr);
-    EXPECT_EQ(RefusalText(FolderEditVerdict::Done), nullptr);
+    EXPECT_STREQ(refusalText(FolderEditVerdict::FolderMissing), "该文件夹不存在！不能添加。");
+    EXPECT_STREQ(refusalText(FolderEditVerdict::Duplicate), "列表中文件夹已经存在！不能重复添加.");
+    EXPECT_STREQ(refusalText(FolderEditVerdict::UnfitPath), "文件夹路径中不能含有“|”或换行符！");
+    EXPECT_EQ(refusalText(FolderEditVerdict::Incomplete), nullptr);
+    EXPECT_EQ(refusalText(FolderEditVerdict::Done), nullptr);
 }
 
 TEST(CatalogueSelection, SelectedRowQuestionAndCheckMarks) {
-    Catalogue lv2;
-    lv2.appendFolder("a", "/a/", true);
-    lv2.appendFolder("照片", "/srv/照片/", false);
-    lv2.appendFolder("c", "/c/", true);
-    EXPECT_EQ(SelectedFolder(lv2), 0u);
-    lv2.setCurrentPosition(3);  // focused but not selected
-    EXPECT_EQ(SelectedFolder(lv2), 0u);
-    lv2.setSelected(2, true);
-    EXPECT_EQ(SelectedFolder(lv2), 2u);
+    Catalogue catalogue;
+    catalogue.appendFolder("a", "/a/", true);
+    catalogue.appendFolder("照片", "/srv/照片/", false);
+    catalogue.appendFolder("c", "/c/", true);
+    EXPECT_EQ(selectedFolder(catalogue), 0u);
+    catalogue.setCurrentPosition(3);  // focused but not selected
+    EXPECT_EQ(selectedFolder(catalogue), 0u);
+    catalogue.setSelected(2, true);
+    EXPECT_EQ(selectedFolder(catalogue), 2u);
 
-    EXPECT_EQ(RemoveFolderQuestion(lv2, 2), "确定要移走选中的目录：\r\n照片\r\n/srv/照片/？");
+    EXPECT_EQ(removeFolderQuestion(catalogue, 2), "确定要移走选中的目录：\r\n照片\r\n/srv/照片/？");
 
-    CheckOnlyFolder(lv2, 2);
-    EXPECT_FALSE(lv2.checked(1));
-    EXPECT_TRUE(lv2.checked(2));
-    EXPECT_FALSE(lv2.checked(3));
-    CheckAllFolders(lv2, true);
+    checkOnlyFolder(catalogue, 2);
+    EXPECT_FALSE(catalogue.checked(1));
+    EXPECT_TRUE(catalogue.checked(2));
+    EXPECT_FALSE(catalogue.checked(3));
+    checkAllFolders(catalogue, true);
     for (std::size_t pos = 1; pos <= 3; ++pos)
-        EXPECT_TRUE(lv2.checked(pos));
-    CheckAllFolders(lv2, false);
+        EXPECT_TRUE(catalogue.checked(pos));
+    checkAllFolders(catalogue, false);
     for (std::size_t pos = 1; pos <= 3; ++pos)
-        EXPECT_FALSE(lv2.checked(pos));
+        EXPECT_FALSE(catalogue.checked(pos));
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ FolderExistsFn folders(std::set<std::string> existing) {
     return [existing = std::move(existing)](const std::string& p) { return existing.contains(p); };
 }
 
-std::vector<ListFileRow> rowsOf(const Catalogue& lv2) {
+std::vector<ListFileRow> rowsOf(const Catalogue& catalogue) {
     std::vector<ListFileRow> rows;
-    for (std::size_t pos = 1; pos <= lv2.count(); ++pos) {
-        rows.push_back({lv2.checked(pos), lv2.description(pos), lv2.path(pos)});
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
+        rows.push_back({catalogue.checked(pos), catalogue.description(pos), catalogue.path(pos)});
     }
     return rows;
 }
@@ -127,24 +127,24 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
          2},
     };
     for (const auto& c : cases) {
-        Catalogue lv2;
+        Catalogue catalogue;
         // Existence asked the way the system would: up to the first NUL.
         const auto exists = [](const std::string& p) {
             const std::string seen = p.c_str();
             return seen == "/x" || seen == "/x/" || seen == "/X/";
         };
-        EXPECT_EQ(appendListText(lv2, c.text, exists).malformed, c.malformed) << c.what;
-        EXPECT_EQ(rowsOf(lv2), c.rows) << c.what;
-        for (std::size_t pos = 1; pos <= lv2.count(); ++pos)
-            EXPECT_EQ(lv2.icon(pos), Catalogue::kFolderIcon);
+        EXPECT_EQ(appendListText(catalogue, c.text, exists).malformed, c.malformed) << c.what;
+        EXPECT_EQ(rowsOf(catalogue), c.rows) << c.what;
+        for (std::size_t pos = 1; pos <= catalogue.count(); ++pos)
+            EXPECT_EQ(catalogue.icon(pos), Catalogue::kFolderIcon);
     }
 }
 
 TEST(ListFileLoad, AppendsAfterRowsAlreadyThereAndSkipsTheirPaths) {
-    Catalogue lv2;
-    lv2.appendFolder("kept", "/x/", false);
-    EXPECT_EQ(appendListText(lv2, "1|a|/x/\r\n1|b|/y/\r\n", folders({"/x/", "/y/"})).rows, 1u);
-    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{false, "kept", "/x/"}, {true, "b", "/y/"}}));
+    Catalogue catalogue;
+    catalogue.appendFolder("kept", "/x/", false);
+    EXPECT_EQ(appendListText(catalogue, "1|a|/x/\r\n1|b|/y/\r\n", folders({"/x/", "/y/"})).rows, 1u);
+    EXPECT_EQ(rowsOf(catalogue), (std::vector<ListFileRow>{{false, "kept", "/x/"}, {true, "b", "/y/"}}));
 }
 
 // Counts what the catalogue tells its view.
@@ -164,18 +164,18 @@ TEST(ListFileLoad, ManyLinesLoadInOrderAndTellTheViewOnce) {
         if (i % 1000 == 0)
             text += "1|dup|" + path + "\r\n";  // later duplicates lose
     }
-    Catalogue lv2;
+    Catalogue catalogue;
     CountingObserver observer;
-    lv2.setObserver(&observer);
-    EXPECT_EQ(appendListText(lv2, text, folders(existing)).rows, 100000u);
-    ASSERT_EQ(lv2.count(), 100000u);
-    EXPECT_EQ(lv2.description(1), "0");
-    EXPECT_FALSE(lv2.checked(1));
-    EXPECT_EQ(lv2.path(100000), "/f/99999");
-    EXPECT_TRUE(lv2.checked(100000));
+    catalogue.setObserver(&observer);
+    EXPECT_EQ(appendListText(catalogue, text, folders(existing)).rows, 100000u);
+    ASSERT_EQ(catalogue.count(), 100000u);
+    EXPECT_EQ(catalogue.description(1), "0");
+    EXPECT_FALSE(catalogue.checked(1));
+    EXPECT_EQ(catalogue.path(100000), "/f/99999");
+    EXPECT_TRUE(catalogue.checked(100000));
     EXPECT_EQ(observer.resets, 1);
     EXPECT_EQ(observer.inserts, 0);
-    lv2.setObserver(nullptr);
+    catalogue.setObserver(nullptr);
 }
 
 // A list file in a data folder of its own, with the folders its lines name.
@@ -185,15 +185,17 @@ class ListFileTest : public ::testing::Test {
     const std::string data = dir.mkdir("data");
     const std::string listFile = data + "/文件夹列表文件.txt";
 
-    ListLoadResult load(Catalogue& lv2) { return 从文件载入文件夹列表(lv2, listFile, folders(existing)); }
+    ListLoadResult load(Catalogue& catalogue) {
+        return 从文件载入文件夹列表(catalogue, listFile, folders(existing));
+    }
     std::set<std::string> existing{"/x/", "/home/文档", "/y"};
 };
 
 TEST_F(ListFileTest, AMissingFileIsCreatedEmpty) {
-    Catalogue lv2;
-    const ListLoadResult result = load(lv2);
+    Catalogue catalogue;
+    const ListLoadResult result = load(catalogue);
     EXPECT_TRUE(result.read);
-    EXPECT_EQ(lv2.count(), 0u);
+    EXPECT_EQ(catalogue.count(), 0u);
     struct stat st {};
     ASSERT_EQ(::stat(listFile.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 0);
@@ -202,20 +204,21 @@ TEST_F(ListFileTest, AMissingFileIsCreatedEmpty) {
 TEST_F(ListFileTest, ACodePage936FileLoadsUnchanged) {
     // As the Windows program writes it: 文档 in code page 936 and its single-byte euro sign.
     dir.write("data/文件夹列表文件.txt", "1|\xCE\xC4\xB5\xB5 \x80|/home/\xCE\xC4\xB5\xB5\r\n0|x|/x/\r\n");
-    Catalogue lv2;
-    const ListLoadResult result = load(lv2);
+    Catalogue catalogue;
+    const ListLoadResult result = load(catalogue);
     EXPECT_TRUE(result.read);
     EXPECT_EQ(result.rows, 2u);
-    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{true, "文档 €", "/home/文档"}, {false, "x", "/x/"}}));
+    EXPECT_EQ(rowsOf(catalogue),
+              (std::vector<ListFileRow>{{true, "文档 €", "/home/文档"}, {false, "x", "/x/"}}));
 }
 
 TEST_F(ListFileTest, BadBytesBecomeReplacementCharactersAndTheRestIsKept) {
     dir.write("data/文件夹列表文件.txt",
               "1|\x81 a\xFF"
               "b|/x/\r\n0|\0\0|/y\r\n\xFE\xFE\xFE\r\n1|c|/home/\xCE\xC4\xB5\xB5"s);
-    Catalogue lv2;
-    load(lv2);
-    EXPECT_EQ(rowsOf(lv2),
+    Catalogue catalogue;
+    load(catalogue);
+    EXPECT_EQ(rowsOf(catalogue),
               (std::vector<ListFileRow>{
                   {true, "\uFFFD a\uFFFDb", "/x/"}, {false, "\0\0"s, "/y"}, {true, "c", "/home/文档"}}));
 }
@@ -223,24 +226,24 @@ TEST_F(ListFileTest, BadBytesBecomeReplacementCharactersAndTheRestIsKept) {
 TEST_F(ListFileTest, ATenMegabyteLineLoads) {
     const std::string longText(10 * 1024 * 1024, 'd');
     dir.write("data/文件夹列表文件.txt", "1|" + longText + "|/x/\r\n" + longText + "\r\n0|b|/y\r\n");
-    Catalogue lv2;
-    load(lv2);
-    ASSERT_EQ(lv2.count(), 2u);
-    EXPECT_EQ(lv2.description(1), longText);
-    EXPECT_EQ(lv2.path(2), "/y");
+    Catalogue catalogue;
+    load(catalogue);
+    ASSERT_EQ(catalogue.count(), 2u);
+    EXPECT_EQ(catalogue.description(1), longText);
+    EXPECT_EQ(catalogue.path(2), "/y");
 }
 
 TEST_F(ListFileTest, SavesExactLinesAndLoadsThemBack) {
-    Catalogue lv2;
-    lv2.appendFolder("abc", "/x/", true);
-    lv2.appendFolder("文档 € 😀", "/home/文档", false);
-    const ListSaveResult result = 保存文件夹列表到文件(lv2, listFile);
+    Catalogue catalogue;
+    catalogue.appendFolder("abc", "/x/", true);
+    catalogue.appendFolder("文档 € 😀", "/home/文档", false);
+    const ListSaveResult result = 保存文件夹列表到文件(catalogue, listFile);
     ASSERT_TRUE(result.saved) << result.error;
     EXPECT_EQ(TestDir::read(listFile),
               "1|abc|/x/\r\n0|\xCE\xC4\xB5\xB5 \xA2\xE3 \x94\x39\xFC\x36|/home/\xCE\xC4\xB5\xB5\r\n");
     Catalogue again;
     load(again);
-    EXPECT_EQ(rowsOf(again), rowsOf(lv2));
+    EXPECT_EQ(rowsOf(again), rowsOf(catalogue));
     EXPECT_EQ(folderEntries(data).size(), 1u) << "no temporary file is left behind";
 }
 
@@ -249,18 +252,18 @@ TEST_F(ListFileTest, AnEmptyCatalogueSavesZeroBytesAndLoadsEmpty) {
     Catalogue empty;
     ASSERT_TRUE(保存文件夹列表到文件(empty, listFile).saved);
     EXPECT_EQ(TestDir::read(listFile), "");
-    Catalogue lv2;
-    EXPECT_TRUE(load(lv2).read);
-    EXPECT_EQ(lv2.count(), 0u);
+    Catalogue catalogue;
+    EXPECT_TRUE(load(catalogue).read);
+    EXPECT_EQ(catalogue.count(), 0u);
 }
 
 TEST_F(ListFileTest, SavingKeepsTheFileModeAndWritesThroughALink) {
     const std::string real = dir.write("elsewhere/list.txt", "old");
     ::chmod(real.c_str(), 0640);
     ASSERT_EQ(::symlink(real.c_str(), listFile.c_str()), 0);
-    Catalogue lv2;
-    lv2.appendFolder("a", "/x/", true);
-    ASSERT_TRUE(保存文件夹列表到文件(lv2, listFile).saved);
+    Catalogue catalogue;
+    catalogue.appendFolder("a", "/x/", true);
+    ASSERT_TRUE(保存文件夹列表到文件(catalogue, listFile).saved);
     EXPECT_EQ(TestDir::read(real), "1|a|/x/\r\n");
     struct stat st {};
     ASSERT_EQ(::lstat(listFile.c_str(), &st), 0);
@@ -270,14 +273,15 @@ TEST_F(ListFileTest, SavingKeepsTheFileModeAndWritesThroughALink) {
 }
 
 TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
-    Catalogue lv2;
-    lv2.appendFolder("new", "/x/", true);
+    Catalogue catalogue;
+    catalogue.appendFolder("new", "/x/", true);
     const std::string old = "0|old|/y\r\n";
     dir.write("data/文件夹列表文件.txt", old);
 
     // A read-only list file.
     ::chmod(listFile.c_str(), 0444);
-    ListSaveResult result = test::runWithoutOverride([&] { return 保存文件夹列表到文件(lv2, listFile); });
+    ListSaveResult result =
+        test::runWithoutOverride([&] { return 保存文件夹列表到文件(catalogue, listFile); });
     EXPECT_FALSE(result.saved);
     EXPECT_FALSE(result.error.empty());
     EXPECT_EQ(TestDir::read(listFile), old);
@@ -285,16 +289,16 @@ TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     // A read-only data folder.
     ::chmod(listFile.c_str(), 0644);
     ::chmod(data.c_str(), 0555);
-    result = test::runWithoutOverride([&] { return 保存文件夹列表到文件(lv2, listFile); });
+    result = test::runWithoutOverride([&] { return 保存文件夹列表到文件(catalogue, listFile); });
     ::chmod(data.c_str(), 0755);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(TestDir::read(listFile), old);
     EXPECT_EQ(folderEntries(data).size(), 1u);
 
     // A data folder that is not there, or is a file.
-    EXPECT_FALSE(保存文件夹列表到文件(lv2, dir / "none/list.txt").saved);
+    EXPECT_FALSE(保存文件夹列表到文件(catalogue, dir / "none/list.txt").saved);
     dir.write("plain");
-    EXPECT_FALSE(保存文件夹列表到文件(lv2, dir / "plain/list.txt").saved);
+    EXPECT_FALSE(保存文件夹列表到文件(catalogue, dir / "plain/list.txt").saved);
 
     EXPECT_EQ(saveFailedMessage(listFile), "无法保存文件夹列表：" + listFile);
 }
@@ -302,11 +306,11 @@ TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
 TEST_F(ListFileTest, AReadOnlyDataFolderStillLoads) {
     dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
     ::chmod(data.c_str(), 0555);
-    Catalogue lv2;
-    const ListLoadResult result = test::runWithoutOverride([&] { return load(lv2); });
+    Catalogue catalogue;
+    const ListLoadResult result = test::runWithoutOverride([&] { return load(catalogue); });
     ::chmod(data.c_str(), 0755);
     EXPECT_TRUE(result.read);
-    EXPECT_EQ(lv2.count(), 1u);
+    EXPECT_EQ(catalogue.count(), 1u);
 
     // Without a list file and unable to create one: an empty catalogue, nothing to protect.
     const std::string bare = dir.mkdir("bare");
@@ -321,13 +325,13 @@ TEST_F(ListFileTest, AReadOnlyDataFolderStillLoads) {
 TEST_F(ListFileTest, AListFileThatIsNoFileIsReportedAndLeftAlone) {
     ::mkdir(listFile.c_str(), 0755);
     dir.write("data/文件夹列表文件.txt/inside", "x");
-    Catalogue lv2;
-    ListLoadResult result = load(lv2);
+    Catalogue catalogue;
+    ListLoadResult result = load(catalogue);
     EXPECT_FALSE(result.read);
     EXPECT_FALSE(result.error.empty());
-    EXPECT_EQ(lv2.count(), 0u);
-    lv2.appendFolder("a", "/x/", true);
-    EXPECT_FALSE(保存文件夹列表到文件(lv2, listFile).saved);
+    EXPECT_EQ(catalogue.count(), 0u);
+    catalogue.appendFolder("a", "/x/", true);
+    EXPECT_FALSE(保存文件夹列表到文件(catalogue, listFile).saved);
     EXPECT_EQ(TestDir::read(listFile + "/inside"), "x");
 
     // A FIFO in its place does not hang the load.
@@ -352,10 +356,10 @@ TEST_F(ListFileTest, ExistenceIsAskedOfTheFileSystemByDefault) {
     const std::string real = dir.mkdir("real");
     dir.write("data/文件夹列表文件.txt",
               "1|a|" + real + "\r\n1|b|" + dir / "gone" + "\r\n1|c|" + dir.write("file") + "\r\n");
-    Catalogue lv2;
-    从文件载入文件夹列表(lv2, listFile);
-    ASSERT_EQ(lv2.count(), 1u);
-    EXPECT_EQ(lv2.path(1), real);
+    Catalogue catalogue;
+    从文件载入文件夹列表(catalogue, listFile);
+    ASSERT_EQ(catalogue.count(), 1u);
+    EXPECT_EQ(catalogue.path(1), real);
 }
 
 bool isLink(const std::string& path) {
@@ -470,14 +474,14 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
                 break;
         }
 
-        Catalogue lv2;
-        const ListLoadResult loaded = 从文件载入文件夹列表(lv2, file);
+        Catalogue catalogue;
+        const ListLoadResult loaded = 从文件载入文件夹列表(catalogue, file);
         EXPECT_EQ(loaded.read, c.read) << loaded.error;
-        EXPECT_EQ(rowsOf(lv2), c.rows);
+        EXPECT_EQ(rowsOf(catalogue), c.rows);
         EXPECT_EQ(loaded.backedUp, c.backedUp);
         EXPECT_EQ(TestDir::read(backup), c.backedUp ? c.bytes : "older");
 
-        const ListSaveResult saved = 保存文件夹列表到文件(lv2, file);
+        const ListSaveResult saved = 保存文件夹列表到文件(catalogue, file);
         if (c.read) {
             ASSERT_TRUE(saved.saved) << saved.error;
             EXPECT_EQ(TestDir::read(file), serializeListFile(c.rows));
@@ -502,12 +506,12 @@ TEST_F(ListFileTest, LinesThatWouldBeLostWithoutABackupKeepTheFileFromBeingRepla
     const std::string bytes = "1|a|/x/\r\n2|bad|/y\r\n";
     dir.write("data/文件夹列表文件.txt", bytes);
     ASSERT_EQ(::mkdir(listBackupPath(listFile).c_str(), 0755), 0);  // no backup can go there
-    Catalogue lv2;
-    const ListLoadResult result = load(lv2);
+    Catalogue catalogue;
+    const ListLoadResult result = load(catalogue);
     EXPECT_FALSE(result.read);
     EXPECT_FALSE(result.backedUp);
     EXPECT_NE(result.error.find(listBackupPath(listFile)), std::string::npos) << result.error;
-    EXPECT_EQ(rowsOf(lv2), (std::vector<ListFileRow>{{true, "a", "/x/"}}));
+    EXPECT_EQ(rowsOf(catalogue), (std::vector<ListFileRow>{{true, "a", "/x/"}}));
     EXPECT_EQ(TestDir::read(listFile), bytes);
 }
 
@@ -520,9 +524,9 @@ std::string killedSaveLeftover(const std::string& listFile) {
         ::setrlimit(RLIMIT_CORE, &noCore);
         const rlimit small{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &small);
-        Catalogue lv2;
-        lv2.appendFolder(std::string(1000, 'x'), "/x/", true);
-        保存文件夹列表到文件(lv2, listFile);
+        Catalogue catalogue;
+        catalogue.appendFolder(std::string(1000, 'x'), "/x/", true);
+        保存文件夹列表到文件(catalogue, listFile);
         ::_exit(0);
     }
     int status = 0;

@@ -56,8 +56,7 @@ class SpecialFoldersTest : public ::testing::Test {
     }
 
     std::vector<SpecialFolderRow> rows(const char* menu, const std::string& ownHome = {}) {
-        return specialFolderRows(command(menu), profiles_, ProfileSystem{ProfileLayout::Linux, ownHome, {}},
-                                 existsOnDisk);
+        return specialFolderRows(command(menu), profiles_, ProfileSystem{ownHome, {}}, existsOnDisk);
     }
 
     test::TestDir dir_;
@@ -175,34 +174,28 @@ TEST_F(SpecialFoldersTest, TheOwnUserDirsFileMayNameAnyFolder) {
     EXPECT_EQ(rows("menu_文档目录", dir_ / "users/carol").size(), 2u);
 }
 
-TEST(SpecialFolders, WindowsColumnsAreChosenByTheSystemName) {
+// Profile paths are trimmed of spaces; the profile command adds a profile's folder without testing
+// it, every other command only a folder that exists.
+TEST_F(SpecialFoldersTest, ProfileFoldersAreAddedWithoutTestingThem) {
+    const std::string gone = dir_ / "gone";
     const std::vector<UserProfile> profiles{
-        {}, {"C:\\Users\\alice", "alice"}, {"  C:\\Users\\张三  ", "张三"}};
+        {}, {gone + "/alice", "alice"}, {"  " + gone + "/张三  ", "张三"}};
     std::set<std::string> seen;
     const FolderTest exists = [&seen](const std::string& path) {
         seen.insert(path);
-        return true;
+        return false;
     };
-    const auto paths = [&](const char* menu, ProfileLayout layout) {
+    const auto paths = [&](const char* menu) {
         std::vector<std::string> out;
-        for (const SpecialFolderRow& row :
-             specialFolderRows(command(menu), profiles, {layout, {}, {}}, exists))
+        for (const SpecialFolderRow& row : specialFolderRows(command(menu), profiles, {}, exists))
             out.push_back(row.description + "|" + row.path);
         return out;
     };
-    EXPECT_EQ(paths("menu_文档目录", ProfileLayout::Windows7),
-              (std::vector<std::string>{"电脑用户文档目录-alice|C:\\Users\\alice\\Documents\\",
-                                        "电脑用户文档目录-张三|C:\\Users\\张三\\Documents\\"}));
-    EXPECT_EQ(paths("menu_图片目录", ProfileLayout::WindowsOther)[0],
-              "电脑用户图片目录-alice|C:\\Users\\alice\\my documents\\my pictures\\");
-    seen.clear();
-    EXPECT_EQ(paths("menu_用户目录", ProfileLayout::WindowsOther)[1], "电脑用户目录-张三|C:\\Users\\张三\\");
-    EXPECT_TRUE(seen.empty());  // profile folders are added without testing them
-
-    EXPECT_TRUE(isWindows7("Windows 7 Ultimate Edition Service Pack 1 [Version: 6.1.7601]"));
-    EXPECT_TRUE(isWindows7("WINDOWS 7  [Version: 6.1.7600]"));
-    EXPECT_FALSE(isWindows7("Windows Vista Business Edition [Version: 6.0.6002]"));
-    EXPECT_FALSE(isWindows7("Enterprise Edition [Version: 6.2.9200]"));
+    EXPECT_EQ(paths("menu_用户目录"), (std::vector<std::string>{"电脑用户目录-alice|" + gone + "/alice/",
+                                                                "电脑用户目录-张三|" + gone + "/张三/"}));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(paths("menu_文档目录").empty());
+    EXPECT_EQ(seen, (std::set<std::string>{gone + "/alice/Documents/", gone + "/张三/Documents/"}));
 }
 
 }  // namespace

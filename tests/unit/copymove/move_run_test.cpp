@@ -44,7 +44,7 @@ bool noTemporaries(const std::string& folder) {
 }
 
 // A run that copies even within one file system, as it does across two, through copier.
-MoveOptions copying(ChunkCopier copier = copyChunk) {
+MoveOptions copying(fs::ChunkCopier copier = fs::copyChunk) {
     return MoveOptions{.copier = std::move(copier), .renameWithinFileSystem = false};
 }
 
@@ -156,10 +156,10 @@ TEST(RunMove, AFreeNameTakenMeanwhileIsNeverOverwritten) {
     const std::string source = dir.write("src/a.txt", "NEW");
     const std::string racer = dir / "dst/a[001].txt";
     // While the copy is written, another program creates the name the renaming would pick.
-    ChunkCopier copier = [&](int in, int out, std::size_t len) {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) {
         if (!exists(racer))
             dir.write("dst/a[001].txt", "RACE");
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
     const MoveSummary s = moveFiles({source}, dir / "dst/", SameNamePolicy::Rename, copying(copier));
     EXPECT_EQ(s.removed, 1u);
@@ -174,14 +174,14 @@ TEST(RunMove, AFailedCopyLeavesSourceAndTargetAndTheRunGoesOn) {
     const std::string next = dir.write("src/next.txt", "N");
     const std::string target = dir.write("dst/full.bin", "OLD");
     // The destination fills up after the first chunk of full.bin.
-    ChunkCopier copier = [&](int in, int out, std::size_t len) -> ssize_t {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) -> ssize_t {
         struct stat st;
         ::fstat(in, &st);
         if (st.st_size == 100000 && ::lseek(out, 0, SEEK_CUR) > 0) {
             errno = ENOSPC;
             return -1;
         }
-        return copyChunk(in, out, std::min<std::size_t>(len, 4096));
+        return fs::copyChunk(in, out, std::min<std::size_t>(len, 4096));
     };
     const MoveSummary s = moveFiles({full, next}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier));
     EXPECT_EQ(s.failed, 1u);
@@ -200,9 +200,9 @@ TEST(RunMove, AStopInsideALargeFileAbandonsItsCopyAndEndsTheRun) {
     const std::string after = dir.write("src/after.txt", "A");
     dir.mkdir("dst");
     std::atomic<bool> stop{false};
-    ChunkCopier copier = [&](int in, int out, std::size_t len) {
+    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) {
         stop = true;  // the stop button, pressed while the first chunk is written
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
     const MoveSummary s =
         moveFiles({big, after}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier), stop);

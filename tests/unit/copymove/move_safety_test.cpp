@@ -144,7 +144,7 @@ TEST(MoveSafety, ASourceWrittenDuringItsCopyStaysAndItsCopyIsDropped) {
     const std::string source = dir.write("src/log.txt", std::string(1 << 20, 'a'));
     dir.mkdir("dst");
     std::thread writer;
-    const ChunkCopier copier = [&](int in, int out, std::size_t len) {
+    const fs::ChunkCopier copier = [&](int in, int out, std::size_t len) {
         if (!writer.joinable()) {
             writer = std::thread([&] {
                 const int fd = ::open(source.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -153,7 +153,7 @@ TEST(MoveSafety, ASourceWrittenDuringItsCopyStaysAndItsCopyIsDropped) {
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the open breaks the lease
         }
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
     const MoveSummary s = move({source}, dir / "dst/", SameNamePolicy::Overwrite,
                                MoveOptions{.copier = copier, .renameWithinFileSystem = false});

@@ -58,11 +58,11 @@ TEST(StaleCopies, ACopyStillBeingWrittenIsLeftAlone) {
     const std::string source = dir.write("src/big.bin", std::string(100000, 'b'));
     std::atomic<bool> copying{false}, release{false};
     // Holds the copy inside its first chunk until released.
-    const ChunkCopier slow = [&](int in, int out, std::size_t len) {
+    const fs::ChunkCopier slow = [&](int in, int out, std::size_t len) {
         copying = true;
         while (!release)
             std::this_thread::yield();
-        return copyChunk(in, out, len);
+        return fs::copyChunk(in, out, len);
     };
     MoveSummary result;
     std::thread copier([&] {

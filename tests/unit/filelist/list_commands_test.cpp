@@ -51,11 +51,11 @@ TEST(GatherExtensions, EachExtensionOnceInAlphabeticalOrder) {
                {"/d/", "README", ""},
                {"/d/", "D.TXT", "TXT"},
                {"/d/", "e. Zip", " zip"}});
-    EXPECT_EQ(GatherExtensions(lv1, lv3), (std::vector<std::string>{"doc", "txt", "zip"}));
+    EXPECT_EQ(gatherExtensions(lv1, lv3), (std::vector<std::string>{"doc", "txt", "zip"}));
     EXPECT_EQ(lv3.count(), 3u);
 
     FileList empty;
-    EXPECT_TRUE(GatherExtensions(empty, lv3).empty());
+    EXPECT_TRUE(gatherExtensions(empty, lv3).empty());
     EXPECT_EQ(lv3.count(), 0u);
 }
 
@@ -63,17 +63,17 @@ TEST(SelectByType, SelectsExactlyTheRowsOfTheTypeInAnyCase) {
     FileList lv1;
     fill(lv1, {{"/d/", "a.txt", "txt"}, {"/d/", "b.doc", "doc"}, {"/d/", "c.TXT", "TXT"}, {"/d/", "d", ""}});
     lv1.setSelected(2, true);
-    const TypeSelection s = SelectByType(lv1, "Txt");
+    const TypeSelection s = selectByType(lv1, "Txt");
     EXPECT_EQ(s.count, 2u);
     EXPECT_EQ(s.last, 3u);
     EXPECT_TRUE(lv1.selected(1));
     EXPECT_FALSE(lv1.selected(2));
     EXPECT_TRUE(lv1.selected(3));
     EXPECT_FALSE(lv1.selected(4));
-    EXPECT_EQ(SelectByType(lv1, "gone").count, 0u);  // a stale entry selects nothing
+    EXPECT_EQ(selectByType(lv1, "gone").count, 0u);  // a stale entry selects nothing
     EXPECT_EQ(lv1.selectedCount(), 0u);
-    EXPECT_EQ(SelectByType(lv1, "").count, 0u);  // rows without extension are never a type
-    EXPECT_EQ(SelectedFilesMessage(2), "您选中了2个文件。 ");
+    EXPECT_EQ(selectByType(lv1, "").count, 0u);  // rows without extension are never a type
+    EXPECT_EQ(selectedFilesMessage(2), "您选中了2个文件。 ");
 }
 
 TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
@@ -99,15 +99,19 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
     ScanTotals totals;
     totals.mScanTotalBytes = 7168;
 
-    const std::vector<std::string> keys = SelectedKeys(lv1);
+    const std::vector<std::string> keys = selectedKeys(lv1);
     ASSERT_EQ(keys.size(), 5u);
     const std::atomic<bool> noStop{false};
-    const std::size_t failures = DeleteFilesToTrash(keys, noStop);
-    EXPECT_EQ(failures, lockedHolds ? 1u : 0u);
-    EXPECT_EQ(DeleteDoneMessage(0), "删除文件完成。");
-    EXPECT_EQ(DeleteDoneMessage(1), "删除文件完成。\r\n部分文件在使用中，无法删除。");
+    const TrashFailures failures = deleteFilesToTrash(keys, noStop);
+    EXPECT_EQ(failures.count, lockedHolds ? 1u : 0u);
+    EXPECT_EQ(deleteDoneMessage(TrashFailures{}), "删除文件完成。");
+    if (lockedHolds) {
+        // The message says why, not that the file is in use.
+        EXPECT_EQ(deleteDoneMessage(failures),
+                  "删除文件完成。\r\n1个文件无法删除：\r\n" + folder + "locked/in.txt：磁盘只读");
+    }
 
-    const std::size_t removed = RemoveGoneRows(lv1, totals, {keys.begin(), keys.end()});
+    const std::size_t removed = removeGoneRows(lv1, totals, {keys.begin(), keys.end()});
     EXPECT_EQ(removed, lockedHolds ? 4u : 5u);
     EXPECT_EQ(lv1.key(1), folder + "keep.txt");
     EXPECT_FALSE(lv1.selected(1));
@@ -116,7 +120,7 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
         EXPECT_TRUE(lv1.selected(2));  // still there, still selected
     }
     EXPECT_DOUBLE_EQ(totals.mScanTotalBytes, lockedHolds ? 2048 : 1024);
-    const ScanHeaderTexts texts = RemainingTotalsTexts(lv1, totals);
+    const ScanHeaderTexts texts = remainingTotalsTexts(lv1, totals);
     EXPECT_EQ(texts.files, "文件总数：" + std::to_string(lv1.count()));
     EXPECT_EQ(texts.folders, "");  // left as they are
 
@@ -133,7 +137,7 @@ TEST(DeleteAndRemovalPass, AStopEndsTheDeletingAndTheRemovalPassKeepsTheListTrue
     const std::string a = dir.write("a.txt", "a");
     const std::string b = dir.write("b.txt", "b");
     std::atomic<bool> stop{true};
-    EXPECT_EQ(DeleteFilesToTrash({a, b}, stop), 0u);
+    EXPECT_EQ(deleteFilesToTrash({a, b}, stop).count, 0u);
     struct stat st;
     EXPECT_EQ(::lstat(a.c_str(), &st), 0);  // nothing deleted after the stop
 
@@ -141,9 +145,9 @@ TEST(DeleteAndRemovalPass, AStopEndsTheDeletingAndTheRemovalPassKeepsTheListTrue
     fill(lv1, {{dir.path() + "/", "a.txt", "txt"}, {dir.path() + "/", "b.txt", "txt"}});
     ::unlink(a.c_str());  // deleted before the stop
     ScanTotals totals;
-    EXPECT_EQ(RemoveGoneRows(lv1, totals, {a, b}), 1u);
+    EXPECT_EQ(removeGoneRows(lv1, totals, {a, b}), 1u);
     EXPECT_EQ(lv1.count(), 1u);
-    EXPECT_EQ(RemoveGoneRows(lv1, totals, {}), 0u);
+    EXPECT_EQ(removeGoneRows(lv1, totals, {}), 0u);
 }
 
 }  // namespace

@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "../../../bench/TreeGenerator.h"
 #include "HostileTree.h"
 #include "TestDir.h"
+#include "TreeGenerator.h"
 #include "WalkFixtures.h"
 #include "WithoutOverride.h"
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune {
 namespace {
@@ -217,9 +217,9 @@ TEST(ChangingTree, AnAncestorSwappedForALinkDeepInTheWalkIsNeverFollowed) {
 // to, and every walk finishes.
 TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
     TestDir dir, outside;
-    bench::TreeStats stats;
+    test::TreeStats stats;
     std::string error;
-    ASSERT_TRUE(bench::TreeGenerator(2000, 7, 10).make(dir / "tree", stats, error)) << error;
+    ASSERT_TRUE(test::TreeGenerator(2000, 7, 10).make(dir / "tree", stats, error)) << error;
     const std::string root = dir / "tree";
     outside.writeSized("huge", 1LL << 40);
     for (int i = 0; i < 300; ++i)
@@ -276,13 +276,13 @@ TEST(ChangingTree, WalksRacingAChangingTreeStayInsideIt) {
                     }
                 }
                 // The engine with its subtree readers on, as on a cold tree.
-                fs::WalkOptions options;
+                walk::WalkOptions options;
                 options.statFiles = true;
                 options.fileNames = true;
-                options.subtreeReading = fs::WalkOptions::SubtreeReading::Always;
+                options.subtreeReading = walk::WalkOptions::SubtreeReading::Always;
                 std::int64_t listed = 0;
                 bool inside = true;
-                fs::WalkTree(root, options, stop, [&](const fs::Folder& f) {
+                walk::walkTree(root, options, stop, [&](const walk::Folder& f) {
                     listed += f.fileCount();
                     inside = inside && f.path().starts_with(root);
                     return true;

@@ -106,7 +106,7 @@ TEST(ReplacedBeforeAction, TheFileListDeleteTrashesOnlyAFileInTheRowsPlace) {
         Scene s;
         c.apply(s);
         // A folder (or a link to one) is not the row's file: left alone, and the file counts as gone.
-        EXPECT_EQ(DeleteFilesToTrash({s.item}, kNoStop), 0u);
+        EXPECT_EQ(deleteFilesToTrash({s.item}, kNoStop).count, 0u);
         s.outsideIntact();
         EXPECT_EQ(test::exists(s.item), c.deleteLeavesIt);
         if (c.deleteLeavesIt && !isLink(s.item)) {
@@ -156,8 +156,8 @@ TEST(ReplacedBeforeAction, WhatTakesTheSourcesPlaceDuringTheCopyIsNeverRemoved) 
         const std::string newcomer =
             byLink ? s.dir.symlink(s.victim, "src/newcomer") : s.dir.write("src/newcomer", "NEWCOMER");
         bool swapped = false;
-        const ChunkCopier swapAtTheEnd = [&](int in, int out, std::size_t len) {
-            const ssize_t n = copyChunk(in, out, len);
+        const fs::ChunkCopier swapAtTheEnd = [&](int in, int out, std::size_t len) {
+            const ssize_t n = fs::copyChunk(in, out, len);
             if (!swapped)
                 swapped = ::rename(newcomer.c_str(), s.item.c_str()) == 0;
             return n;

@@ -79,7 +79,7 @@ TEST_P(SpecialEntries, WalksCountThemAsFilesAndNeverOpenThem) {
     };
     neverOpensOrWaits("the statistics walks", [&] {
         for (const Expected& e : expected) {
-            const StatsCommand* command = findStatsCommand(e.menuName);
+            const StatsCommand* command = findStatsCommand(statsCommands(), e.menuName);
             ASSERT_NE(command, nullptr);
             EXPECT_EQ(statValueText(*command, dir.path(), ctx), e.value) << e.menuName;
         }
@@ -125,7 +125,7 @@ TEST_P(SpecialEntries, BothDeletesTrashThemUnopened) {
     std::size_t failures = 1;
     const std::atomic<bool> noStop{false};
     neverOpensOrWaits("the file list's delete",
-                      [&] { failures = DeleteFilesToTrash({specials[0]}, noStop); });
+                      [&] { failures = deleteFilesToTrash({specials[0]}, noStop).count; });
     EXPECT_EQ(failures, 0u);
     EXPECT_FALSE(test::exists(specials[0]));
     struct stat st {};

@@ -2,25 +2,25 @@
 // command on a small generated tree, stopped at random moments a few dozen times.
 #include <gtest/gtest.h>
 
-#include "../../../bench/StopSoak.h"
-#include "../../../bench/TreeGenerator.h"
+#include "StopSoak.h"
 #include "TestDir.h"
+#include "TreeGenerator.h"
 
 namespace foldrune {
 namespace {
 
 TEST(StopSoak, EveryLongCommandStoppedAtRandomGivesItsDesignedPartialResult) {
     test::TestDir dir;
-    bench::TreeStats stats;
+    test::TreeStats stats;
     std::string error;
-    ASSERT_TRUE(bench::TreeGenerator(3000, 11, 12).make(dir / "tree", stats, error)) << error;
-    bench::SoakOptions options;
+    ASSERT_TRUE(test::TreeGenerator(3000, 11, 12).make(dir / "tree", stats, error)) << error;
+    test::SoakOptions options;
     options.tree = dir / "tree";
     options.moveArea = dir.mkdir("move");
     options.moveFiles = 60;
     options.stops = 60;  // three per command
     options.seed = 20261215;
-    const bench::SoakReport report = bench::runStopSoak(options);
+    const test::SoakReport report = test::runStopSoak(options);
     EXPECT_EQ(report.stops, 60);
     EXPECT_TRUE(report.faults.empty()) << report.faults.front();
     RecordProperty("cutShort", report.partial);

@@ -50,7 +50,7 @@ TEST(PickerStartFolder, SelectsTheParentOfAnExistingFolderElseTheRoot) {
         {" " + (dir / "data/photos"), "/"},  // spaces are part of the name
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PickerStartFolder(c.start), c.expected) << "start: '" << c.start << "'";
+        EXPECT_EQ(pickerStartFolder(c.start), c.expected) << "start: '" << c.start << "'";
     }
 }
 
@@ -67,7 +67,7 @@ TEST(BrowseValue, EndsWithOneSeparatorAndFallsBackToTheStart) {
         {"  ", "", "  /"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BrowseValue(c.start, c.chosen), c.expected) << c.start << " | " << c.chosen;
+        EXPECT_EQ(browseValue(c.start, c.chosen), c.expected) << c.start << " | " << c.chosen;
     }
 }
 
@@ -98,7 +98,7 @@ TEST(BrowseFolder, TellsNothingChosenFromTheRoot) {
     };
     for (const auto& c : cases) {
         ScriptedPicker picker(c.answer);
-        const Browsed b = BrowseFolder(picker, nullptr, c.start, "t");
+        const Browsed b = browseFolder(picker, nullptr, c.start, "t");
         EXPECT_EQ(b.folder, c.folder) << c.start;
         EXPECT_EQ(b.nothing, c.nothing) << c.start;
         EXPECT_EQ(picker.calls, 1);

@@ -58,14 +58,14 @@ TEST(DesktopEntry, ExecArgumentsKeepThePathOneArgument) {
         {"ed --in=%f%F", Args{"ed", path}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExecArguments(c.exec, path), c.args) << c.exec;
+        EXPECT_EQ(execArguments(c.exec, path), c.args) << c.exec;
 }
 
 TEST(DesktopEntry, ExecOfTheDesktopEntryGroupOnly) {
     EXPECT_EQ(
-        DesktopEntryExec("[Desktop Entry]\r\nName=E\r\nExec=ed %f\r\n[Desktop Action new]\nExec=ed --new\n"),
+        desktopEntryExec("[Desktop Entry]\r\nName=E\r\nExec=ed %f\r\n[Desktop Action new]\nExec=ed --new\n"),
         "ed %f");
-    EXPECT_EQ(DesktopEntryExec("[Desktop Action x]\nExec=other\n[Desktop Entry]\nName=E\n"), "");
+    EXPECT_EQ(desktopEntryExec("[Desktop Action x]\nExec=other\n[Desktop Entry]\nName=E\n"), "");
 }
 
 }  // namespace

@@ -5,55 +5,6 @@
 namespace foldrune {
 namespace {
 
-struct NameCase {
-    WindowsVersionRecord record;
-    const char* expected;
-};
-
-TEST(SystemName, WindowsDecisionTable) {
-    // major, minor, build, platform, SP major, SP minor, suite mask, product type, edition
-    const NameCase cases[] = {
-        {{}, "DOS [Version: 0.0.0]"},  // a failed query
-        {{4, 0, 950, 1}, "Windows 95 [Version: 4.0.950]"},
-        {{4, 10, 2222, 1}, "Windows 98 [Version: 4.10.2222]"},
-        {{4, 90, 3000, 1}, "Windows Millennium Edition [Version: 4.90.3000]"},
-        {{4, 5, 1, 1}, " [Version: 4.5.1]"},
-        {{3, 51, 1057, 2}, "Windows NT 3.51 [Version: 3.51.1057]"},
-        {{4, 0, 1381, 2, 6}, "Windows NT 4.0 [Version: 4.0.1381]"},
-        {{5, 0, 2195, 2, 4, 0, 2}, "Windows 2000 Advanced Service Pack 4 [Version: 5.0.2195]"},
-        {{5, 0, 2195, 2, 0, 0, 128}, "Windows 2000 Data center [Version: 5.0.2195]"},
-        {{5, 0, 2195, 2, 0, 0, 0}, "Windows 2000 [Version: 5.0.2195]"},
-        {{5, 1, 2600, 2, 3, 0, 0}, "Windows XP Professional Service Pack 3 [Version: 5.1.2600]"},
-        {{5, 1, 2600, 2, 2, 0, 512}, "Windows XP Home Service Pack 2 [Version: 5.1.2600]"},
-        // Several suite bits set: the plain name.
-        {{5, 1, 2600, 2, 2, 0, 512 | 256}, "Windows XP Service Pack 2 [Version: 5.1.2600]"},
-        {{5, 1, 2600, 2, 1, 2, 0}, "Windows XP Professional Service Pack 1.2 [Version: 5.1.2600]"},
-        {{5, 2, 3790, 2, 0, 0, 0}, "Windows Server 2003 Standard [Version: 5.2.3790]"},
-        {{5, 2, 3790, 2, 0, 0, 2}, "Windows Server 2003 Enterprise [Version: 5.2.3790]"},
-        {{5, 2, 3790, 2, 0, 0, 128}, "Windows Server 2003 Data center [Version: 5.2.3790]"},
-        {{5, 2, 3790, 2, 2, 0, 1024}, "Windows Server 2003 Web Edition Service Pack 2 [Version: 5.2.3790]"},
-        {{5, 2, 3790, 2, 0, 0, 16}, "Windows Server 2003 [Version: 5.2.3790]"},
-        {{5, 3, 1, 2, 1}, " Service Pack 1 [Version: 5.3.1]"},
-        {{6, 0, 6002, 2, 2, 0, 0, 1, 3},
-         "Windows Vista Home Premium Edition Service Pack 2 [Version: 6.0.6002]"},
-        {{6, 0, 6001, 2, 0, 0, 0, 3, 8},
-         "Windows Server 2008 Server Datacenter Edition (full installation) [Version: 6.0.6001]"},
-        {{6, 0, 6000, 2, 0, 0, 0, 1, 0xABCDABCD}, "Windows Vista Not activated product [Version: 6.0.6000]"},
-        {{6, 1, 7601, 2, 1, 0, 0, 1, 1}, "Windows 7 Ultimate Edition Service Pack 1 [Version: 6.1.7601]"},
-        {{6, 1, 7600, 2, 0, 0, 0, 3, 7},
-         "Windows Server 2008 R2 Server Standard Edition (full installation) [Version: 6.1.7600]"},
-        // An edition missing from the table leaves the blank after the base name.
-        {{6, 1, 7601, 2, 1, 0, 0, 1, 99}, "Windows 7  Service Pack 1 [Version: 6.1.7601]"},
-        {{6, 2, 9200, 2, 0, 0, 0, 1, 4}, "Enterprise Edition [Version: 6.2.9200]"},
-        {{10, 0, 19045, 2}, " [Version: 10.0.19045]"},
-        {{10, 0, 19045, 3}, "Unknown System Version! [Version: 10.0.19045]"},
-    };
-    for (const NameCase& c : cases)
-        EXPECT_EQ(windowsSystemName(c.record), c.expected);
-    EXPECT_EQ(windowsEditionName(28), "Ultimate Edition (N)");
-    EXPECT_EQ(windowsEditionName(29), "");
-}
-
 TEST(SystemName, OsReleaseFilesOfCommonDistributions) {
     const struct {
         const char* text;

@@ -11,7 +11,7 @@
 #include "WalkFixtures.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
-#include "util/fs/TreeWalk.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune::stats {
 namespace {
@@ -88,14 +88,14 @@ TEST_F(DeepTree, WalksToTheBottomWithFewDescriptors) {
 // With the subtree readers on (as on a cold disk) the walk still goes to the bottom, and offering
 // them work does not look at every level of the chain for each folder: that would be 10^10 steps.
 TEST_F(DeepTree, SubtreeReadersWalkItToTheBottom) {
-    fs::WalkOptions options;
+    walk::WalkOptions options;
     options.readAhead = true;
-    options.subtreeReading = fs::WalkOptions::SubtreeReading::Always;
+    options.subtreeReading = walk::WalkOptions::SubtreeReading::Always;
     std::atomic<bool> stop{false};
     int folders = 0;
     int deepest = 0;
     std::uint64_t files = 0;
-    fs::WalkTree(root(), options, stop, [&](const fs::Folder& folder) {
+    walk::walkTree(root(), options, stop, [&](const walk::Folder& folder) {
         ++folders;
         deepest = std::max(deepest, folder.level());
         files += folder.fileCount();

@@ -27,7 +27,7 @@ Written run(const char* menuName, const std::vector<StatsRow>& rows, std::atomic
     };
     hooks.value = [&](std::size_t pos, const std::string& text) { out.values[pos] = text; };
     NullProgress progress;
-    runStatsCommand(*findStatsCommand(menuName), rows, stop, progress, hooks);
+    runStatsCommand(*findStatsCommand(statsCommands(), menuName), rows, stop, progress, hooks);
     return out;
 }
 
@@ -57,11 +57,11 @@ TEST_F(StatsCommandsTest, TableHasTenDistinctCommandsWithTheirColumns) {
             << c.menuName;
     }
     EXPECT_EQ(names.size(), 10u);
-    EXPECT_EQ(findStatsCommand("menu全部目录统计下层文件数")->completionText,
+    EXPECT_EQ(findStatsCommand(statsCommands(), "menu全部目录统计下层文件数")->completionText,
               std::string("统计全部目录下层文件数完成！"));
-    EXPECT_STREQ(findStatsCommand("menu刷新勾选目录大小")->busyText,
-                 findStatsCommand("menu刷新全部目录大小")->busyText);
-    EXPECT_EQ(findStatsCommand("nothing"), nullptr);
+    EXPECT_STREQ(findStatsCommand(statsCommands(), "menu刷新勾选目录大小")->busyText,
+                 findStatsCommand(statsCommands(), "menu刷新全部目录大小")->busyText);
+    EXPECT_EQ(findStatsCommand(statsCommands(), "nothing"), nullptr);
 }
 
 TEST_F(StatsCommandsTest, ValuesOfEachStatisticForOneFolder) {
@@ -75,8 +75,9 @@ TEST_F(StatsCommandsTest, ValuesOfEachStatisticForOneFolder) {
         Written w = run(menu, rows, stop);
         EXPECT_EQ(w.values[1], expected) << menu;
         ASSERT_EQ(w.placeholders.size(), 1u);
-        EXPECT_EQ(w.placeholders[0].second,
-                  findStatsCommand(menu)->kind == StatKind::Size ? "正在计算......" : "正在统计......");
+        EXPECT_EQ(w.placeholders[0].second, findStatsCommand(statsCommands(), menu)->kind == StatKind::Size
+                                                ? "正在计算......"
+                                                : "正在统计......");
     }
 }
 

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <sstream>
 
-#include "../../../bench/TreeGenerator.h"
 #include "TestDir.h"
+#include "TreeGenerator.h"
 #include "WalkFixtures.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
@@ -44,9 +44,9 @@ double findBytes(const std::string& root) {
 // A generated tree plus the awkward cases: a chain deeper than the count walks go, names with a
 // newline, quotes and shell characters.
 void makeOracleTree(const TestDir& t, std::uint64_t files, std::uint64_t seed) {
-    bench::TreeStats stats;
+    test::TreeStats stats;
     std::string error;
-    ASSERT_TRUE(bench::TreeGenerator(files, seed, 30).make(t / "gen", stats, error)) << error;
+    ASSERT_TRUE(test::TreeGenerator(files, seed, 30).make(t / "gen", stats, error)) << error;
     std::string chain = "gen/chain";
     for (int level = 0; level < 130; ++level)
         chain += "/c";

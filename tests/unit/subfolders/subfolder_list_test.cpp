@@ -241,9 +241,10 @@ TEST(SubfolderList, StatisticsCommandsFillTheirColumns) {
     EXPECT_EQ(rowTexts(lv1, SubfolderList::kTotalFiles), (std::vector<std::string>{"3", "0", "0"}));
     EXPECT_EQ(rowTexts(lv1, SubfolderList::kLevelFolders), (std::vector<std::string>{"1", "0", "0"}));
     EXPECT_EQ(rowTexts(lv1, SubfolderList::kLevelFiles), (std::vector<std::string>{"2", "0", "0"}));
-    EXPECT_EQ(findSubfolderStatsCommand("menu统计所有目录下层文件数"), &lowerLevelFilesCommand());
+    EXPECT_EQ(findStatsCommand(subfolderStatsCommands(), "menu统计所有目录下层文件数"),
+              &lowerLevelFilesCommand());
     EXPECT_STREQ(lowerLevelFoldersCommand().completionText, "统计目录数完成！");
-    EXPECT_STREQ(findSubfolderStatsCommand("menu计算所有目录大小")->completionText, "");
+    EXPECT_STREQ(findStatsCommand(subfolderStatsCommands(), "menu计算所有目录大小")->completionText, "");
 }
 
 // Stop during the third of ten rows: that row has its (partial) value, later rows keep theirs.
@@ -259,7 +260,8 @@ TEST(SubfolderList, StopDuringAStatisticsLoop) {
     StatsHooks hooks;
     hooks.placeholder = [](std::size_t, const std::string&, bool) {};
     hooks.value = [&](std::size_t pos, const std::string&) { written.push_back(pos); };
-    runStatsCommand(*findSubfolderStatsCommand("menu统计所有目录的子目录总数"), rows, stop, sink, hooks);
+    runStatsCommand(*findStatsCommand(subfolderStatsCommands(), "menu统计所有目录的子目录总数"), rows, stop,
+                    sink, hooks);
     EXPECT_EQ(written, (std::vector<std::size_t>{1, 2, 3}));
 }
 

@@ -13,7 +13,6 @@
 #include "LongPath.h"
 #include "TestDir.h"
 #include "util/fs/FolderLookup.h"
-#include "util/fs/TreeWalk.h"
 
 namespace foldrune::fs {
 namespace {
@@ -141,16 +140,6 @@ TEST(FileSystem, PathsLongerThanTheSystemTakesAtOnceAreFollowedPieceByPiece) {
         EXPECT_EQ(FolderExists(c.path), c.folder) << c.path.substr(c.path.size() - 40);
         EXPECT_EQ(openFolder(c.path, O_RDONLY).valid(), c.folder);
     }
-
-    // A walk starts at such a root and lists it.
-    std::atomic<bool> stop{false};
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> counts;
-    WalkTree(deep, {}, stop, [&](const Folder& f) {
-        counts.emplace_back(f.folderCount(), f.fileCount());
-        return f.level() == 0;
-    });
-    ASSERT_FALSE(counts.empty());
-    EXPECT_EQ(counts[0], (std::pair<std::uint32_t, std::uint32_t>{2, 1}));  // sub and link; file
 }
 
 // Many paths of one parent are found in one listing of it; every answer it gives is FolderExists's,
@@ -181,7 +170,7 @@ TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
     paths.insert(paths.end(), listedOrNot.begin(), listedOrNot.end());
     std::vector<std::string_view> views(paths.begin(), paths.end());
     std::vector<unsigned char> found;
-    FindFoldersByListing(views, found);
+    findFoldersByListing(views, found);
     ASSERT_EQ(found.size(), paths.size());
     for (int i = 0; i < 40; ++i)
         EXPECT_TRUE(found[i]) << paths[i];
@@ -199,7 +188,7 @@ TEST(FindFoldersByListing, FindsFoldersAsFolderExistsDoes) {
     ASSERT_EQ(::chmod((t / "many").c_str(), 0600), 0);
     const auto blind = test::runWithoutOverride([&] {
         std::vector<unsigned char> out;
-        FindFoldersByListing(views, out);
+        findFoldersByListing(views, out);
         return out;
     });
     EXPECT_EQ(std::count(blind.begin(), blind.end(), 1), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScopedEnv.h"
+#include "SmallFileSystem.h"
 #include "TestDir.h"
 #include "WithoutOverride.h"
 
@@ -137,21 +138,94 @@ TEST_F(TrashTest, EveryKindOfItemIsListedAndRestoredByTrashCli) {
     EXPECT_TRUE(folderEntries(homeTrash + "/files").empty());
 }
 
-TEST_F(TrashTest, ATakenNameGetsANumberedOne) {
+// The name in the trash of an item whose info file names original.
+std::string trashedNameOf(const std::string& trash, const std::string& original) {
+    for (const std::string& info : folderEntries(trash + "/info")) {
+        if (TestDir::read(trash + "/info/" + info).find("\nPath=" + original + "\n") != std::string::npos)
+            return info.substr(0, info.size() - std::string(".trashinfo").size());
+    }
+    return {};
+}
+
+TEST_F(TrashTest, ATakenNameGetsAnotherOneHoweverManyThereAre) {
     dir.write("a/same.txt", "first");
     dir.write("b/same.txt", "second");
     ASSERT_TRUE(DeleteToRecycleBin(dir / "a/same.txt"));
     ASSERT_TRUE(DeleteToRecycleBin(dir / "b/same.txt"));
     EXPECT_EQ(TestDir::read(homeTrash + "/files/same.txt"), "first");
-    EXPECT_EQ(TestDir::read(homeTrash + "/files/same.txt.2"), "second");
-    EXPECT_NE(TestDir::read(homeTrash + "/info/same.txt.2.trashinfo").find("\nPath=" + dir / "b/same.txt\n"),
-              std::string::npos);
+    const std::string second = trashedNameOf(homeTrash, dir / "b/same.txt");
+    ASSERT_TRUE(second.starts_with("same.txt.")) << second;
+    EXPECT_EQ(TestDir::read(homeTrash + "/files/" + second), "second");
 
     const std::string listed = trashList();
     EXPECT_NE(listed.find(dir / "a/same.txt"), std::string::npos);
     EXPECT_NE(listed.find(dir / "b/same.txt"), std::string::npos);
     trashRestore(dir / "b/");
     EXPECT_EQ(TestDir::read(dir / "b/same.txt"), "second");
+
+    // A trash that holds the name and every numbered name up to 10,000 still takes one more, and
+    // many more of one name each take their own.
+    dir.write("c/x.txt", "c");
+    for (int n = 1; n <= 10000; ++n) {
+        const std::string name = n == 1 ? "x.txt" : "x.txt." + std::to_string(n);
+        ::close(::open((homeTrash + "/info/" + name + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                       0600));
+    }
+    EXPECT_TRUE(DeleteToRecycleBin(dir / "c/x.txt"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(DeleteToRecycleBin(dir.write("many/Thumbs.db", std::to_string(i)))) << i;
+    EXPECT_EQ(folderEntries(homeTrash + "/files").size(), 1u + 1u + 300u);
+}
+
+TEST_F(TrashTest, AnEmptyFolderGoesOnlyWhileItIsStillEmpty) {
+    const std::string empty = dir.mkdir("e/empty");
+    EXPECT_EQ(trashEmptyFolder(empty), 0);
+    EXPECT_FALSE(exists(empty));
+    const std::string filled = dir.mkdir("e/filled");
+    dir.write("e/filled/late.txt", "written after the scan");
+    EXPECT_EQ(trashEmptyFolder(filled), ENOTEMPTY);
+    EXPECT_EQ(TestDir::read(filled + "/late.txt"), "written after the scan");
+    const std::string link = dir.symlink(dir.mkdir("e/target"), "e/link");
+    EXPECT_EQ(trashEmptyFolder(link), ENOTDIR);
+    EXPECT_TRUE(isLink(link));
+    EXPECT_EQ(folderEntries(homeTrash + "/files"), std::vector<std::string>{"empty"});
+}
+
+// On a disk where no trash can be made, files, links and empty folders go to the home trash by
+// copy, restorable from there; a folder with entries stays, and says why.
+TEST_F(TrashTest, WithoutATrashOnItsDiskAnItemGoesToTheHomeTrashByCopy) {
+    const std::string other = dir.mkdir("other");
+    test::SmallFileSystem small(other, "size=16m");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a second file system here";
+    dir.write("other/.Trash-" + std::to_string(::getuid()), "a file where the trash folder would be");
+    const std::string file = dir.write("other/a/file.txt", "bytes");
+    ::chmod(file.c_str(), 0640);
+    const std::string link = dir.symlink("nowhere", "other/b/link");
+    const std::string empty = dir.mkdir("other/c/empty");
+    dir.write("other/d/full/inside", "x");
+
+    EXPECT_EQ(moveToTrash(file), 0);
+    EXPECT_EQ(moveToTrash(link), 0);
+    EXPECT_EQ(moveToTrash(empty), 0);
+    EXPECT_EQ(moveToTrash(other + "/d/full"), ENOTEMPTY);
+    EXPECT_STREQ(trashErrorText(ENOTEMPTY), "文件夹不是空的");
+    EXPECT_TRUE(exists(other + "/d/full/inside"));
+    for (const std::string& gone : {file, link, empty})
+        EXPECT_FALSE(exists(gone)) << gone;
+    const std::string copy = homeTrash + "/files/" + trashedNameOf(homeTrash, file);
+    EXPECT_EQ(TestDir::read(copy), "bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(linkTarget(homeTrash + "/files/" + trashedNameOf(homeTrash, link)), "nowhere");
+    const std::vector<std::string> trashed = folderEntries(homeTrash + "/files");
+    EXPECT_TRUE(std::none_of(trashed.begin(), trashed.end(),
+                             [](const std::string& n) { return n.starts_with(".foldrune-"); }));
+
+    EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos);
+    trashRestore(other + "/a/");
+    EXPECT_EQ(TestDir::read(file), "bytes");
 }
 
 TEST_F(TrashTest, AHomeTrashThatIsALinkIsFollowed) {

@@ -1,0 +1,94 @@
+#include "subfolders/ui/SubfolderWindow.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QMenu>
+#include <tuple>
+
+#include "context/AppContext.h"
+#include "filelist/ApplyScan.h"
+#include "subfolders/ui/SubfolderJobs.h"
+#include "subfolders/ui/SubfolderWindows.h"
+#include "subfolders/ui/WindowParts.h"
+#include "util/ReportListModel.h"
+#include "util/ui/ColumnSizing.h"
+#include "util/ui/Fonts.h"
+#include "util/ui/ReportView.h"
+
+namespace foldrune {
+
+template <class Rows>
+SubfolderWindow<Rows>::SubfolderWindow(AppContext& context, SubfolderWindows& windows, std::string folder,
+                                       const QString& name, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), context_(context), windows_(windows), folder_(std::move(folder)) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    jobs_ = new SubfolderJobs(context_, this);
+}
+
+template <class Rows>
+SubfolderWindow<Rows>::~SubfolderWindow() {
+    // The view goes before the model it shows, and both before the rows.
+    delete lv1_;
+    delete model_;
+}
+
+template <class Rows>
+bool SubfolderWindow<Rows>::running() const {
+    return jobs_->running();
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::停止() {
+    context_.stopFlag() = true;
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::buildList(bool checkable, const QString& accessibleName) {
+    std::tie(lv1_, model_) = makeList(rows_, checkable, this);
+    lv1_->setAccessibleName(accessibleName);
+}
+
+template <class Rows>
+QMenu* SubfolderWindow<Rows>::buildPopup() {
+    QMenu* under = nullptr;
+    std::tie(menuLV1_, under) = makePopup(this);
+    return under;
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::bindPopup() {
+    commands_.add(
+        "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
+    commands_.add(
+        "menu全部空子文件夹", [this] { windows_.openEmpty(selectedKey()); }, true);
+    bindMenus(this, commands_, context_.jobs());
+    connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
+}
+
+template <class Rows>
+std::string SubfolderWindow<Rows>::selectedKey() const {
+    const std::size_t pos = rows_.selectedPosition();
+    return pos == 0 ? std::string() : rows_.key(pos);
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::showScan(Rows& staged) {
+    rows_.replaceRows(staged);
+    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
+    label3_->setText(QString::number(rows_.count()));
+    autoSizeColumnsInTurns(lv1_);
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::closeEvent(QCloseEvent* event) {
+    jobs_->close();
+    QWidget::closeEvent(event);
+}
+
+template class SubfolderWindow<SubfolderList>;
+template class SubfolderWindow<EmptyFolderList>;
+
+}  // namespace foldrune

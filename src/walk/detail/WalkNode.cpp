@@ -1,0 +1,108 @@
+#include "walk/detail/WalkNode.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "walk/WalkTree.h"
+
+namespace foldrune::walk::detail {
+
+void fill(Node& node, fs::Listing& listing) {
+    node.listed = listing.complete;
+    node.fileCount = listing.fileCount;
+    if (!listing.files.records.empty()) {
+        node.files = std::make_unique<fs::ListedFiles>();
+        node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
+        node.files->names = listing.files.names;
+    }
+    std::vector<fs::SubfolderEntry>& subs = listing.subfolders;
+    node.childCount = static_cast<std::uint32_t>(subs.size());
+    if (!subs.empty()) {
+        node.children = std::make_unique<Node[]>(subs.size());
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            node.children[i].name = std::move(subs[i].name);
+            node.children[i].link = subs[i].link;
+            node.children[i].exists = subs[i].link;
+        }
+    }
+    listing.clear();
+}
+
+void releaseChildren(Node& node) {
+    std::vector<std::unique_ptr<Node[]>> pending;
+    std::vector<std::uint32_t> counts;
+    if (node.children) {
+        pending.push_back(std::move(node.children));
+        counts.push_back(node.childCount);
+    }
+    node.childCount = 0;
+    while (!pending.empty()) {
+        std::unique_ptr<Node[]> array = std::move(pending.back());
+        std::uint32_t count = counts.back();
+        pending.pop_back();
+        counts.pop_back();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (array[i].children) {
+                pending.push_back(std::move(array[i].children));
+                counts.push_back(array[i].childCount);
+            }
+        }
+    }
+}
+
+bool isFolderAt(int dirFd, const char* name) {
+    struct stat st {};
+    return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
+              fs::DirReader& reader, fs::Listing& scratch, bool* noDescriptor) {
+    const char* name = child.name.c_str();
+    int fd = ::openat(parentFd, name, kFolderOpenFlags);
+    if (fd < 0 && noDescriptor && (errno == EMFILE || errno == ENFILE)) {
+        *noDescriptor = true;
+        return -1;
+    }
+    if (fd < 0) {
+        child.exists = isFolderAt(parentFd, name);
+        if (child.exists) {
+            struct stat st {};
+            child.becameLink =
+                ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
+        return -1;
+    }
+    child.exists = true;
+    if (!entersSubfolder(mounts, parentFd, fd, child.name)) {
+        child.kernelFs = true;
+        ::close(fd);
+        return -1;
+    }
+    reader.read(fd, options.statFiles, options.fileNames, scratch);
+    fill(child, scratch);
+    return fd;
+}
+
+void markReady(Node& node) {
+    node.state.store(kReady, std::memory_order_release);
+    node.state.notify_all();
+}
+
+void giveBack(Node& node) {
+    node.state.store(kUnclaimed, std::memory_order_release);
+    node.state.notify_all();
+}
+
+bool awaitRead(Node& node) {
+    int seen = node.state.load(std::memory_order_acquire);
+    while (seen == kClaimed) {
+        node.state.wait(kClaimed, std::memory_order_acquire);
+        seen = node.state.load(std::memory_order_acquire);
+    }
+    return seen == kReady;
+}
+
+}  // namespace foldrune::walk::detail
