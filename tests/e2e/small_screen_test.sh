@@ -26,12 +26,18 @@ window_named() {
   return 1
 }
 
-# Fails unless the window lies on the screen of WIDTH x HEIGHT.
+# Fails unless the window lies on the screen of WIDTH x HEIGHT (xwininfo: xdotool counts the
+# frame's offset twice).
 on_screen() {
   local id=$1 name=$2 screen_w=$3 screen_h=$4
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  ((X >= 0 && Y >= 0 && X + WIDTH <= screen_w && Y + HEIGHT <= screen_h)) ||
-    fail "$name lies off the ${screen_w}x${screen_h} screen: ${WIDTH}x${HEIGHT} at $X,$Y"
+  local info x y w h
+  info=$(xwininfo -id "$id")
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/^ *Width:/ {print $NF}' <<<"$info")
+  h=$(awk '/^ *Height:/ {print $NF}' <<<"$info")
+  ((x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h)) ||
+    fail "$name lies off the ${screen_w}x${screen_h} screen: ${w}x${h} at $x,$y"
 }
 
 # One run of the program on one screen: $1 the screen, $2 the scale factor, $3 the name of the run.
@@ -50,8 +56,8 @@ run_on() {
   local main
   main=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || { cat "$run/program.log" >&2; fail "no main window"; }
   sleep 2  # the start-up counts
-  on_screen "$main" "the main window" "$screen_w" "$screen_h"
   import -window root "$run/main.png"
+  on_screen "$main" "the main window" "$screen_w" "$screen_h"
 
   # The catalogue's row, then 文件夹列表(&D) ▸ 查看该单个目录下 ▸ item $1 (1: 全部子文件夹, 2: 全部空子文件夹).
   open_from_menu() {
@@ -70,15 +76,15 @@ run_on() {
   local all
   all=$(window_named "子文件夹：$tree/") || { import -window root "$run/failed-all.png"; fail "no all-subfolders window"; }
   sleep 2
-  on_screen "$all" "the all-subfolders window" "$screen_w" "$screen_h"
   import -window root "$run/all-window.png"
+  on_screen "$all" "the all-subfolders window" "$screen_w" "$screen_h"
 
   open_from_menu 2
   local empty
   empty=$(window_named "空子文件夹：$tree/") || { import -window root "$run/failed-empty.png"; fail "no empty-subfolders window"; }
   sleep 1
-  on_screen "$empty" "the empty-subfolders window" "$screen_w" "$screen_h"
   import -window root "$run/empty-window.png"
+  on_screen "$empty" "the empty-subfolders window" "$screen_w" "$screen_h"
 
   xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
   wait_exit "$APP_PID" 20
