@@ -40,16 +40,6 @@ bool SubfolderJobs::start(std::function<void()> work, std::function<void()> done
     });
 }
 
-std::function<void(std::function<void()>)> SubfolderJobs::poster() const {
-    JobRunner* jobs = &context_.jobs();
-    return [jobs, open = open_](std::function<void()> f) {
-        jobs->post([open, f = std::move(f)] {
-            if (*open)
-                f();
-        });
-    };
-}
-
 void SubfolderJobs::startWhenIdle(std::function<bool()> start, int intervalMs) {
     retry_.stop();
     setPending({});
