@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
                                             [&texts](std::size_t i, std::string& out) { out = texts[i]; });
         collatedMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         start = Clock::now();
-        const auto byBytes = orderByBytes(bytes, round % 2 == 1);
+        // The order before the collation: the names' bytes, on one thread.
+        const auto byBytes = orderPartByBytes(bytes, 0, bytes.size(), round % 2 == 1);
         bytesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (collated.size() != byBytes.size())
             return 1;

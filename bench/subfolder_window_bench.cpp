@@ -9,9 +9,11 @@
 //
 // The trees are made under DIR (default $TMPDIR or /tmp) once and kept with --keep, so a second run
 // skips making them. Reported per case: the rows, the seconds, microseconds a row, the ratio to
-// find and the interface thread's longest stretch without a turn of its event loop (StallWatch.h).
-// The targets: the time a row stays within twice that of the smallest case (linear in the rows) and
-// no stretch of 50 ms or more; the program exits non-zero when one is missed.
+// find and the interface thread's longest stretch without a turn of its event loop (StallWatch.h),
+// in wall time and in that thread's processor time. The targets: the time a row stays within twice
+// that of the smallest case (linear in the rows) and no stretch of 50 ms or more; the program exits
+// non-zero when one is missed. On a machine loaded by other work the wall-time stretches include the
+// time the thread waited for a processor; its processor time does not.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +70,7 @@ std::string makeParent(const std::string& work, std::size_t n) {
 struct Case {
     std::string what;
     std::size_t rows = 0;
-    double seconds = 0, find = 0, stall = 0;
+    double seconds = 0, find = 0, stall = 0, stallCpu = 0;
 };
 
 void waitUntil(QApplication& app, const std::function<bool()>& done) {
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
         });
         c.seconds = secondsSince(start);
         c.stall = stalls.stop();
+        c.stallCpu = stalls.longestCpu();
         c.rows = w->rows().count();
         return w;
     };
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
         waitUntil(app, [&] { return !w->running() && !ctx.context.busy(); });
         size.seconds = secondsSince(start);
         size.stall = stalls.stop();
+        size.stallCpu = stalls.longestCpu();
         print(size);
         met = met && opened.stall < 0.05 && size.stall < 0.05;
         w->close();

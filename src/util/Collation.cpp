@@ -13,9 +13,6 @@ namespace foldrune {
 
 namespace {
 
-// Below this many texts the keys are made on the calling thread alone.
-constexpr std::size_t kTextsPerThread = 25000;
-
 UCollator* openCollator() {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open("zh_CN", &status);
@@ -32,14 +29,15 @@ UCollator* openCollator() {
     return collator;
 }
 
-// The text in UTF-16, malformed bytes replaced by U+FFFD.
-void toUtf16(std::string_view text, std::u16string& out) {
-    out.resize(text.size() + 1);
+// The text in UTF-16 at the start of out, malformed bytes replaced by U+FFFD; answers its length.
+int32_t toUtf16(std::string_view text, std::u16string& out) {
+    if (out.size() < text.size() + 1)
+        out.resize(text.size() + 1);
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
                          text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return U_SUCCESS(status) ? length : 0;
 }
 
 }  // namespace
@@ -70,7 +68,6 @@ int Collation::compare(std::string_view a, std::string_view b) const {
 }
 
 void Collation::appendKey(std::string_view text, std::string& out) const {
-    const std::size_t start = out.size();
     if (!collator_) {
         // The bytes themselves, without the NULs a key may not hold.
         for (const char c : text) {
@@ -80,25 +77,19 @@ void Collation::appendKey(std::string_view text, std::string& out) const {
         out.push_back('\0');
         return;
     }
-    toUtf16(text, scratch_);
+    const int32_t length = toUtf16(text, scratch_);
     const auto* chars = reinterpret_cast<const UChar*>(scratch_.data());
-    const auto length = static_cast<int32_t>(scratch_.size());
-    std::size_t room = 3 * scratch_.size() + 16;
-    for (;;) {
-        out.resize(start + room);
-        const int32_t needed =
-            ucol_getSortKey(collator_, chars, length, reinterpret_cast<uint8_t*>(out.data() + start),
-                            static_cast<int32_t>(room));
-        if (needed <= 0) {
-            out.resize(start);
-            out.push_back('\0');
-            return;
-        }
-        if (static_cast<std::size_t>(needed) <= room) {
-            out.resize(start + static_cast<std::size_t>(needed));  // the key's own NUL included
-            return;
-        }
-        room = static_cast<std::size_t>(needed);
+    // Most keys fit the buffer on the stack; a longer one is made again at its length.
+    uint8_t key[256];
+    const int32_t needed = ucol_getSortKey(collator_, chars, length, key, static_cast<int32_t>(sizeof key));
+    if (needed <= 0) {
+        out.push_back('\0');
+    } else if (static_cast<std::size_t>(needed) <= sizeof key) {
+        out.append(reinterpret_cast<const char*>(key), static_cast<std::size_t>(needed));  // its NUL included
+    } else {
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(needed));
+        ucol_getSortKey(collator_, chars, length, reinterpret_cast<uint8_t*>(out.data() + start), needed);
     }
 }
 
@@ -108,37 +99,40 @@ const Collation& threadCollation() {
 }
 
 std::vector<std::uint32_t> collatedOrder(std::size_t n, bool descending, const TextAt& textOf) {
-    // The keys of texts first to last, in one buffer per thread; offsets first, pointers once
-    // the buffers have stopped growing.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::clamp<std::size_t>(n / kTextsPerThread, 1, std::min(cores, 4u));
+    // Each thread makes the sort keys of its part of the texts, in a buffer of its own, and orders
+    // them; the parts are merged at the end.
+    const std::size_t parts = sortingThreads(n);
     std::vector<std::string> buffers(parts);
-    std::vector<std::size_t> offsets(n);
-    const auto makeKeys = [&](std::size_t part, const Collation& collation) {
+    std::vector<const char*> keys(n);
+    std::vector<std::uint64_t> firstChunks(n);
+    std::vector<std::vector<std::uint32_t>> orders(parts);
+    const auto orderPart = [&](std::size_t part, const Collation& collation) {
         const std::size_t first = n * part / parts, last = n * (part + 1) / parts;
-        std::string& keys = buffers[part];
-        keys.reserve((last - first) * 24);
+        std::string& buffer = buffers[part];
+        buffer.reserve((last - first) * 24);
+        std::vector<std::size_t> offsets(last - first);
         std::string text;
         for (std::size_t i = first; i < last; ++i) {
-            offsets[i] = keys.size();
+            offsets[i - first] = buffer.size();
             textOf(i, text);
-            collation.appendKey(text, keys);
+            collation.appendKey(text, buffer);
+            firstChunks[i] = textChunk(buffer.data() + offsets[i - first], 0);
         }
+        // The buffer has stopped growing: its keys stay where they are.
+        for (std::size_t i = first; i < last; ++i)
+            keys[i] = buffer.data() + offsets[i - first];
+        orders[part] = orderPartByBytes(keys, first, last, descending, &firstChunks);
     };
     const Collation& own = threadCollation();
     std::vector<std::thread> helpers;
     for (std::size_t part = 1; part < parts; ++part)
-        helpers.emplace_back([&makeKeys, part, clone = Collation(own)] { makeKeys(part, clone); });
-    makeKeys(0, own);
+        helpers.emplace_back([&orderPart, part, clone = Collation(own)] { orderPart(part, clone); });
+    orderPart(0, own);
     for (std::thread& helper : helpers)
         helper.join();
-
-    std::vector<const char*> keys(n);
-    for (std::size_t part = 0; part < parts; ++part) {
-        for (std::size_t i = n * part / parts; i < n * (part + 1) / parts; ++i)
-            keys[i] = buffers[part].data() + offsets[i];
-    }
-    return orderByBytes(keys, descending);
+    for (std::size_t part = 1; part < parts; ++part)
+        orders[0] = mergeByBytes(orders[0], orders[part], keys, descending, &firstChunks);
+    return std::move(orders[0]);
 }
 
 std::vector<std::uint32_t> collatedRanks(const std::vector<std::string>& texts) {
