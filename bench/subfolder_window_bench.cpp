@@ -82,10 +82,12 @@ void waitUntil(QApplication& app, const std::function<bool()>& done) {
 }
 
 void print(const Case& c) {
-    std::printf("%-34s %8zu rows %8.3f s %7.2f us/row   find %7.3f s  ratio %6.2f   longest stall %5.1f ms\n",
-                c.what.c_str(), c.rows, c.seconds,
-                c.seconds * 1e6 / static_cast<double>(std::max<std::size_t>(c.rows, 1)), c.find,
-                c.find > 0 ? c.seconds / c.find : 0, c.stall * 1000);
+    std::printf(
+        "%-26s %7zu rows %8.3f s %6.2f us/row  find %7.3f s  ratio %5.2f  longest stall %5.1f ms "
+        "(%4.1f ms of its processor time)\n",
+        c.what.c_str(), c.rows, c.seconds,
+        c.seconds * 1e6 / static_cast<double>(std::max<std::size_t>(c.rows, 1)), c.find,
+        c.find > 0 ? c.seconds / c.find : 0, c.stall * 1000, c.stallCpu * 1000);
     std::fflush(stdout);
 }
 
