@@ -5,10 +5,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <dirent.h>
 #include <mutex>
 #include <string>
 #include <thread>

@@ -303,7 +303,8 @@ int main(int argc, char** argv) {
          }},
         {"  files+stat, no subtree readers", engine(true, true, Reading::Never), "du -sb", du},
         {"  limit: plain walker, 16 threads", reference, "find -printf '%s %T@ %p\\n'", findPrintf},
-        {"  files, engine on one thread", engine(false, false, Reading::Never), "find -type f | wc -l", findFiles},
+        {"  files, engine on one thread", engine(false, false, Reading::Never), "find -type f | wc -l",
+         findFiles},
         {"  files+stat, engine on one thread", engine(true, false, Reading::Never), "du -sb", du},
     };
 

@@ -4,7 +4,8 @@
 // complexity fit over N shows that loading is linear. BM_LoadListText leaves out the file and the
 // existence tests, and BM_QuadraticDuplicateScan does the same work with a scan of all rows per
 // line for the duplicate rule; BM_SaveListFile writes N rows with an atomic replace, and
-// BM_SaveLongDescription one row with a 10 MB description.
+// BM_SaveLongDescription one row with a 10 MB description; BM_LoadLongDescription loads a list file
+// with one 8 MB description.
 //
 //   foldrune_bench_catalogue_load [--fixture=DIR] [benchmark options]
 //
@@ -178,6 +179,26 @@ void BM_SaveLongDescription(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(description.size()));
 }
 BENCHMARK(BM_SaveLongDescription)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A hand-edited list file with one 8 MB description: in GB18030 (/0), in UTF-8 (/1), and in
+// GB18030 that is valid UTF-8 too, so both readings are weighed (/2).
+void BM_LoadLongDescription(benchmark::State& state) {
+    const char* unit = state.range(0) == 2 ? "图片" : "照片和文档，";
+    std::string description;
+    while (description.size() < 8u * 1024 * 1024)
+        description += unit;
+    const std::string text = "1|" + description + "|" + Fixture::get().root() + "/folders/项目 0/\r\n\r\n";
+    const std::string bytes = state.range(0) == 1 ? text : encodeGb18030(text);
+    const std::string file = Fixture::get().root() + "/long-load.txt";
+    std::ofstream(file, std::ios::binary) << bytes;
+    for (auto _ : state) {
+        Catalogue catalogue;
+        if (从文件载入文件夹列表(catalogue, file).rows != 1 || catalogue.description(1) != description)
+            state.SkipWithError("misread");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LoadLongDescription)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace foldrune

@@ -227,12 +227,28 @@ QVariant MainWindow::imageListIcon(int image) const {
 void MainWindow::load() {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     listFilePath_ = foldrune::listFilePath();
-    listFileRead_ = 从文件载入文件夹列表(*catalogue_, listFilePath_).read;
+    const ListLoadResult loaded = 从文件载入文件夹列表(*catalogue_, listFilePath_);
+    listFileRead_ = loaded.read;
+    listFileError_ = loaded.error;
     AutoSizeColumns(lv2_);
-    label2_->setText(QString::number(catalogue_->count()));
+    // Rows kept for folders that are not there now are not counted.
+    label2_->setText(QString::number(catalogue_->availableCount()));
     startup::computeSystemName();
+    // Told now, not after a session of changes that could not be kept.
+    const std::string problem = listFileProblem();
     // One turn of the event loop, then the two lower-level counts over the shown catalogue.
-    QTimer::singleShot(0, this, [this] { startup::runLowerLevelCounts(*stats_); });
+    QTimer::singleShot(0, this, [this, problem] {
+        if (!problem.empty())
+            context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
+        startup::runLowerLevelCounts(*stats_);
+    });
+}
+
+std::string MainWindow::listFileProblem() const {
+    std::string problem = listFileWriteProblem(listFilePath_);
+    if (problem.empty() && !listFileRead_)
+        problem = "启动时无法读取文件夹列表文件（" + listFileError_ + "），为免丢失其内容，不会覆盖它";
+    return problem;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -247,8 +263,11 @@ void MainWindow::saveAndEnd() {
     // Whatever else runs, the catalogue as it stands is saved and the process ends.
     context_.stopFlag() = true;
     // A list file that could not be read at start-up is not replaced by what was shown instead.
-    if (!listFileRead_ || !保存文件夹列表到文件(*catalogue_, listFilePath_).saved) {
-        context_.prompter().error(saveFailedMessage(listFilePath_));
+    if (!listFileRead_) {
+        context_.prompter().error(saveFailedMessage(listFilePath_, listFileProblem()));
+    } else if (const ListSaveResult saved = 保存文件夹列表到文件(*catalogue_, listFilePath_); !saved.saved) {
+        const std::string problem = listFileWriteProblem(listFilePath_);
+        context_.prompter().error(saveFailedMessage(listFilePath_, problem.empty() ? saved.error : problem));
     }
     context_.endProcess();
 }

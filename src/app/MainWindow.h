@@ -117,8 +117,11 @@ class MainWindow : public QMainWindow {
     ScanRunner* scan_ = nullptr;
     CatalogueCommands* catalogueCommands_ = nullptr;
     std::string listFilePath_;
+    // Why the catalogue cannot be saved now; empty when it can.
+    std::string listFileProblem() const;
     bool closing_ = false;
     bool listFileRead_ = true;
+    std::string listFileError_;  // why the list file could not be read at start-up
 };
 
 }  // namespace foldrune

@@ -11,22 +11,35 @@ Catalogue::Catalogue()
                       {"下层目录数", Align::Left, true},
                       {"下层文件数", Align::Left, true}}) {}
 
-std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked) {
+std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked, bool available) {
     std::size_t pos = append(std::move(description));
     setText(pos, kPath, std::move(path));
     setIcon(pos, kFolderIcon);
     if (checked)
         setChecked(pos, true);
+    if (!available)
+        setAvailable(pos, false);
     return pos;
+}
+
+std::size_t Catalogue::availableCount() const {
+    std::size_t n = 0;
+    for (std::size_t pos = 1; pos <= count(); ++pos)
+        n += available(pos) ? 1 : 0;
+    return n;
 }
 
 std::vector<std::string> Catalogue::checkedPaths() const {
     std::vector<std::string> paths;
     for (std::size_t pos = 1; pos <= count(); ++pos) {
-        if (checked(pos))
+        if (checked(pos) && available(pos))
             paths.push_back(path(pos));
     }
     return paths;
+}
+
+std::string Catalogue::toolTipOf(RowId id) const {
+    return dimmedOf(id) ? kUnavailableFolderTip : std::string();
 }
 
 bool 在LV2中查找重复(const Catalogue& catalogue, const std::string& ml) {

@@ -25,14 +25,28 @@ class Catalogue : public TextReportList {
 
     Catalogue();
 
-    // Appends a row with the folder icon and empty statistic columns; returns its position.
-    std::size_t appendFolder(std::string description, std::string path, bool checked);
+    // Appends a row with the folder icon and empty statistic columns; returns its position. A row
+    // whose folder was not there when the list was loaded (an unplugged disk, an unmounted share)
+    // is kept, greyed, and left out of the walks, until an edit gives it a folder that exists.
+    std::size_t appendFolder(std::string description, std::string path, bool checked, bool available = true);
 
     std::string description(std::size_t pos) const { return text(pos, kDescription); }
     std::string path(std::size_t pos) const { return text(pos, kPath); }
-    // The paths of the checked rows, first to last: the folders a scan of the catalogue walks.
+    bool available(std::size_t pos) const { return !dimmed(pos); }
+    void setAvailable(std::size_t pos, bool on) { setDimmed(pos, !on); }
+    // The rows whose folders are available.
+    std::size_t availableCount() const;
+    // The paths of the checked rows whose folders are available, first to last: the folders a
+    // scan of the catalogue walks.
     std::vector<std::string> checkedPaths() const;
+
+  protected:
+    std::string toolTipOf(RowId id) const override;
 };
+
+// The tooltip of a row whose folder is not available now.
+inline constexpr const char* kUnavailableFolderTip =
+    "该文件夹现在不可用（磁盘未连接或未挂载），扫描和统计时跳过。";
 
 // The duplicate rule: true when some row's path equals ml. An empty ml is never a duplicate.
 // Paths compare exactly, as Linux file systems tell letter case apart.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/ListFileFormat.h"
+#include "util/Gb18030.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 
@@ -15,11 +16,16 @@ FolderEditVerdict check(const Catalogue& catalogue, std::size_t skip, std::strin
                         const std::string& pathText, std::string& path) {
     if (trimSpaces(description).empty() || trimSpaces(pathText).empty())
         return FolderEditVerdict::Incomplete;
+    if (!isValidUtf8(pathText))
+        return FolderEditVerdict::NotUtf8;
     if (!listFileCanHold(pathText))
         return FolderEditVerdict::UnfitPath;
     path = typedFolderPath(pathText);
+    // A name that is not UTF-8 reaches the text box with U+FFFD in place of its bytes, so no folder
+    // is found under the text; the folder is there, and a row for it could never be saved.
     if (path.empty())
-        return FolderEditVerdict::FolderMissing;
+        return pathText.find("\uFFFD") != std::string::npos ? FolderEditVerdict::NotUtf8
+                                                            : FolderEditVerdict::FolderMissing;
     if (在LV2中查找重复2(catalogue, path, skip))
         return FolderEditVerdict::Duplicate;
     return FolderEditVerdict::Done;
@@ -58,6 +64,8 @@ const char* refusalText(FolderEditVerdict verdict) {
             return kAddFolderDuplicate;
         case FolderEditVerdict::UnfitPath:
             return kFolderPathUnfit;
+        case FolderEditVerdict::NotUtf8:
+            return kFolderNameNotUtf8;
         case FolderEditVerdict::Incomplete:
         case FolderEditVerdict::Done:
             break;
@@ -81,6 +89,7 @@ FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::st
     if (verdict == FolderEditVerdict::Done && catalogue.validPosition(li)) {
         catalogue.setText(li, Catalogue::kDescription, std::string(trimSpaces(description)));
         catalogue.setText(li, Catalogue::kPath, path);
+        catalogue.setAvailable(li, true);  // the folder was just found
     }
     return verdict;
 }

@@ -18,6 +18,8 @@ inline constexpr char kAddFolderMissing[] = "该文件夹不存在！不能添�
 inline constexpr char kAddFolderDuplicate[] = "列表中文件夹已经存在！不能重复添加.";
 inline constexpr char kOpenFolderMissing[] = "文件夹不存在！";
 inline constexpr char kFolderPathUnfit[] = "文件夹路径中不能含有“|”或换行符！";
+inline constexpr char kFolderNameNotUtf8[] =
+    "文件夹路径中有不是 UTF-8 编码的名称（显示为“\uFFFD”），文件夹列表文件无法保存它！不能添加。";
 
 // The description with every "|" removed (the list file separates its fields with it), and every
 // line break, which would split the row's line in the list file.
@@ -31,6 +33,7 @@ std::string typedFolderPath(const std::string& pathText);
 enum class FolderEditVerdict {
     Incomplete,     // blank description or path: refused without a message
     UnfitPath,      // a "|" or a line break in the path: the list file cannot hold it
+    NotUtf8,        // a name on the path is not UTF-8 (its bytes show as U+FFFD): the file cannot hold it
     FolderMissing,  // no folder at the path as typed
     Duplicate,      // another row holds the normalised path
     Done,           // the row was written; the dialog closes

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -170,24 +171,30 @@ std::size_t existingFolders(std::string_view text, const FolderExistsFn& folderE
 }
 
 // The text of a list file's bytes (decodeTextFile). Bytes that read cleanly both as UTF-8 and as
-// GB18030 are ambiguous: a file this program wrote can be valid UTF-8 by chance (a single short
-// Chinese name often is). Then the reading under which more lines name existing folders wins; on a
-// tie, a file exactly in the form this program writes is its own GB18030, anything else UTF-8.
-// Clean GB18030 read as such is written back byte for byte, so a wrong guess that way loses
-// nothing.
+// GB18030 are ambiguous: a file this program wrote can be valid UTF-8 by chance (图片 is CD BC C6
+// AC, ͼƬ in UTF-8). Then the reading under which more lines name existing folders wins; next, the
+// reading whose text reads more plainly (compareTextReadings); last, a file exactly in the form
+// this program writes is its own GB18030, anything else UTF-8. Clean GB18030 read as such is
+// written back byte for byte, so a wrong guess that way loses nothing.
 DecodedText decodeListFile(std::string_view bytes, const FolderExistsFn& folderExists) {
-    DecodedText decoded = decodeTextFile(bytes);
-    if (!decoded.utf8 || bytes.starts_with("\xEF\xBB\xBF"))
-        return decoded;
+    if (!isValidUtf8(bytes) || bytes.starts_with("\xEF\xBB\xBF"))
+        return decodeTextFile(bytes);
+    if (!isWellFormedGb18030(bytes))
+        return {std::string(bytes), false, true};
     DecodedText gb;
     gb.text = decodeGb18030(bytes, &gb.replaced);
+    if (gb.text == bytes)
+        return gb;  // plain ASCII
+    DecodedText utf8{std::string(bytes), false, true};
     if (gb.replaced)
-        return decoded;
-    const std::size_t asUtf8 = existingFolders(decoded.text, folderExists);
+        return utf8;
+    const std::size_t asUtf8 = existingFolders(utf8.text, folderExists);
     const std::size_t asGb = existingFolders(gb.text, folderExists);
     if (asUtf8 != asGb)
-        return asUtf8 > asGb ? decoded : gb;
-    return serializeListFile(parseListText(gb.text)) == bytes ? gb : decoded;
+        return asUtf8 > asGb ? utf8 : gb;
+    if (const long favour = compareTextReadings(utf8.text, gb.text); favour != 0)
+        return favour > 0 ? utf8 : gb;
+    return serializeListFile(parseListText(gb.text)) == bytes ? gb : utf8;
 }
 
 }  // namespace
@@ -203,9 +210,7 @@ ListTextLoad appendListText(Catalogue& catalogue, std::string_view text, const F
     for (const std::string& path : held)
         seen.insert(path);
 
-    // Well-formed lines whose path is not a duplicate. A path that is dropped because no folder
-    // exists there would be dropped again on every later line, so testing existence after
-    // the duplicate test, on the first occurrences only, keeps the rules' result.
+    // Well-formed lines whose path is not a duplicate; existence is tested on these only.
     std::vector<ListFileFields> candidates;
     candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     ListFileFields fields;
@@ -221,11 +226,10 @@ ListTextLoad appendListText(Catalogue& catalogue, std::string_view text, const F
     const std::vector<unsigned char> exists = testFolders(candidates, folderExists);
     catalogue.beginBatch();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (!exists[i])
-            continue;
         catalogue.appendFolder(std::string(candidates[i].description), std::string(candidates[i].path),
-                               candidates[i].checked);
+                               candidates[i].checked, exists[i] != 0);
         ++result.rows;
+        result.missing += exists[i] ? 0 : 1;
     }
     catalogue.endBatch();
     return result;
@@ -269,6 +273,7 @@ ListLoadResult 从文件载入文件夹列表(Catalogue& catalogue, const std::s
         decodeListFile(bytes, folderExists ? folderExists : FolderExistsFn(fileSystemFolderExists));
     const ListTextLoad loaded = appendListText(catalogue, decoded.text, folderExists);
     result.rows = loaded.rows;
+    result.missing = loaded.missing;
     result.read = true;
     if (loaded.malformed > 0 || decoded.replaced) {
         // The next save would lose what could not be read; keep the file as it was first. When
@@ -297,8 +302,63 @@ void removeStaleListTemporaries(const std::string& listFile) {
     removeStaleTemporaries(listBackupPath(listFile));
 }
 
-std::string saveFailedMessage(const std::string& listFile) {
-    return "无法保存文件夹列表：" + listFile;
+std::string listFileWriteProblem(const std::string& listFile) {
+    const auto writable = [](const std::string& path) {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    };
+    std::string file = listFile;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return "文件夹列表文件的位置上是一个文件夹：" + listFile;
+        if (!S_ISREG(st.st_mode))
+            return "文件夹列表文件不是普通文件：" + listFile;
+        if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+            return "文件夹列表文件是只读的：" + listFile;
+        // A link is followed: the new file is written beside the file it names.
+        if (char* real = ::realpath(file.c_str(), nullptr)) {
+            file = real;
+            std::free(real);
+        }
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        return describe(listFile, errno);
+    } else if (errno == ENOENT && isLink(listFile)) {
+        return "文件夹列表文件是一个链接，它指向的位置不存在：" + listFile;
+    }
+    const std::size_t cut = file.rfind('/');
+    const std::string folder = cut == 0 ? "/" : cut == std::string::npos ? "." : file.substr(0, cut);
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode))
+            return "数据文件夹的位置上是一个文件：" + folder;
+        return writable(folder) ? std::string() : "数据文件夹不可写入：" + folder;
+    }
+    // The data folder could not be made: find what stands on its way.
+    for (std::string up = folder; !up.empty();) {
+        const std::size_t slash = up.rfind('/');
+        up = slash == 0 ? (up == "/" ? "" : "/") : slash == std::string::npos ? "" : up.substr(0, slash);
+        if (up.empty() || ::stat(up.c_str(), &st) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            const char* home = std::getenv("HOME");
+            if (home && up == home)
+                return "主文件夹（HOME）是一个文件，不是文件夹：" + up;
+            return "数据文件夹无法创建，路径上的 " + up + " 是一个文件";
+        }
+        return "数据文件夹不存在，也无法创建：" + folder;
+    }
+    return "数据文件夹不存在，也无法创建：" + folder;
+}
+
+std::string saveFailedMessage(const std::string& listFile, const std::string& reason) {
+    std::string text = "无法保存文件夹列表：" + listFile;
+    if (!reason.empty())
+        text += "\r\n原因：" + reason;
+    return text;
+}
+
+std::string cannotSaveAtStartMessage(const std::string& listFile, const std::string& reason) {
+    return "文件夹列表文件无法保存：" + listFile + "\r\n原因：" + reason +
+           "\r\n本次对文件夹列表的修改在退出时将无法保存。";
 }
 
 }  // namespace foldrune

@@ -21,8 +21,9 @@ struct ListLoadResult {
     // be kept as a backup: the file is then left as it is and must not be replaced at shutdown. A
     // missing file is created empty and counts as read.
     bool read = false;
-    // The rows appended.
+    // The rows appended, and how many of them name folders that are not there now (kept, greyed).
     std::size_t rows = 0;
+    std::size_t missing = 0;
     // Lines were dropped as malformed, or bytes were no character, so the file as read was kept
     // as listBackupPath(listFile).
     bool backedUp = false;
@@ -33,6 +34,7 @@ struct ListLoadResult {
 // What appendListText did with a text.
 struct ListTextLoad {
     std::size_t rows = 0;       // rows appended
+    std::size_t missing = 0;    // of them, rows whose folders are not there now
     std::size_t malformed = 0;  // lines skipped as malformed (not blank lines, duplicates or missing folders)
 };
 
@@ -41,8 +43,9 @@ struct ListTextLoad {
 // cleanly, the reading under which more paths name folders, then GB18030 for a file exactly in
 // this program's form) and split into lines
 // at LF or CR LF; each well-formed line (see parseListLine) whose path is not a duplicate of a row
-// already in the catalogue (the first occurrence wins) and names an existing folder becomes a row.
-// Duplicate and vanished lines are dropped silently. When malformed lines are dropped or bytes are
+// already in the catalogue (the first occurrence wins) becomes a row; a row whose folder is not
+// there now (an unplugged disk, an unmounted share) is kept as not available (Catalogue), so it is
+// saved back as it was. Duplicate lines are dropped silently. When malformed lines are dropped or bytes are
 // no character, the file as read is first kept as listBackupPath(listFile), replacing an older
 // backup, so a hand edit gone wrong can be recovered. The catalogue is told of the new rows once,
 // as a batch.
@@ -69,7 +72,17 @@ ListSaveResult 保存文件夹列表到文件(const Catalogue& catalogue, const 
 // start-up, after the instance lock is taken, before anything is saved.
 void removeStaleListTemporaries(const std::string& listFile);
 
-// The text of the message box shown when saving fails.
-std::string saveFailedMessage(const std::string& listFile);
+// Why the list file could not be replaced now, looked at without writing anything: a folder (or
+// anything but a file) in its place, a link whose target is missing, a file made read-only, a data
+// folder that is missing and cannot be made (a file stands on its way, such as a HOME that is a
+// file) or that the user may not write. Empty when a save can be expected to succeed.
+std::string listFileWriteProblem(const std::string& listFile);
+
+// The text of the message box shown when saving fails, with the reason when one is known.
+std::string saveFailedMessage(const std::string& listFile, const std::string& reason = {});
+
+// The text shown at start-up when the list file cannot be saved: the reason, and that the
+// session's changes to the catalogue will not be kept.
+std::string cannotSaveAtStartMessage(const std::string& listFile, const std::string& reason);
 
 }  // namespace foldrune

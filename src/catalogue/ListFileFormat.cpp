@@ -38,7 +38,7 @@ bool isBlankListLine(std::string_view line) {
 }
 
 bool listFileCanHold(std::string_view path) {
-    return path.find_first_of("|\r\n") == std::string_view::npos;
+    return path.find_first_of("|\r\n") == std::string_view::npos && isValidUtf8(path);
 }
 
 std::vector<ListFileRow> parseListText(std::string_view text) {

@@ -52,8 +52,10 @@ void forEachListLine(std::string_view text, OnLine onLine) {
 // Whether a line holds nothing that could be lost by skipping it: empty or spaces only.
 bool isBlankListLine(std::string_view line);
 
-// Whether the format can hold a path as it is: no "|" (which separates the fields) and no line
-// break (which ends the line). A row with any other path would be lost at the next load.
+// Whether the format can hold a path as it is: no "|" (which separates the fields), no line
+// break (which ends the line), and valid UTF-8 (a name in another encoding, such as GBK bytes, has
+// no characters to write: its bytes would become U+FFFD). A row with any other path would be lost
+// at the next load.
 bool listFileCanHold(std::string_view path);
 
 // Every well-formed line of the decoded text, in order (no duplicate or existence test).

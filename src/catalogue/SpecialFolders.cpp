@@ -102,6 +102,15 @@ const std::array<SpecialFolderCommand, 6>& specialFolderCommands() {
     return commands;
 }
 
+std::string specialFolderCompletion(const SpecialFolderCommand& command, std::size_t unfit) {
+    std::string text = command.completion;
+    if (unfit > 0) {
+        text += "\r\n有 " + std::to_string(unfit) +
+                " 个文件夹的名称不是 UTF-8 编码或含有“|”、换行符，文件夹列表文件无法保存，已跳过。";
+    }
+    return text;
+}
+
 std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profile,
                                const std::string& userDirsFile, bool ownProfile, const FolderTest& exists) {
     switch (kind) {

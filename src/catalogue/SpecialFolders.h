@@ -44,6 +44,11 @@ struct SpecialFolderCommand {
 
 const std::array<SpecialFolderCommand, 6>& specialFolderCommands();
 
+// The completion message of a command that skipped unfit folders: folders whose path or name the
+// list file cannot hold (a name not in UTF-8, a "|" or a line break). The designed text alone when
+// none was skipped.
+std::string specialFolderCompletion(const SpecialFolderCommand& command, std::size_t unfit);
+
 // A row the command would add: the description prefix and the profile's name, and the folder.
 struct SpecialFolderRow {
     std::string description;

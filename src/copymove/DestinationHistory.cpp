@@ -23,18 +23,10 @@ int compareIgnoringCase(std::string_view a, std::string_view b) {
         .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive);
 }
 
-bool validUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8SequenceLength(text, i);
-        if (n == 0)
-            return false;
-        i += n;
-    }
-    return true;
-}
-
-// Reads up to limit bytes of a regular file; false when none is there.
-bool readRegularFile(const std::string& file, std::string& bytes, std::size_t limit) {
+// Reads a regular file as far as the end of its limit-th non-empty line (all of it when it has
+// fewer); false when no regular file is there. LF is no byte of any other character in GB18030 or
+// UTF-8, so the lines are counted before decoding.
+bool readLines(const std::string& file, std::string& bytes, std::size_t limit) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
@@ -44,13 +36,25 @@ bool readRegularFile(const std::string& file, std::string& bytes, std::size_t li
         return false;
     }
     char buffer[65536];
-    while (bytes.size() < limit) {
+    std::size_t lines = 0;
+    std::size_t start = 0;  // where the first line not yet counted begins
+    for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string_view line(bytes.data() + start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (!trimSpaces(line).empty() && ++lines == limit) {
+                bytes.resize(end + 1);
+                ::close(fd);
+                return true;
+            }
+        }
     }
     ::close(fd);
     return true;
@@ -83,16 +87,14 @@ std::string historyFilePath() {
 }
 
 std::optional<DestinationHistory> LoadComboList(const std::string& file) {
-    // A hundred paths take far less than this; a huge file is not read to its end.
-    constexpr std::size_t kReadLimit = 4u << 20;
     std::string bytes;
-    if (!readRegularFile(file, bytes, kReadLimit))
+    if (!readLines(file, bytes, kMaxHistoryLines))
         return std::nullopt;
     return historyFromFileBytes(bytes);
 }
 
 DestinationHistory historyFromFileBytes(std::string_view bytes) {
-    if (!validUtf8(bytes))
+    if (!isValidUtf8(bytes))
         return historyFromText(decodeGb18030(bytes));
     // An editor's byte-order mark in front of the first path. Saved paths begin with "/", so a
     // history this program wrote never begins with these bytes.
@@ -101,10 +103,11 @@ DestinationHistory historyFromFileBytes(std::string_view bytes) {
         return historyFromText(bytes.substr(kByteOrderMark.size()));
     // Valid UTF-8 throughout: edited on Linux, or written by this program in GB18030 that is valid
     // UTF-8 by chance (图片 is CD BC C6 AC). When the bytes read cleanly as GB18030 too, the reading
-    // under which more items name existing folders wins; on a tie, a file exactly in the form this
-    // program writes is its own GB18030.
-    bool replaced = false;
-    const std::string gb = decodeGb18030(bytes, &replaced);
+    // under which more items name existing folders wins; next, the reading whose text reads more
+    // plainly (compareTextReadings); last, a file exactly in the form this program writes is its
+    // own GB18030.
+    bool replaced = !isWellFormedGb18030(bytes);
+    const std::string gb = replaced ? std::string() : decodeGb18030(bytes, &replaced);
     DestinationHistory asUtf8 = historyFromText(bytes);
     if (replaced || gb == bytes)
         return asUtf8;
@@ -113,6 +116,8 @@ DestinationHistory historyFromFileBytes(std::string_view bytes) {
     const std::size_t gbFolders = existingFolders(asGb);
     if (utf8Folders != gbFolders)
         return utf8Folders > gbFolders ? asUtf8 : asGb;
+    if (const long favour = compareTextReadings(bytes, gb); favour != 0)
+        return favour > 0 ? asUtf8 : asGb;
     return historyFileBytes(asGb) == bytes ? asGb : asUtf8;
 }
 

@@ -45,7 +45,7 @@ std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>&
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
     const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
     lv1.appendScan(result, kindOf, now);
-    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
+    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable)};
     result.release();
     trimHeap();
     return totals;
@@ -84,7 +84,7 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
         staged.staged = false;
         return applyScan(lv1, std::move(result), imageList1, staged.now);
     }
-    const ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes};
+    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable)};
     result.release();
     // What the worker's thread and the hand-over freed since the worker trimmed the heap.
     trimHeap();
@@ -97,12 +97,27 @@ ScanHeaderTexts scanStartLabels() {
 
 ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
     return {"文件总数：" + std::to_string(rows), "目录总数：" + std::to_string(totals.mScanDirCount),
-            "目录大小：" + 格式化文件大小(totals.mScanTotalBytes), "文件种类：" + std::to_string(kinds),
+            "目录大小：" + 格式化文件大小(static_cast<double>(totals.mScanTotalBytes)),
+            "文件种类：" + std::to_string(kinds),
             "扫描文件所用时间：" + formatNumber(seconds, 1, false) + "秒"};
 }
 
-std::string scanDoneStatus(std::int64_t now) {
-    return "扫描目录完成." + formatGeneralDateTime(now);
+std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable) {
+    std::string text = "扫描目录完成." + formatGeneralDateTime(now);
+    if (unreadable.count > 0)
+        text += "（" + std::to_string(unreadable.count) + " 个文件夹无法读取）";
+    return text;
+}
+
+std::string unreadableFoldersTip(const UnreadableFolders& unreadable) {
+    if (unreadable.count == 0)
+        return {};
+    std::string text = std::to_string(unreadable.count) + " 个文件夹无法读取（没有权限或读取出错）：";
+    for (const std::string& path : unreadable.first)
+        text += "\n" + path;
+    if (unreadable.count > unreadable.first.size())
+        text += "\n……";
+    return text;
 }
 
 }  // namespace foldrune

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filelist/FolderTexts.h"
@@ -55,6 +56,20 @@ struct FileKind {
     std::string genericIconName;
 };
 
+// The folders a walk could not read (permissions, read errors): how many, and the first few paths.
+struct UnreadableFolders {
+    static constexpr std::size_t kNamed = 5;
+    std::uint32_t count = 0;
+    std::vector<std::string> first;  // up to kNamed paths, in walk order
+
+    void add(std::string_view path) {
+        if (count < UINT32_MAX)
+            ++count;
+        if (first.size() < kNamed)
+            first.emplace_back(path);
+    }
+};
+
 // What the walk of a scan collects, in walk order (pre-order; the files of one folder together),
 // before any row exists: records whose name, folder and kind index this result's own pools and
 // kind table; and the totals of the walk.
@@ -64,9 +79,10 @@ struct ScanResult {
     PodBuffer<FileRecord> records;
     PodBuffer<FolderRun> folderRuns;  // by record index
     std::vector<FileKind> kinds;
-    std::int32_t mScanDirCount = 0;  // folders visited ("目录总数")
-    double mScanTotalBytes = 0;      // bytes of the files recorded ("目录大小")
-    bool stopped = false;            // the stop flag ended the walk
+    std::int32_t mScanDirCount = 0;     // folders visited ("目录总数")
+    std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
+    UnreadableFolders unreadable;       // folders whose listings could not be read
+    bool stopped = false;               // the stop flag ended the walk
 
     // Appends a record of a file in the folder whose text is number folder.
     void append(const FileRecord& record, std::uint32_t folder) {

@@ -91,8 +91,12 @@ class ScanWalk {
   private:
     // RecordFolderFiles: one record per file still present, in listing order.
     void recordFolderFiles(const walk::Folder& folder) {
-        if (!folder.listed())
+        // Links were left out before; a scan sets no level limit, so an unlisted folder is one
+        // that could not be read.
+        if (!folder.listed()) {
+            result_.unreadable.add(folder.path());
             return;
+        }
         std::uint32_t folderAt = FolderTexts::kFull;
         for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
             const walk::FileEntry file = folder.file(i);
@@ -128,7 +132,7 @@ class ScanWalk {
         r.created = file.info.created;
         r.kind = kinds_.kindOf(file.name);
         result_.append(r, folderAt);
-        result_.mScanTotalBytes += static_cast<double>(file.info.size);
+        result_.mScanTotalBytes += static_cast<std::uint64_t>(file.info.size);
     }
 
     ScanContext& ctx_;

@@ -20,12 +20,6 @@ std::vector<std::string> kindExtensions(const FileList& lv1) {
     return out;
 }
 
-double shownBytes(const FileList& lv1, std::size_t pos) {
-    std::string text = lv1.text(pos, FileList::kSize);
-    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-    return std::strtod(text.c_str(), nullptr) * 1024.0;
-}
-
 }  // namespace
 
 std::string menuExtension(std::string_view ext) {
@@ -119,7 +113,8 @@ std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unorder
         const std::string key = lv1.key(pos);
         if (!acted.count(key) || fs::FileExists(key))
             return false;
-        totals.mScanTotalBytes -= shownBytes(lv1, pos);
+        // The file's own size, not the rounded KB its row shows, so the total stays exact.
+        totals.mScanTotalBytes -= std::min<std::uint64_t>(totals.mScanTotalBytes, lv1.size(pos));
         return true;
     });
 }
@@ -127,7 +122,9 @@ std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unorder
 ScanHeaderTexts remainingTotalsTexts(const FileList& lv1, const ScanTotals& totals) {
     ScanHeaderTexts texts;
     texts.files = "文件总数：" + std::to_string(lv1.count());
-    texts.size = "目录大小：" + 格式化文件大小(totals.mScanTotalBytes);
+    // Nothing is left to add up once the list is empty, whatever older rows the total missed.
+    const std::uint64_t bytes = lv1.count() == 0 ? 0 : totals.mScanTotalBytes;
+    texts.size = "目录大小：" + 格式化文件大小(static_cast<double>(bytes));
     return texts;
 }
 

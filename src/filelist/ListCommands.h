@@ -45,8 +45,8 @@ TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const st
 std::string deleteDoneMessage(const TrashFailures& failures);
 
 // The removal pass: takes out every row whose key is one of acted and whose file is gone, lowering
-// mScanTotalBytes by the row's size column (KB, as shown) times 1024. Rows whose files are still
-// there stay, with their selection. Answers how many rows left.
+// mScanTotalBytes by the row's file size in bytes (exactly, not the rounded KB the row shows). Rows whose
+// files are still there stay, with their selection. Answers how many rows left.
 std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unordered_set<std::string>& acted);
 
 // The header texts after rows left: the file count and the size, other labels as they are.

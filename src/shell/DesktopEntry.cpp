@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "shell/ClipboardPayload.h"
 #include "util/Trim.h"
@@ -132,7 +133,10 @@ std::optional<std::vector<std::string>> execArguments(std::string_view exec, con
     return out;
 }
 
-std::string desktopEntryExec(std::string_view text) {
+namespace {
+
+// The value of a key of the [Desktop Entry] group; nothing when the group has no such key.
+std::optional<std::string> desktopEntryValue(std::string_view text, std::string_view key) {
     bool inEntry = false;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
@@ -144,10 +148,67 @@ std::string desktopEntryExec(std::string_view text) {
             inEntry = line == "[Desktop Entry]";
             continue;
         }
-        if (inEntry && line.substr(0, 5) == "Exec=")
-            return std::string(line.substr(5));
+        if (inEntry && line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=')
+            return std::string(line.substr(key.size() + 1));
     }
-    return {};
+    return std::nullopt;
+}
+
+// The usual terminal emulators, in the order tried, each with what goes between its name and the
+// program to run. Only forms that take the program and its arguments as separate arguments.
+struct Terminal {
+    const char* program;
+    std::vector<std::string> before;
+};
+const std::vector<Terminal>& terminals() {
+    static const std::vector<Terminal> list = {
+        {"x-terminal-emulator", {"-e"}},
+        {"gnome-terminal", {"--"}},
+        {"konsole", {"-e"}},
+        {"xfce4-terminal", {"-x"}},
+        {"mate-terminal", {"-x"}},
+        {"terminator", {"-x"}},
+        {"alacritty", {"-e"}},
+        {"kitty", {}},
+        {"foot", {}},
+        {"urxvt", {"-e"}},
+        {"xterm", {"-e"}},
+    };
+    return list;
+}
+
+}  // namespace
+
+std::string desktopEntryExec(std::string_view text) {
+    return desktopEntryValue(text, "Exec").value_or(std::string());
+}
+
+bool desktopEntryTerminal(std::string_view text) {
+    return desktopEntryValue(text, "Terminal") == "true";
+}
+
+std::optional<std::vector<std::string>> terminalArguments(const std::vector<std::string>& argv) {
+    for (const Terminal& terminal : terminals()) {
+        const std::string program = findProgram(terminal.program);
+        if (program.empty())
+            continue;
+        std::vector<std::string> args{program};
+        args.insert(args.end(), terminal.before.begin(), terminal.before.end());
+        args.insert(args.end(), argv.begin(), argv.end());
+        return args;
+    }
+    return std::nullopt;
+}
+
+TextEditorStart textEditorStart(std::string_view desktopFileText, const std::string& path) {
+    TextEditorStart start;
+    start.argv = execArguments(desktopEntryExec(desktopFileText), path);
+    if (start.argv && desktopEntryTerminal(desktopFileText)) {
+        start.argv = terminalArguments(*start.argv);
+        start.needsTerminal = !start.argv;
+    }
+    return start;
 }
 
 bool startDetached(const std::vector<std::string>& argv) {

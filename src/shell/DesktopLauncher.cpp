@@ -130,7 +130,8 @@ bool MakeShortcutFile(const std::string& name, const std::string& description, c
     if (withSlash.empty() || withSlash.back() != '/')
         withSlash += '/';
     const std::string path = withSlash + name + ".desktop";
-    if (!replaceFileAtomically(path, launcherEntry(name, description, target, withSlash, kLauncherIcon)).replaced)
+    if (!replaceFileAtomically(path, launcherEntry(name, description, target, withSlash, kLauncherIcon))
+             .replaced)
         return false;
     ::chmod(path.c_str(), 0755);
     if (markTrusted)

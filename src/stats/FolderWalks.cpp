@@ -67,7 +67,8 @@ void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, Wal
 
 void 统计全部子文件夹数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,
                           std::int32_t& 子目录总数) {
-    addPerFolder(ml, 下几层, ctx, 子目录总数, [](const walk::Folder& folder) { return folder.folderCount(); });
+    addPerFolder(ml, 下几层, ctx, 子目录总数,
+                 [](const walk::Folder& folder) { return folder.folderCount(); });
 }
 
 void 统计全部子文件夹文件数目(const std::string& ml, std::int32_t 下几层, WalkContext& ctx,

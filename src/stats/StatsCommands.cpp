@@ -71,18 +71,29 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
     return {};
 }
 
-void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
-                     const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks) {
+std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                              const std::atomic<bool>& stop, ProgressSink& progress,
+                              const StatsHooks& hooks) {
     stats::WalkContext ctx{stop, progress};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;
-        if (!command.checkedOnly || rows[i].checked) {
+        if ((!command.checkedOnly || rows[i].checked) && rows[i].available) {
             hooks.placeholder(pos, placeholderText(command.kind), command.followRow);
             hooks.value(pos, statValueText(command, rows[i].path, ctx));
         }
         if (stop)
             break;
     }
+    return ctx.unreadableFolders;
+}
+
+std::string statsCompletionText(const StatsCommand& command, std::uint32_t unreadableFolders) {
+    std::string text = command.completionText;
+    if (unreadableFolders > 0) {
+        text += (text.empty() ? "" : "，") + std::to_string(unreadableFolders) +
+                " 个文件夹无法读取（没有权限或读取出错），其中的文件未计入";
+    }
+    return text;
 }
 
 }  // namespace foldrune

@@ -43,6 +43,7 @@ const char* placeholderText(StatKind kind);
 struct StatsRow {
     std::string path;
     bool checked = false;
+    bool available = true;  // false: the folder was not there at start-up; the row is skipped
 };
 
 // How the command loop talks to the window. Positions are from 1.
@@ -56,9 +57,14 @@ struct StatsHooks {
 std::string statValueText(const StatsCommand& command, const std::string& path, stats::WalkContext& ctx);
 
 // The command's loop over the rows taken when it started: for every row it works on (all, or the
-// checked ones) the placeholder, the walk, the value; after each row, it leaves when stop is raised.
-// A stopped walk leaves its partial value in the row. Runs on the worker.
-void runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
-                     const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);
+// checked ones, of those whose folders are available) the placeholder, the walk, the value; after each row,
+// it leaves when stop is raised. A stopped walk leaves its partial value in the row. Runs on the worker.
+// Answers how many folders of its size walks could not be read.
+std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                              const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);
+
+// The status text at the command's end: its completion text, followed, when some folders could
+// not be read, by how many (their sizes are left out); "" when there is neither.
+std::string statsCompletionText(const StatsCommand& command, std::uint32_t unreadableFolders);
 
 }  // namespace foldrune

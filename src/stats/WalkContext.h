@@ -15,6 +15,8 @@ struct WalkContext {
     const std::atomic<bool>& stop;
     ProgressSink& progress;
     std::int32_t yieldCount = 0;
+    // Folders of a size walk whose listings could not be read (permissions, read errors).
+    std::uint32_t unreadableFolders = 0;
 };
 
 // Adds n to a 32-bit total unless the sum would overflow; then the total keeps its value.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace foldrune {
 
@@ -246,12 +247,96 @@ std::string decodeGb18030(std::string_view bytes, bool* replaced) {
     return out;
 }
 
+namespace {
+
+// The common characters of Chinese text: GB2312's first level of characters (rows B0 to D7) and
+// its punctuation and full-width forms (rows A1 and A3), one bit per character of the Basic
+// Multilingual Plane (all of them lie in it).
+class CommonCharacters {
+  public:
+    CommonCharacters() {
+        for (char32_t c : list())
+            bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    bool contains(char32_t c) const { return c < 0x10000 && (bits_[c >> 6] >> (c & 63) & 1) != 0; }
+
+  private:
+    static std::vector<char32_t> list();
+    std::uint64_t bits_[0x10000 / 64] = {};
+};
+
+std::vector<char32_t> CommonCharacters::list() {
+    std::string bytes;
+    const auto addRow = [&](int lead, int lastTrail) {
+        for (int trail = 0xA1; trail <= lastTrail; ++trail) {
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+        }
+    };
+    addRow(0xA1, 0xFE);
+    addRow(0xA3, 0xFE);
+    for (int lead = 0xB0; lead <= 0xD7; ++lead)
+        addRow(lead, lead == 0xD7 ? 0xF9 : 0xFE);
+    const std::string text = decodeGb18030(bytes);
+    std::vector<char32_t> chars;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t len = std::max<std::size_t>(1, utf8SequenceLength(text, pos));
+        chars.push_back(codePointOf(text, pos, len));
+        pos += len;
+    }
+    return chars;
+}
+
+bool isAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+long textPlausibility(std::string_view utf8) {
+    static const CommonCharacters common;
+    long score = 0;
+    char32_t before = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t len = utf8SequenceLength(utf8, pos);
+        const char32_t c = len == 0 ? 0xFFFD : codePointOf(utf8, pos, len);
+        pos += std::max<std::size_t>(1, len);
+        if (c >= 0x80) {
+            if (common.contains(c)) {
+                ++score;
+            } else if (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) {
+                // An accented Latin letter belongs to a word of Latin letters.
+                const bool inWord =
+                    isAsciiLetter(before) ||
+                    (pos < utf8.size() && isAsciiLetter(static_cast<unsigned char>(utf8[pos])));
+                // Café read the other way is Caf茅: the letter in a word outweighs a character.
+                score += inWord ? 2 : -1;
+            } else if (!(c >= 0x4E00 && c <= 0x9FFF) && !(c >= 0x1F000 && c <= 0x1FAFF)) {
+                --score;
+            }
+        }
+        before = c;
+    }
+    return score;
+}
+
+long compareTextReadings(std::string_view asUtf8, std::string_view asGb18030) {
+    return textPlausibility(asUtf8) - textPlausibility(asGb18030);
+}
+
 DecodedText decodeTextFile(std::string_view bytes) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (!isAscii(bytes) && isUtf8(bytes)) {
-        if (bytes.starts_with(kByteOrderMark))
+        if (bytes.starts_with(kByteOrderMark)) {
             bytes.remove_prefix(kByteOrderMark.size());
-        return {std::string(bytes), false, true};
+            return {std::string(bytes), false, true};
+        }
+        bool replaced = !isWellFormedGb18030(bytes);
+        std::string gb = replaced ? std::string() : decodeGb18030(bytes, &replaced);
+        const long favour = replaced ? 1 : compareTextReadings(bytes, gb);
+        if (favour < 0)
+            return {std::move(gb), false, false};
+        return {std::string(bytes), false, true, favour == 0};
     }
     DecodedText decoded;
     decoded.text = decodeGb18030(bytes, &decoded.replaced);
@@ -287,6 +372,35 @@ std::string encodeGb18030(std::string_view utf8) {
     }
     fromUtf8.run(utf8.substr(runStart), out, replaceBadUtf8);
     return out;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    return isUtf8(bytes);
+}
+
+bool isWellFormedGb18030(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const unsigned char lead = at(pos);
+        if (lead <= 0x80) {
+            ++pos;
+            continue;
+        }
+        if (lead == 0xFF || pos + 1 >= bytes.size())
+            return false;
+        const unsigned char second = at(pos + 1);
+        if (inRange(second, 0x30, 0x39)) {
+            if (pos + 3 >= bytes.size() || !inRange(at(pos + 2), 0x81, 0xFE) ||
+                !inRange(at(pos + 3), 0x30, 0x39))
+                return false;
+            pos += 4;
+        } else if (inRange(second, 0x40, 0x7E) || inRange(second, 0x80, 0xFE)) {
+            pos += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t pos) {

@@ -521,6 +521,13 @@ void TextReportList::setIcon(std::size_t pos, int image) {
     notifyChanged(pos, pos);
 }
 
+void TextReportList::setDimmed(std::size_t pos, bool on) {
+    if (!validPosition(pos))
+        return;
+    rows_[idAt(pos)].dimmed = on;
+    notifyChanged(pos, pos);
+}
+
 void TextReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     if (!column(col).numeric) {
         ReportList::sortIds(col, order, ids);
@@ -576,6 +583,7 @@ void TextReportList::releaseRow(RowId id) {
     std::vector<std::string>().swap(row.texts);
     row.key.clear();
     row.icon = 0;
+    row.dimmed = false;
 }
 
 }  // namespace foldrune

@@ -80,6 +80,9 @@ class ReportList {
     std::size_t selectedCount() const;
     // The row's small-icon number in the shared image list; 0 for none.
     int icon(std::size_t pos) const { return iconOf(idAt(pos)); }
+    // Whether the row is shown greyed, and the tooltip it shows (empty: the view's own).
+    bool dimmed(std::size_t pos) const { return dimmedOf(idAt(pos)); }
+    std::string toolTip(std::size_t pos) const { return toolTipOf(idAt(pos)); }
 
     // The current row: the focused or last selected one; 0 when there is none.
     std::size_t currentPosition() const;
@@ -155,6 +158,8 @@ class ReportList {
     virtual void releaseAll() {}
 
     virtual int iconOf(RowId) const { return 0; }
+    virtual bool dimmedOf(RowId) const { return false; }
+    virtual std::string toolTipOf(RowId) const { return {}; }
     virtual std::string textOf(RowId id, int col) const = 0;
     virtual std::string keyOf(RowId id) const = 0;
     // The key as a view, for hashing and comparing; a subclass that builds keys from parts may
@@ -269,6 +274,7 @@ class TextReportList : public ReportList {
     // Positions outside the list are passed over.
     void setTexts(int col, std::vector<std::pair<std::size_t, std::string>>& cells);
     void setIcon(std::size_t pos, int image);
+    void setDimmed(std::size_t pos, bool on);
 
     // Replaces every row with the rows of staged, a list of the same columns filled where no
     // observer sees it (on the worker); staged is left empty. The observer is told once.
@@ -280,6 +286,7 @@ class TextReportList : public ReportList {
 
   protected:
     int iconOf(RowId id) const override { return rows_[id].icon; }
+    bool dimmedOf(RowId id) const override { return rows_[id].dimmed; }
     std::string textOf(RowId id, int col) const override;
     std::string keyOf(RowId id) const override { return rows_[id].key; }
     // Numeric columns by the numbers their cells show; the others by text.
@@ -295,6 +302,7 @@ class TextReportList : public ReportList {
         std::vector<std::string> texts;  // up to the last column written; later ones are empty
         std::string key;
         int icon = 0;
+        bool dimmed = false;
     };
     // The widest text of a column and its row; no longer known once that text got narrower or
     // its row left, until the next widestRows() looks at every row of the column again.

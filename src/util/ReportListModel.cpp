@@ -40,7 +40,13 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     if (!list_.validPosition(pos))
         return {};
     switch (role) {
-        // No tooltip of its own: over the rows the view shows its tooltip, as over empty space.
+        // A row without a tooltip of its own shows the view's, as empty space does.
+        case Qt::ToolTipRole: {
+            const std::string tip = list_.toolTip(pos);
+            return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
+        }
+        case kDimmedRole:
+            return list_.dimmed(pos);
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(list_.text(pos, index.column()));

@@ -15,6 +15,8 @@ class ReportListModel : public QAbstractTableModel, private ReportListObserver {
     Q_OBJECT
   public:
     using IconProvider = std::function<QVariant(int image)>;
+    // True for a row shown greyed (ReportList::dimmed); the view paints it in the disabled colour.
+    static constexpr int kDimmedRole = Qt::UserRole + 1;
 
     ReportListModel(ReportList& list, bool checkable, QObject* parent = nullptr);
     ~ReportListModel() override;

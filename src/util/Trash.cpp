@@ -315,22 +315,12 @@ bool DeleteToRecycleBin(const std::string& path) {
 }
 
 int trashEmptyFolder(const std::string& path) {
-    const fs::UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.valid())
-        return errno == ELOOP || errno == ENOTDIR ? ENOTDIR : errno;
-    DIR* listing = ::fdopendir(::dup(folder.get()));
-    if (!listing)
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
         return errno;
-    bool empty = true;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view n = entry->d_name;
-        if (n != "." && n != "..") {
-            empty = false;
-            break;
-        }
-    }
-    ::closedir(listing);
-    return empty ? moveToTrash(path) : ENOTEMPTY;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;  // a link in its place is not followed
+    return isEmptyFolder(AT_FDCWD, path) ? moveToTrash(path) : ENOTEMPTY;
 }
 
 const char* trashErrorText(int error) {

@@ -24,7 +24,9 @@ std::string temporaryName() {
     return name;
 }
 
-bool emptyFolder(int parent, const std::string& name) {
+}  // namespace
+
+bool isEmptyFolder(int parent, const std::string& name) {
     const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
@@ -43,6 +45,8 @@ bool emptyFolder(int parent, const std::string& name) {
     ::closedir(dir);
     return empty;
 }
+
+namespace {
 
 // A regular file: its whole copy under a temporary name, flushed, then given the name. 0 or errno.
 int copyFile(int files, const std::string& as, int parent, const std::string& name, const struct stat& st) {
@@ -101,7 +105,7 @@ int copyLink(int files, const std::string& as, int parent, const std::string& na
 
 int copyEmptyFolder(int files, const std::string& as, int parent, const std::string& name,
                     const struct stat& st) {
-    if (!emptyFolder(parent, name))
+    if (!isEmptyFolder(parent, name))
         return ENOTEMPTY;
     if (::mkdirat(files, as.c_str(), 0700) != 0)
         return errno;

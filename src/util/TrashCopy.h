@@ -16,4 +16,8 @@ namespace foldrune {
 // stays. 0 or an errno (EAGAIN: the item changed or was replaced meanwhile).
 int copyIntoTrash(int files, const std::string& name, const std::string& item, const struct stat& st);
 
+// True when name (relative to the open folder parent, or a path with AT_FDCWD) is a folder, not a
+// link, with no entries at all.
+bool isEmptyFolder(int parent, const std::string& name);
+
 }  // namespace foldrune

@@ -53,7 +53,11 @@ class TreeWalker {
   public:
     TreeWalker(const std::string& root, const WalkOptions& options, const std::atomic<bool>& stop,
                const FolderVisitor& visit)
-        : root_(root), options_(options), stop_(stop), visit_(visit), chain_(root),
+        : root_(root),
+          options_(options),
+          stop_(stop),
+          visit_(visit),
+          chain_(root),
           coldSeen_(options.readAhead && options.subtreeReading == WalkOptions::SubtreeReading::Always) {}
 
     ~TreeWalker() {
@@ -69,8 +73,8 @@ class TreeWalker {
   private:
     struct Frame {
         Node* node;
-        std::uint32_t next;   // index of the next subfolder to walk
-        std::size_t pathEnd;  // length of path_ when this folder is the deepest
+        std::uint32_t next;           // index of the next subfolder to walk
+        std::size_t pathEnd;          // length of path_ when this folder is the deepest
         std::uint32_t offerFrom = 0;  // subfolders before this one were considered for the readers
     };
     struct AheadFrame {
@@ -270,8 +274,8 @@ void TreeWalker::maybeStartReadAhead() {
 }
 
 void TreeWalker::watchForDisk() {
-    if (coldSeen_ || !options_.readAhead || options_.subtreeReading != WalkOptions::SubtreeReading::WhenCold ||
-        readsByWalk_ % kProbeEvery != 0)
+    if (coldSeen_ || !options_.readAhead ||
+        options_.subtreeReading != WalkOptions::SubtreeReading::WhenCold || readsByWalk_ % kProbeEvery != 0)
         return;
     if (probe_.wentToDisk() && ++coldSamples_ >= kColdSamples)
         coldSeen_ = true;

@@ -43,15 +43,16 @@ class FakeDesktop : public DesktopOpener {
         opened.push_back(path);
         return true;
     }
-    bool openAsText(const std::string& path) override {
+    TextOpen openAsText(const std::string& path) override {
         openedAsText.push_back(path);
-        return true;
+        return textOpen;
     }
     bool openUrl(const std::string& address) override {
         openedUrls.push_back(address);
         return true;
     }
     std::vector<std::string> opened, openedAsText;
+    TextOpen textOpen = TextOpen::Started;  // what openAsText answers
     std::vector<std::string> openedUrls;
 };
 

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 command -v xclip >/dev/null || fail "xclip is needed to read the clipboard"
-fresh_work "$work"
+in_own_session "$work" "$@"
 
 # The name the program should show: PRETTY_NAME, else NAME and VERSION, and the kernel release.
 expected=$(
@@ -29,44 +29,33 @@ expected=$(
 )
 
 start_desktop "$work"
+start_accessibility "$work"
 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
 
 window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || { cat "$work/program.log" >&2; fail "no main window"; }
 [[ -n "$window" ]] || fail "no main window"
-sleep 1
+wait_label "" '^统计全部目录下层文件数完成！$'
 
-# 帮助(&H), then its first item 关于. On a loaded machine the menu may not be open yet when
-# Return arrives: then the menu is closed and the keys are sent again.
-about=""
-for attempt in 1 2 3; do
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+h
-  sleep $((attempt))
-  xdotool key --clearmodifiers Return
-  about=$(timeout 15 bash -c "source '$here/lib.sh'; wait_window '^关于 Foldrune$'") && [[ -n "$about" ]] && break
-  about=""
-  xdotool key --clearmodifiers Escape Escape
-done
-[[ -n "$about" ]] || { cat "$work/program.log" >&2; fail "no about box"; }
-sleep 0.5
+# 帮助(&H), then its first item 关于.
+open_menu "$window" alt+h
+choose_item
+about=$(wait_window_named '关于 Foldrune') || { cat "$work/program.log" >&2; fail "no about box"; }
+wait_label '关于 Foldrune' '^本机操作系统：'
 import -window root "$work/about.png" || fail "no screenshot"
 
 # Focus starts on 确定; the system-name line is the one before it.
 xdotool windowactivate --sync "$about" key --clearmodifiers shift+Tab ctrl+a ctrl+c
 shown=""
-for _ in $(seq 50); do
+clipboard_filled() {
   shown=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [[ -n "$shown" ]] && break
-  sleep 0.1
-done
+  [[ -n "$shown" ]]
+}
+wait_until 10 clipboard_filled || true
 [[ "$shown" == "$expected" ]] || fail "the about box shows '$shown', expected '$expected'"
 
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^关于 Foldrune$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^关于 Foldrune$' >/dev/null 2>&1 && fail "Enter did not close the about box"
+wait_until 10 no_window '^关于 Foldrune$' || fail "Enter did not close the about box"
 
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_exit "$APP_PID" 20

@@ -10,12 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 # A session bus of our own (the accessibility bus is started on it), in the test's home.
-if [[ -z "${FOLDRUNE_E2E_SESSION:-}" ]]; then
-  rm -rf "$work"
-  mkdir -p "$work"
-  isolate_home "$work"
-  FOLDRUNE_E2E_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+in_own_session "$work" "$@"
 
 tree="$work/tree"
 mkdir -p "$tree/甲"
@@ -24,44 +19,36 @@ mkdir -p "$data"
 printf '%s\r\n' "1|甲|$tree/甲" | iconv -f UTF-8 -t GB18030 >"$data/文件夹列表文件.txt"
 
 start_desktop "$work"
-# The accessibility bus is up before the program asks for it.
-/usr/bin/python3 "$here/accessible_buttons.py" Foldrune >/dev/null 2>>"$work/atspi.log" || fail "no accessibility bus"
-LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
+start_accessibility "$work"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
-window=""
-for _ in $(seq 600); do
+main_shown() {
   window=$(xdotool search --onlyvisible --name 'Foldrune V' 2>/dev/null | head -n1 || true)
-  [[ -n "$window" ]] && break
+  [[ -n "$window" ]] && return 0
   kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID" && rc=0 || rc=$?; cat "$work/program.log" >&2; APP_PID=""; fail "the program ended ($rc) before its window showed"; }
-  sleep 0.2
-done
-[[ -n "$window" ]] || { cat "$work/program.log" >&2; fail "no main window"; }
-sleep 2
+  return 1
+}
+window=""
+wait_until 120 main_shown || { cat "$work/program.log" >&2; fail "no main window"; }
+wait_label "" '^统计全部目录下层文件数完成！$'
 
 # The catalogue's only row, on its path (the window is maximised on a 1280x800 screen).
 xdotool windowactivate --sync "$window" mousemove --sync 130 100 click 1
-sleep 0.5
 xdotool key --clearmodifiers Delete
-question=""
-for _ in $(seq 50); do
-  question=$(xdotool search --onlyvisible --name '^Foldrune$' 2>/dev/null | head -n1 || true)
-  [[ -n "$question" ]] && break
-  sleep 0.2
-done
-[[ -n "$question" ]] || { import -window root "$work/screenshot.png"; fail "no question box (see $work/screenshot.png)"; }
+question=$(wait_window_named Foldrune 10) || { import -window root "$work/screenshot.png"; fail "no question box (see $work/screenshot.png)"; }
 import -window root "$work/screenshot.png" || fail "no screenshot"
 
 buttons=""
-for _ in $(seq 20); do
-  buttons=$(/usr/bin/python3 "$here/accessible_buttons.py" Foldrune 2>>"$work/atspi.log" || true)
-  grep -qx '是(Y)' <<<"$buttons" && break
-  sleep 0.5
-done
+question_buttons_read() {
+  buttons=$(/usr/bin/python3 "$here/accessible_names.py" Foldrune "push button" 2>>"$work/atspi.log" || true)
+  grep -qx '是(Y)' <<<"$buttons"
+}
+wait_until 10 question_buttons_read || true
 grep -qx '是(Y)' <<<"$buttons" && grep -qx '否(N)' <<<"$buttons" ||
   fail "question box buttons are not Chinese: $(tr '\n' ' ' <<<"$buttons")"
 
 xdotool windowactivate --sync "$question" key --clearmodifiers Escape
-sleep 0.5
+wait_until 10 no_window '^Foldrune$' || fail "Esc did not close the question box"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_exit "$APP_PID" 20
 APP_PID=""

@@ -10,7 +10,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-fresh_work "$work"
+in_own_session "$work" "$@"
 tree="$work/tree"
 mkdir -p "$tree"
 gbk=$(printf 'gbk-\xb6\xab.txt')
@@ -24,38 +24,40 @@ mkdir -p "$data"
 printf '%s\r\n' "1|清理|$tree" | iconv -f UTF-8 -t GB18030 >"$data/文件夹列表文件.txt"
 
 start_desktop "$work"
+start_accessibility "$work"
 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
 window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") || { cat "$work/program.log" >&2; fail "no main window"; }
 [[ -n "$window" ]] || fail "no main window"
-sleep 2
+# Commands wait while the start-up counts run; the second one ends with this status text.
+wait_label "" '^统计全部目录下层文件数完成！$'
 
-keys() {
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-  for k in "$@"; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.3
-  done
-}
 # Keeps a picture of the screen as it is now, for the reader of a failure.
 shot() { import -window root "$work/$1.png" 2>/dev/null || true; }
-# Presses Return on the message box that a command shows, after waiting for it.
+# Answers the message box that a command shows with Return, once it shows, and waits until it closes.
 dismiss_message() {
   local box
-  box=$(timeout 20 bash -c "source '$here/lib.sh'; wait_window '^Foldrune'" | grep -v "^$window$" | head -n1) || true
-  sleep 0.5
-  xdotool key --clearmodifiers Return
-  sleep 0.5
+  box=$(wait_window_named Foldrune) || { shot no-message; fail "no message box (see $work/no-message.png)"; }
+  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  wait_until 20 no_window '^Foldrune$' || fail "the message box did not close"
 }
 
 # A menu opened with its mnemonic starts on its first enabled item.
 # The catalogue menu from its first item upwards: 退出软件, 针对全部目录, 针对勾选目录 > 扫描所有文件到下方列表.
-keys alt+d Up Up Up Right Return
-sleep 3
+open_menu "$window" alt+d
+xdotool key Up Up Up
+key_opening_menu Right
+choose_item
+wait_label "" '^文件总数：5$'
 shot scanned
 # 文件列表 > 选择 > 全选, then 文件列表 > 选中项 > 复制选中项到资源管理器.
-keys alt+f Right Return
-keys alt+f Down Right Return
+open_menu "$window" alt+f
+key_opening_menu Right
+choose_item
+open_menu "$window" alt+f
+xdotool key Down
+key_opening_menu Right
+choose_item
 shot copied
 dismiss_message
 
@@ -80,10 +82,16 @@ done
 [[ "$(xclip -selection clipboard -t application/x-kde-cutselection -o)" == "0" ]] || fail "x-kde-cutselection is not 0"
 
 # 文件列表 > 选择 > txt 类型文件 (after 全选 and doc 类型文件), then 选中项 > 删除选中项.
-keys alt+f Right Down Down Return
+open_menu "$window" alt+f
+key_opening_menu Right
+xdotool key Down Down
+choose_item
 dismiss_message
-keys alt+f Down Right Down Down Return
-sleep 2
+open_menu "$window" alt+f
+xdotool key Down
+key_opening_menu Right
+xdotool key Down Down
+choose_item
 dismiss_message
 
 [[ -f "$tree/keep.doc" ]] || fail "keep.doc was deleted"

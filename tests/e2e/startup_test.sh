@@ -8,7 +8,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-fresh_work "$work"
+in_own_session "$work" "$@"
 tree="$work/tree"
 mkdir -p "$tree/照片" "$tree/docs" "$tree/空 格"
 touch "$tree/照片/a.jpg" "$tree/docs/b.txt"
@@ -17,7 +17,8 @@ mkdir -p "$tree/docs/sub1" "$tree/docs/sub2"
 data="$XDG_DATA_HOME/Foldrune"
 mkdir -p "$data"
 # The fixture: Chinese descriptions, a malformed line, a duplicate, a missing folder, blanks
-# around fields, and no CR LF after the last line. Written in GB18030.
+# around fields, and no CR LF after the last line. Written in GB18030. The row of the missing
+# folder (an unplugged disk) is kept and written back.
 printf '%s\r\n' \
   "1|我的照片|$tree/照片" \
   "0|文档|$tree/docs" \
@@ -28,6 +29,7 @@ printf '%s\r\n' \
 printf '  1 | 空格 目录 | %s  ' "$tree/空 格" | iconv -f UTF-8 -t GB18030 >>"$data/文件夹列表文件.txt"
 
 start_desktop "$work"
+start_accessibility "$work"
 "$program" >"$work/program.log" 2>&1 &
 APP_PID=$!
 
@@ -37,8 +39,8 @@ window=$(timeout 120 bash -c "source '$here/lib.sh'; wait_window 'Foldrune V'") 
 name=$(xdotool getwindowname "$window")
 [[ "$name" == "$caption" ]] || fail "caption is '$name', expected '$caption'"
 
-# Let the start-up counts finish, then keep a picture of the window.
-sleep 2
+# Once the start-up counts have finished, keep a picture of the window.
+wait_label "" '^统计全部目录下层文件数完成！$'
 import -window root "$work/screenshot.png" || fail "no screenshot"
 
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
@@ -49,6 +51,7 @@ expected="$work/expected.txt"
 printf '%s\r\n' \
   "1|我的照片|$tree/照片" \
   "0|文档|$tree/docs" \
+  "1|不存在|$tree/gone" \
   "1|空格 目录|$tree/空 格" | iconv -f UTF-8 -t GB18030 >"$expected"
 cmp "$expected" "$data/文件夹列表文件.txt" || {
   od -c "$data/文件夹列表文件.txt" | head -20 >&2

@@ -21,7 +21,7 @@ command -v weston-screenshooter >/dev/null || skip "weston-screenshooter is miss
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
 ls "$qt_plugins"/platforms/libqwayland-*.so >/dev/null 2>&1 || skip "Qt's Wayland plugin is missing (qt6-wayland)"
 
-fresh_work "$work"
+in_own_session "$work" "$@"
 unset DISPLAY
 socket=foldrune-test
 caption="Foldrune V1.3.929-Quindlo软件"
@@ -71,7 +71,7 @@ run_once() {
   QT_QPA_PLATFORM=wayland "$program" >"$work/program.log" 2>&1 &
   APP_PID=$!
   wait_toplevel
-  sleep 2
+  wait_label "" '^统计全部目录下层文件数完成！$'
   mkdir -p "$work/shots"
   rm -f "$work/shots"/*.png
   (cd "$work/shots" && timeout 10 weston-screenshooter) || fail "no screenshot from Weston"
@@ -102,6 +102,7 @@ catalogue_ink() {
     -format '%[fx:round(w*h*(1-mean))]' info:
 }
 
+start_accessibility "$work"
 run_once "$work/empty.png"
 
 tree="$work/tree"

@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzz::require;
     const auto [text, point] = fuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size));
 
-    for (const std::string& name : fs::kernelMountNames(text))
+    for (const std::string& name : walk::detail::kernelMountNames(text))
         require(!name.empty() && name.find('/') == std::string::npos);
     for (const std::uint64_t id : {0ull, 1ull, 22ull, 4294967295ull}) {
-        const std::string_view type = fs::mountTypeIn(text, id);
+        const std::string_view type = walk::detail::mountTypeIn(text, id);
         require(type.find(' ') == std::string_view::npos && type.find('\n') == std::string_view::npos);
     }
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table += "\n987654321 1 0:5 / " + escaped(point) + " rw,nosuid shared:9 - proc proc rw\n";
     // The first line of a mount id answers; the text may hold one of its own.
     if (text.find("987654321") == std::string_view::npos)
-        require(fs::mountTypeIn(table, id) == "proc");
-    require(fs::kernelMountNames(table).contains(std::string(point.substr(slash + 1))));
+        require(walk::detail::mountTypeIn(table, id) == "proc");
+    require(walk::detail::kernelMountNames(table).contains(std::string(point.substr(slash + 1))));
     return 0;
 }

@@ -214,18 +214,28 @@ class MainWindowTest : public QObject {
             Catalogue seed;
             seed.appendFolder("第一", a, true);
             seed.appendFolder("second", b, false);
+            seed.appendFolder("unplugged", dir / "disk/", true);  // not there at this start
             QVERIFY(保存文件夹列表到文件(seed, listFile).saved);
         }
         Fixture f;
         f.window.load();
-        QCOMPARE(f.window.catalogue().count(), std::size_t{2});
-        QCOMPARE(f.window.label("Label2")->text(), QStringLiteral("2"));
+        QCOMPARE(f.window.catalogue().count(), std::size_t{3});
+        QCOMPARE(f.window.label("Label2")->text(), QStringLiteral("2"));  // only folders that are there
+        // The missing folder's row is greyed and says why.
+        const QAbstractItemModel* model = f.window.findChild<ReportView*>(QStringLiteral("LV2"))->model();
+        QVERIFY(model->index(2, 1).data(ReportListModel::kDimmedRole).toBool());
+        QVERIFY(!model->index(1, 1).data(ReportListModel::kDimmedRole).toBool());
+        QCOMPARE(model->index(2, 0).data(Qt::ToolTipRole).toString(),
+                 QString::fromUtf8(kUnavailableFolderTip));
+        QVERIFY(!model->index(1, 0).data(Qt::ToolTipRole).isValid());
+        QCOMPARE(f.window.catalogue().checkedPaths(), std::vector<std::string>{a});
         f.window.catalogue().setChecked(2, true);
         f.window.catalogue().remove(1);
         f.window.close();
         QVERIFY(f.ended);
         QVERIFY(f.prompter.shown.empty());
-        QCOMPARE(test::TestDir::read(listFile), "1|second|" + b + "\r\n");
+        QCOMPARE(test::TestDir::read(listFile),
+                 "1|second|" + b + "\r\n1|unplugged|" + (dir / "disk/") + "\r\n");
     }
 
     void failedSaveIsReportedBeforeTheEnd() {
@@ -236,14 +246,20 @@ class MainWindowTest : public QObject {
         test::TestDir dir;
         Fixture f;
         f.window.load();
+        // Told at start-up, with the reason.
+        const std::string reason = "文件夹列表文件的位置上是一个文件夹：" + listFile;
+        QTRY_COMPARE(f.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(f.prompter.shown[0].form, 'E');
+        QCOMPARE(f.prompter.shown[0].text, cannotSaveAtStartMessage(listFile, reason));
         f.window.catalogue().appendFolder("x", dir.path(), true);
         f.window.close();
         ::rmdir(listFile.c_str());
         QVERIFY(f.ended);
-        QCOMPARE(f.prompter.shown.size(), std::size_t{1});
-        QCOMPARE(f.prompter.shown[0].form, 'E');
-        QCOMPARE(QString::fromStdString(f.prompter.shown[0].text),
-                 QStringLiteral("无法保存文件夹列表：") + QString::fromStdString(listFile));
+        QCOMPARE(f.prompter.shown.size(), std::size_t{2});
+        QCOMPARE(f.prompter.shown[1].form, 'E');
+        QCOMPARE(QString::fromStdString(f.prompter.shown[1].text),
+                 QStringLiteral("无法保存文件夹列表：") + QString::fromStdString(listFile) +
+                     QStringLiteral("\r\n原因：") + QString::fromStdString(reason));
     }
 };
 

@@ -44,13 +44,15 @@ class SpecialFoldersTest : public QObject {
         ctx.users.uid = 1000;
     }
 
-    // Runs one command and waits for its completion message.
-    static void runAndWait(SpecialFolderCommands& commands, test::TestContext& ctx, const char* menu) {
+    // Runs one command and waits for its completion message, which tells how many folders the list
+    // file could not hold.
+    static void runAndWait(SpecialFolderCommands& commands, test::TestContext& ctx, const char* menu,
+                           std::size_t unfit) {
         const std::size_t before = ctx.prompter.shown.size();
         QVERIFY(commands.run(command(menu)));
         QTRY_COMPARE(ctx.prompter.shown.size(), before + 1);
         QCOMPARE(ctx.prompter.shown.back().form, 'I');
-        QCOMPARE(ctx.prompter.shown.back().text, std::string(command(menu).completion));
+        QCOMPARE(ctx.prompter.shown.back().text, specialFolderCompletion(command(menu), unfit));
     }
 
   private Q_SLOTS:
@@ -74,7 +76,7 @@ class SpecialFoldersTest : public QObject {
         int autoSized = 0;
         SpecialFolderCommands commands(ctx.context, catalogue, [&autoSized] { ++autoSized; });
 
-        runAndWait(commands, ctx, "menu_用户目录");
+        runAndWait(commands, ctx, "menu_用户目录", 1);  // a|b
         std::set<std::string> rows;
         for (std::size_t pos = 2; pos <= catalogue.count(); ++pos)
             rows.insert(catalogue.description(pos) + " " + catalogue.path(pos));
@@ -87,16 +89,16 @@ class SpecialFoldersTest : public QObject {
         QCOMPARE(autoSized, 1);
 
         const std::size_t count = catalogue.count();
-        runAndWait(commands, ctx, "menu_用户目录");
+        runAndWait(commands, ctx, "menu_用户目录", 1);  // a|b
         QCOMPARE(catalogue.count(), count);
 
-        runAndWait(commands, ctx, "menu_文档目录");
+        runAndWait(commands, ctx, "menu_文档目录", 1);
         QCOMPARE(catalogue.count(), count + 2);
         std::set<std::string> documents{catalogue.path(count + 1), catalogue.path(count + 2)};
         QCOMPARE(documents,
                  (std::set<std::string>{dir_ / "users/alice/Documents/", dir_ / "users/张三/文档/"}));
 
-        runAndWait(commands, ctx, "menu_桌面目录");  // nobody has one: only the message
+        runAndWait(commands, ctx, "menu_桌面目录", 0);  // nobody has one: only the message
         QCOMPARE(catalogue.count(), count + 2);
     }
 
@@ -125,7 +127,8 @@ class SpecialFoldersTest : public QObject {
             QVERIFY2(item && item->isEnabled(), c.menu);
         }
         window.action(QStringLiteral("menu_文档目录"))->trigger();
-        QTRY_COMPARE(ctx.prompter.last(), std::string("添加全部电脑用户文档目录完成。"));
+        // The a|b profile's documents folder is skipped: the list file could not hold it.
+        QTRY_COMPARE(ctx.prompter.last(), specialFolderCompletion(specialFolderCommands()[1], 1));
         QCOMPARE(window.catalogue().count(), std::size_t{2});
     }
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/ListFileFormat.h"
 #include "catalogue/SpecialFolders.h"
 #include "context/AppContext.h"
 #include "util/Prompter.h"
@@ -33,11 +34,7 @@ ProfileSystem runningSystem() {
 }  // namespace
 
 bool fitsListFileLine(const std::string& description, const std::string& path) {
-    for (const std::string* text : {&description, &path}) {
-        if (text->find_first_of("|\r\n") != std::string::npos)
-            return false;
-    }
-    return true;
+    return listFileCanHold(description) && listFileCanHold(path);
 }
 
 SpecialFolderCommands::SpecialFolderCommands(AppContext& context, Catalogue& catalogue,
@@ -67,14 +64,19 @@ bool SpecialFolderCommands::run(const SpecialFolderCommand& command) {
             *rows = specialFolderRows(command, mUserProfiles, system, exists);
         },
         [this, rows, &command] {
+            std::size_t unfit = 0;
             for (SpecialFolderRow& row : *rows) {
-                if (在LV2中查找重复(catalogue_, row.path) || !fitsListFileLine(row.description, row.path))
+                if (在LV2中查找重复(catalogue_, row.path))
                     continue;
+                if (!fitsListFileLine(row.description, row.path)) {
+                    ++unfit;
+                    continue;
+                }
                 catalogue_.appendFolder(std::move(row.description), std::move(row.path), false);
             }
             if (autoSizeColumns_)
                 autoSizeColumns_();
-            context_.prompter().information(command.completion);
+            context_.prompter().information(specialFolderCompletion(command, unfit));
         });
     return started;
 }

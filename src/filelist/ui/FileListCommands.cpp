@@ -154,7 +154,8 @@ void FileListCommands::openAsText() {
         return;
     const std::string path = target_.rows.key(pos);
     if (fs::FileExists(path)) {
-        context_.desktop().openAsText(path);
+        if (context_.desktop().openAsText(path) == DesktopOpener::TextOpen::NoTerminal)
+            context_.prompter().error(kNoTerminalMessage);
     } else {
         context_.prompter().error("此文件不存在！");
     }

@@ -48,7 +48,9 @@ bool ScanRunner::run(std::vector<std::string> folders) {
                 const double seconds = static_cast<double>(clock->elapsed()) / 1000.0;
                 target_.strip->setTexts(
                     scanEndLabels(totals_, target_.rows.count(), target_.icons.kindCount(), seconds));
-                context_.endBusy(target_.busyPanel, QString::fromStdString(scanDoneStatus(now)));
+                target_.strip->setToolTip(QString::fromStdString(unreadableFoldersTip(totals_.unreadable)));
+                context_.endBusy(target_.busyPanel,
+                                 QString::fromStdString(scanDoneStatus(now, totals_.unreadable)));
                 release();
             });
         });

@@ -35,14 +35,15 @@ bool QtDesktopOpener::open(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(fileUri(path))));
 }
 
-bool QtDesktopOpener::openAsText(const std::string& path) {
+DesktopOpener::TextOpen QtDesktopOpener::openAsText(const std::string& path) {
     const QString desktopFile = plainTextApplication();
     QFile file(desktopFile);
     if (desktopFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const std::optional<std::vector<std::string>> argv =
-        execArguments(desktopEntryExec(file.read(1 << 20).toStdString()), path);
-    return argv && startDetached(*argv);
+        return TextOpen::Failed;
+    const TextEditorStart start = textEditorStart(file.read(1 << 20).toStdString(), path);
+    if (start.needsTerminal)
+        return TextOpen::NoTerminal;
+    return start.argv && startDetached(*start.argv) ? TextOpen::Started : TextOpen::Failed;
 }
 
 bool QtDesktopOpener::openUrl(const std::string& address) {

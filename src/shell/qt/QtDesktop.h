@@ -10,7 +10,7 @@ class QtDesktopOpener : public DesktopOpener {
     bool open(const std::string& path) override;
     bool openUrl(const std::string& address) override;
     // The default application for text/plain (xdg-mime), started from its desktop entry.
-    bool openAsText(const std::string& path) override;
+    TextOpen openAsText(const std::string& path) override;
 };
 
 }  // namespace foldrune

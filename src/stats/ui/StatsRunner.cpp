@@ -24,7 +24,7 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     auto rows = std::make_shared<std::vector<StatsRow>>();
     rows->reserve(catalogue_.count());
     for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
-        rows->push_back({catalogue_.path(pos), catalogue_.checked(pos)});
+        rows->push_back({catalogue_.path(pos), catalogue_.checked(pos), catalogue_.available(pos)});
 
     context_.beginBusy(busyPanel_, QString::fromUtf8(command.busyText));
     const int column = command.column;
@@ -49,14 +49,16 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     };
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    return jobs.start(
-        [&command, rows, hooks, &status, &stop] { runStatsCommand(command, *rows, stop, status, hooks); },
-        [this, &command, then = std::move(then)] {
-            AutoSizeColumns(view_);
-            context_.endBusy(busyPanel_, QString::fromUtf8(command.completionText));
-            if (then)
-                then();
-        });
+    auto unreadable = std::make_shared<std::uint32_t>(0);
+    return jobs.start([&command, rows, hooks, &status, &stop,
+                       unreadable] { *unreadable = runStatsCommand(command, *rows, stop, status, hooks); },
+                      [this, &command, unreadable, then = std::move(then)] {
+                          AutoSizeColumns(view_);
+                          context_.endBusy(busyPanel_,
+                                           QString::fromStdString(statsCompletionText(command, *unreadable)));
+                          if (then)
+                              then();
+                      });
 }
 
 }  // namespace foldrune

@@ -130,8 +130,14 @@ bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder) {
     isFolder = S_ISDIR(sx.stx_mode);
     info.size = sx.stx_size;
     info.modified = sx.stx_mtime.tv_sec;
-    info.created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+    info.created = creationTime(sx);
     return true;
+}
+
+std::int64_t creationTime(const struct statx& sx) {
+    const bool hasBirth =
+        (sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
+    return hasBirth ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
 }
 
 }  // namespace foldrune::fs

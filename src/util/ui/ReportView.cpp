@@ -4,13 +4,35 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "util/ReportListModel.h"
 #include "util/ui/ReportViewAccessible.h"
 
 namespace foldrune {
 
+namespace {
+
+// Paints the rows the model marks as dimmed in the palette's disabled text colour.
+class DimmingDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(ReportListModel::kDimmedRole).toBool()) {
+            const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+            option->palette.setColor(QPalette::Text, grey);
+        }
+    }
+};
+
+}  // namespace
+
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new DimmingDelegate(this));
     static const bool accessible = (ReportViewAccessible::install(), true);
     Q_UNUSED(accessible);
     setShowGrid(false);

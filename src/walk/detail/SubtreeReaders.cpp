@@ -98,7 +98,8 @@ void SubtreeReaders::work() {
 
 void SubtreeReaders::readSubtree(const Job& job, fs::DirReader& reader, fs::Listing& scratch,
                                  std::vector<Open>& path) {
-    if (quitting() || readOne(job.parentFd, *job.node, job.level, reader, scratch, path) == ReadClaim::GivenBack)
+    if (quitting() ||
+        readOne(job.parentFd, *job.node, job.level, reader, scratch, path) == ReadClaim::GivenBack)
         return;
     while (!path.empty() && !quitting()) {
         Open& open = path.back();
@@ -123,7 +124,8 @@ ReadClaim SubtreeReaders::readOne(int parentFd, Node& node, int level, fs::DirRe
         node, [parentFd] { return parentFd; }, options_, mounts_, reader, scratch, /*mayGiveBack=*/true, fd);
     if (claim != ReadClaim::Read)
         return claim;
-    if (fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels && path.size() < kMaxOpen)
+    if (fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels &&
+        path.size() < kMaxOpen)
         path.push_back({&node, fd, 0, level});
     else if (fd >= 0)
         ::close(fd);

@@ -36,7 +36,7 @@ struct Node {
     std::uint32_t childCount = 0;
     std::string name;
     std::unique_ptr<fs::ListedFiles> files;  // when names or properties are asked for
-    std::unique_ptr<Node[]> children;    // the listing's subfolders, in order
+    std::unique_ptr<Node[]> children;        // the listing's subfolders, in order
 };
 
 // Takes what a listing found into node; the listing keeps its buffers for the next folder.
@@ -76,8 +76,9 @@ enum class ReadClaim {
 // descriptor or -1) and publishes it as ready. A thread reading ahead passes mayGiveBack: a folder
 // it cannot open for want of descriptors is given back unread, for the walk to read.
 template <class OpenParent>
-ReadClaim claimAndRead(Node& child, OpenParent&& openParent, const WalkOptions& options, const KernelMounts& mounts,
-                       fs::DirReader& reader, fs::Listing& scratch, bool mayGiveBack, int& fd) {
+ReadClaim claimAndRead(Node& child, OpenParent&& openParent, const WalkOptions& options,
+                       const KernelMounts& mounts, fs::DirReader& reader, fs::Listing& scratch,
+                       bool mayGiveBack, int& fd) {
     int seen = child.state.load(std::memory_order_acquire);
     if (seen != kUnclaimed)
         return ReadClaim::Taken;

@@ -49,6 +49,10 @@ TEST_F(FolderEditTest, AddAppliesTheChecksInOrder) {
         {"d", dir.mkdir("a\rb"), FolderEditVerdict::UnfitPath},
         {"d", dir / "gone|", FolderEditVerdict::UnfitPath},
         {"", dir / "a|b", FolderEditVerdict::Incomplete},
+        // A name in GBK (东 is B6 AB): as bytes, or as the text box shows it, with U+FFFD for them.
+        {"d", dir.mkdir("\xB6\xAB"), FolderEditVerdict::NotUtf8},
+        {"d", dir / "\uFFFD\uFFFD", FolderEditVerdict::NotUtf8},
+        {"d", dir / "\xB6\xAB/gone", FolderEditVerdict::NotUtf8},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(addFolder(catalogue, c.description, c.pathText), c.verdict)

@@ -47,6 +47,16 @@ std::vector<ListFileRow> rowsOf(const Catalogue& catalogue) {
     return rows;
 }
 
+// The paths of the rows kept for folders that are not there now.
+std::vector<std::string> unavailablePaths(const Catalogue& catalogue) {
+    std::vector<std::string> paths;
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
+        if (!catalogue.available(pos))
+            paths.push_back(catalogue.path(pos));
+    }
+    return paths;
+}
+
 TEST(ListFileLine, AcceptsExactlyThreeTrimmedFieldsWithAFlagAndAPath) {
     const struct {
         std::string line;
@@ -110,20 +120,29 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
         const char* what;
         std::string text;
         std::vector<ListFileRow> rows;
+        std::vector<std::string> unavailable;  // rows kept, greyed, for folders not there now
         std::size_t malformed = 0;
     } cases[] = {
-        {"first occurrence wins", "1|a|/x/\r\n0|b|/x/\r\n", {{true, "a", "/x/"}}},
-        {"letter case counts", "1|a|/x/\r\n0|b|/X/\r\n", {{true, "a", "/x/"}, {false, "b", "/X/"}}},
-        {"a trailing / counts", "1|a|/x\r\n1|b|/x/\r\n", {{true, "a", "/x"}, {true, "b", "/x/"}}},
-        {"missing folders dropped", "1|a|/gone/\r\n0|b|/x/\r\n", {{false, "b", "/x/"}}},
-        {"a dropped duplicate of a missing folder",
+        {"first occurrence wins", "1|a|/x/\r\n0|b|/x/\r\n", {{true, "a", "/x/"}}, {}},
+        {"letter case counts", "1|a|/x/\r\n0|b|/X/\r\n", {{true, "a", "/x/"}, {false, "b", "/X/"}}, {}},
+        {"a trailing / counts", "1|a|/x\r\n1|b|/x/\r\n", {{true, "a", "/x"}, {true, "b", "/x/"}}, {}},
+        {"missing folders kept",
+         "1|a|/gone/\r\n0|b|/x/\r\n",
+         {{true, "a", "/gone/"}, {false, "b", "/x/"}},
+         {"/gone/"}},
+        {"a duplicate of a missing folder dropped",
          "1|a|/gone/\r\n1|b|/gone/\r\n0|c|/x\r\n",
-         {{false, "c", "/x"}}},
-        {"blanks around fields", " 1 | a | /x/ \r\n", {{true, "a", "/x/"}}},
-        {"no folder has a NUL in its path", "1|a|/x/\0junk\r\n"s, {}},
+         {{true, "a", "/gone/"}, {false, "c", "/x"}},
+         {"/gone/"}},
+        {"blanks around fields", " 1 | a | /x/ \r\n", {{true, "a", "/x/"}}, {}},
+        {"no folder has a NUL in its path",
+         "1|a|/x/\0junk\r\n"s,
+         {{true, "a", "/x/\0junk"s}},
+         {"/x/\0junk"s}},
         {"malformed lines counted, blank ones not",
          "1|a|/x/\r\n   \r\n2|b|/X/\r\n1|c\n\n1|d|/gone/\n1|e|/x/\n",
-         {{true, "a", "/x/"}},
+         {{true, "a", "/x/"}, {true, "d", "/gone/"}},
+         {"/gone/"},
          2},
     };
     for (const auto& c : cases) {
@@ -135,6 +154,8 @@ TEST(ListFileLoad, AppliesTheDuplicateAndExistenceRulesInOrder) {
         };
         EXPECT_EQ(appendListText(catalogue, c.text, exists).malformed, c.malformed) << c.what;
         EXPECT_EQ(rowsOf(catalogue), c.rows) << c.what;
+        EXPECT_EQ(unavailablePaths(catalogue), c.unavailable) << c.what;
+        EXPECT_EQ(catalogue.availableCount(), c.rows.size() - c.unavailable.size()) << c.what;
         for (std::size_t pos = 1; pos <= catalogue.count(); ++pos)
             EXPECT_EQ(catalogue.icon(pos), Catalogue::kFolderIcon);
     }
@@ -303,6 +324,43 @@ TEST_F(ListFileTest, ASaveThatCannotWriteFailsAndKeepsTheOldFile) {
     EXPECT_EQ(saveFailedMessage(listFile), "无法保存文件夹列表：" + listFile);
 }
 
+// Whether the list file can be saved is told at start-up, with the reason, without writing.
+TEST_F(ListFileTest, WhyTheListFileCannotBeSavedIsFoundWithoutWriting) {
+    const std::string plain = dir.write("plain", "x");
+    const std::string readOnly = dir.mkdir("ro");
+    const std::string lockedFile = dir.write("lf/文件夹列表文件.txt", "1|a|/x/\r\n");
+    ::chmod(readOnly.c_str(), 0555);
+    ::chmod(lockedFile.c_str(), 0444);
+    const std::string asFolder = dir.mkdir("f/文件夹列表文件.txt");
+    const struct {
+        const char* what;
+        std::string file;
+        std::string problem;  // empty: a save can go ahead
+    } cases[] = {
+        {"a file that is there", dir.write("ok/文件夹列表文件.txt", ""), ""},
+        {"no file yet", dir.mkdir("new") + "/文件夹列表文件.txt", ""},
+        {"a folder in its place", asFolder, "文件夹列表文件的位置上是一个文件夹：" + asFolder},
+        {"a read-only data folder", readOnly + "/文件夹列表文件.txt", "数据文件夹不可写入：" + readOnly},
+        {"a read-only list file", lockedFile, "文件夹列表文件是只读的：" + lockedFile},
+        {"a data folder that is a file", plain + "/文件夹列表文件.txt",
+         "数据文件夹的位置上是一个文件：" + plain},
+        {"HOME is a file", plain + "/.local/share/Foldrune/文件夹列表文件.txt",
+         "数据文件夹无法创建，路径上的 " + plain + " 是一个文件"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::runWithoutOverride([&] { return listFileWriteProblem(c.file); }), c.problem)
+            << c.what;
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    EXPECT_EQ(folderEntries(dir / "ok"), std::vector<std::string>{"文件夹列表文件.txt"});
+    EXPECT_EQ(folderEntries(dir / "new"), std::vector<std::string>{});
+
+    EXPECT_EQ(saveFailedMessage("/l.txt", "数据文件夹不可写入：/d"),
+              "无法保存文件夹列表：/l.txt\r\n原因：数据文件夹不可写入：/d");
+    EXPECT_EQ(cannotSaveAtStartMessage("/l.txt", "r"),
+              "文件夹列表文件无法保存：/l.txt\r\n原因：r\r\n本次对文件夹列表的修改在退出时将无法保存。");
+}
+
 TEST_F(ListFileTest, AReadOnlyDataFolderStillLoads) {
     dir.write("data/文件夹列表文件.txt", "1|a|/x/\r\n");
     ::chmod(data.c_str(), 0555);
@@ -358,8 +416,9 @@ TEST_F(ListFileTest, ExistenceIsAskedOfTheFileSystemByDefault) {
               "1|a|" + real + "\r\n1|b|" + dir / "gone" + "\r\n1|c|" + dir.write("file") + "\r\n");
     Catalogue catalogue;
     从文件载入文件夹列表(catalogue, listFile);
-    ASSERT_EQ(catalogue.count(), 1u);
+    ASSERT_EQ(catalogue.count(), 3u);
     EXPECT_EQ(catalogue.path(1), real);
+    EXPECT_EQ(unavailablePaths(catalogue), (std::vector<std::string>{dir / "gone", dir / "file"}));
 }
 
 bool isLink(const std::string& path) {
@@ -453,6 +512,23 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
          true,
          {{true, "\uFFFD", a}},
          true},
+        {"blank lines, LF and CR LF", Kind::Bytes,
+         gb("\r\n1|a|" + a + "\n\n   \r\n0|文档|" + docs + "\r\n\r\n"), true, twoRows, false},
+        // An unplugged disk: the row stays, as it was, for the disk's return.
+        {"a folder missing now",
+         Kind::Bytes,
+         gb("1|a|" + a + "\r\n0|移动硬盘|/media/u/disk/照片/\r\n"),
+         true,
+         {{true, "a", a}, {false, "移动硬盘", "/media/u/disk/照片/"}},
+         false},
+        // A GBK name that an older version saved with U+FFFD in place of its bytes: names no folder,
+        // kept as it is.
+        {"a path that held a name not in UTF-8",
+         Kind::Bytes,
+         gb("1|用户|/home/\uFFFD\uFFFD/\r\n"),
+         true,
+         {{true, "用户", "/home/\uFFFD\uFFFD/"}},
+         false},
         {"a dangling link", Kind::DanglingLink, {}, false, {}, false},
         {"a folder", Kind::Folder, {}, false, {}, false},
     };
@@ -499,6 +575,49 @@ TEST_F(ListFileTest, ListFilesFromElsewhereLoadAndSaveBackInTheOwnForm) {
             EXPECT_TRUE(fs::FolderExists(file));
         }
         EXPECT_EQ(folderEntries(folder).size(), 2u) << "no temporary file is left";
+    }
+}
+
+// Real descriptions, each saved in both encodings with every line-end style, with and without a
+// blank line at the end: each file reads back as written. Many of them are valid UTF-8 and clean
+// GB18030 alike (图片 in GB18030 is CD BC C6 AC, ͼƬ in UTF-8; 中文 in UTF-8 reads as 涓枃 in
+// GB18030), and the paths, in ASCII, tell nothing.
+TEST_F(ListFileTest, DescriptionsInBothEncodingsWithEveryLineEndReadAsWritten) {
+    const std::string a = dir.mkdir("a");
+    const char* descriptions[] = {
+        "图片", "中文",      "照片",     "文档",     "我的文档", "音乐",      "视频",
+        "下载", "桌面",      "临时文件", "工作资料", "备份",     "图片 2023", "旧照片（已整理）",
+        "Café", "项目-报告", "微信文件", "游戏存档", "电子书",   "学习"};
+    const struct {
+        const char* what;
+        std::string end;    // after every line
+        std::string after;  // after the last line
+    } ends[] = {
+        {"CR LF", "\r\n", ""},
+        {"LF", "\n", ""},
+        {"CR LF, a blank line", "\r\n", "\r\n"},
+        {"LF, a blank line", "\n", "\n"},
+        {"CR LF, none after the last line", "\r\n", "-"},
+        {"LF, blank lines between", "\n\n", ""},
+    };
+    for (const char* description : descriptions) {
+        for (const auto& e : ends) {
+            for (const bool asGb : {true, false}) {
+                std::string text = "1|" + std::string(description) + "|" + a + e.end + "0|" + description +
+                                   "|/nowhere" + e.end;
+                if (e.after == "-")
+                    text.resize(text.size() - e.end.size());
+                else
+                    text += e.after;
+                const std::string bytes = asGb ? encodeGb18030(text) : text;
+                SCOPED_TRACE(std::string(description) + ", " + e.what + (asGb ? ", GB18030" : ", UTF-8"));
+                dir.write("data/文件夹列表文件.txt", bytes);
+                Catalogue catalogue;
+                ASSERT_TRUE(从文件载入文件夹列表(catalogue, listFile).read);
+                ASSERT_GE(catalogue.count(), 1u);
+                EXPECT_EQ(catalogue.description(1), description);
+            }
+        }
     }
 }
 

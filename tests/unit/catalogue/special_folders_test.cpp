@@ -7,6 +7,7 @@
 
 #include "FakeUserAccounts.h"
 #include "TestDir.h"
+#include "catalogue/ListFileFormat.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
@@ -196,6 +197,18 @@ TEST_F(SpecialFoldersTest, ProfileFoldersAreAddedWithoutTestingThem) {
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(paths("menu_文档目录").empty());
     EXPECT_EQ(seen, (std::set<std::string>{gone + "/alice/Documents/", gone + "/张三/Documents/"}));
+}
+
+// A profile whose name is not UTF-8 cannot be held by the list file: skipped, and the completion
+// message says how many were.
+TEST(SpecialFolderCompletion, TellsHowManyFoldersWereSkipped) {
+    const SpecialFolderCommand& profiles = specialFolderCommands()[0];
+    EXPECT_TRUE(listFileCanHold("/home/东/"));
+    EXPECT_FALSE(listFileCanHold("/home/\xB6\xAB/"));
+    EXPECT_EQ(specialFolderCompletion(profiles, 0), "添加全部电脑用户目录完成。");
+    EXPECT_EQ(specialFolderCompletion(profiles, 2),
+              "添加全部电脑用户目录完成。\r\n有 2 个文件夹的名称不是 UTF-8 编码或含有“|”、换行符，"
+              "文件夹列表文件无法保存，已跳过。");
 }
 
 }  // namespace

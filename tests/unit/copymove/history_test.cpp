@@ -99,7 +99,7 @@ TEST(LoadComboList, BytesThatAreGb18030AndUtf8Alike) {
         {"UTF-8 with LF", "/nowhere/数据/\n", {"/nowhere/数据/"}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(decodeTextFile(c.bytes).utf8) << c.what;  // the bytes are valid UTF-8
+        ASSERT_TRUE(isValidUtf8(c.bytes)) << c.what;
         const auto h = LoadComboList(dir.write("SaveList.dat", c.bytes));
         ASSERT_TRUE(h) << c.what;
         EXPECT_EQ(h->items(), c.items) << c.what;
@@ -114,6 +114,23 @@ TEST(LoadComboList, BytesThatAreGb18030AndUtf8Alike) {
     const auto again = LoadComboList(file);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->items(), saved.items());
+}
+
+// The file is read only as far as its 100 entries: what follows them (here megabytes of a hand
+// edit, with a byte that is no UTF-8) neither costs time nor changes how the entries read.
+TEST(LoadComboList, ReadsOnlyAsFarAsTheHundredEntries) {
+    TestDir dir;
+    std::string bytes = "\n  \r\n";  // blank lines are no entries
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100; ++i) {
+        const std::string item = "/数据/" + std::to_string(1000 + i) + "/";
+        bytes += item + (i % 2 ? "\r\n" : "\n");
+        expected.push_back(item);
+    }
+    bytes += "/after/\xFF\n" + std::string(4u << 20, 'x') + "\n";
+    const auto h = LoadComboList(dir.write("SaveList.dat", bytes));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->items(), expected);
 }
 
 TEST(SaveComboList, WritesGb18030WithCrLfAndReplacesWhole) {

@@ -132,7 +132,7 @@ TEST(MoveSafety, NamesAreKeptExactly) {
         EXPECT_EQ(s.removed, names.size());
         EXPECT_EQ(TestDir::read(dir / "dst/ notes[001].txt"), "< notes.txt>");
         EXPECT_EQ(TestDir::read(dir / "dst/a[001]."), "<a.>");
-        for (const std::string& name : {"a", "notes.txt", "notes.txt ", "b..txt"})
+        for (const std::string name : {"a", "notes.txt", "notes.txt ", "b..txt"})
             EXPECT_EQ(TestDir::read(dir / "dst/" + name), "<" + name + ">");
     }
 }

@@ -11,6 +11,7 @@
 
 #include "FileListTestEnv.h"
 #include "TestDir.h"
+#include "WithoutOverride.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
 #include "filelist/FileTimes.h"
@@ -56,6 +57,29 @@ std::int64_t createdOf(const std::string& path) {
     return (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
 }
 
+// Folders whose listings cannot be read are counted and named, and the finished text says how many.
+TEST(FileScan, UnreadableFoldersAreCountedAndNamed) {
+    TestDir t;
+    t.write("top/a.txt", "x");
+    t.write("top/locked/secret.txt", "x");
+    t.write("top/sub/also/hidden.txt", "x");
+    ::chmod((t / "top/locked").c_str(), 0);
+    ::chmod((t / "top/sub/also").c_str(), 0);
+    Scan s;
+    const ScanTotals totals = test::runWithoutOverride([&] { return s.run({t / "top"}, true, 0); });
+    ::chmod((t / "top/locked").c_str(), 0755);
+    ::chmod((t / "top/sub/also").c_str(), 0755);
+    EXPECT_EQ(s.lv1.count(), 1u);
+    EXPECT_EQ(totals.unreadable.count, 2u);
+    EXPECT_EQ(std::set<std::string>(totals.unreadable.first.begin(), totals.unreadable.first.end()),
+              (std::set<std::string>{t / "top/locked", t / "top/sub/also"}));
+    EXPECT_NE(scanDoneStatus(0, totals.unreadable).find("（2 个文件夹无法读取）"), std::string::npos);
+    EXPECT_EQ(scanDoneStatus(0, {}).find("无法读取"), std::string::npos);
+    const std::string tip = unreadableFoldersTip(totals.unreadable);
+    EXPECT_NE(tip.find(t / "top/locked"), std::string::npos);
+    EXPECT_EQ(unreadableFoldersTip({}), "");
+}
+
 TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
     TestDir t;
     t.writeSized("top/empty.bin", 0);
@@ -68,7 +92,7 @@ TEST(FileScan, RowsShowEveryColumnInWalkOrder) {
     const ScanTotals totals = s.run({t / "top"}, true);
 
     EXPECT_EQ(totals.mScanDirCount, 4);
-    EXPECT_EQ(totals.mScanTotalBytes, 0 + 1536 + 1048576 + 1 + 6);
+    EXPECT_EQ(totals.mScanTotalBytes, 0u + 1536 + 1048576 + 1 + 6);
     ASSERT_EQ(s.lv1.count(), 5u);
     const auto rows = s.rowsByKey();
     const std::string top = t / "top/";
@@ -138,16 +162,16 @@ TEST(FileScan, ScanningAgainKeepsEachFileOnceAndCountsTheWalk) {
     ScanTotals totals = s.run({t / "f"}, false);
     EXPECT_EQ(s.lv1.count(), 3u);
     EXPECT_EQ(totals.mScanDirCount, 2);
-    EXPECT_EQ(totals.mScanTotalBytes, 151);
+    EXPECT_EQ(totals.mScanTotalBytes, 151u);
     // Check1 checked: the list is emptied first.
     totals = s.run({t / "f"}, true);
     EXPECT_EQ(s.lv1.count(), 3u);
-    EXPECT_EQ(totals.mScanTotalBytes, 151);
+    EXPECT_EQ(totals.mScanTotalBytes, 151u);
     // A folder inside another checked one is walked twice and counted twice, listed once.
     totals = s.run({t / "f", t / "f/sub"}, true);
     EXPECT_EQ(s.lv1.count(), 3u);
     EXPECT_EQ(totals.mScanDirCount, 3);
-    EXPECT_EQ(totals.mScanTotalBytes, 201);
+    EXPECT_EQ(totals.mScanTotalBytes, 201u);
     EXPECT_EQ(scanEndLabels(totals, s.lv1.count(), 1, 12).size, "目录大小：201 Byte");
 }
 
@@ -183,7 +207,7 @@ TEST(FileScan, LinksAreListedButNeverEntered) {
     EXPECT_EQ(s.lv1.size(rows.at(t / "tree/to-file")), 10u);
     ASSERT_TRUE(rows.count(t / "tree/dangling"));
     EXPECT_EQ(s.lv1.size(rows.at(t / "tree/dangling")), 7u);
-    EXPECT_EQ(totals.mScanTotalBytes, 10 + 10 + 7);
+    EXPECT_EQ(totals.mScanTotalBytes, 10u + 10 + 7);
     // A catalogue path that is itself a link is followed.
     s.run({t / "tree/to-folder"}, true);
     EXPECT_EQ(s.lv1.count(), 1u);
@@ -251,10 +275,10 @@ TEST(FileScan, StopEndsTheWalkAtItsNextTestAndTotalsMatchTheRows) {
     EXPECT_EQ(totals.mScanDirCount, static_cast<int>(s.sink.texts.size()) - 1);
 
     // Folders reached after the stop list files only up to the next test of the flag.
-    double bytes = 0;
+    std::uint64_t bytes = 0;
     std::map<std::string, int> perFolder;
     for (std::size_t pos = 1; pos <= s.lv1.count(); ++pos) {
-        bytes += static_cast<double>(s.lv1.size(pos));
+        bytes += s.lv1.size(pos);
         ++perFolder[s.lv1.text(pos, FileList::kFolder)];
     }
     EXPECT_EQ(bytes, totals.mScanTotalBytes);

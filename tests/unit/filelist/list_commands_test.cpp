@@ -119,7 +119,7 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
         EXPECT_EQ(lv1.key(2), folder + "locked/in.txt");
         EXPECT_TRUE(lv1.selected(2));  // still there, still selected
     }
-    EXPECT_DOUBLE_EQ(totals.mScanTotalBytes, lockedHolds ? 2048 : 1024);
+    EXPECT_EQ(totals.mScanTotalBytes, lockedHolds ? 2048u : 1024u);
     const ScanHeaderTexts texts = remainingTotalsTexts(lv1, totals);
     EXPECT_EQ(texts.files, "文件总数：" + std::to_string(lv1.count()));
     EXPECT_EQ(texts.folders, "");  // left as they are
@@ -129,6 +129,33 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
     struct stat st;
     EXPECT_EQ(::lstat((trash + "-rf $(x)\n.txt").c_str(), &st), 0);
     EXPECT_EQ(::lstat((trash + "\xB6\xAB.txt").c_str(), &st), 0);
+}
+
+// The total goes down by each removed file's own size, not by the rounded KB its row shows, so
+// it stays exact (no "1.67999999999993 Byte"), and an empty list shows no bytes.
+TEST(DeleteAndRemovalPass, TheRemainingTotalStaysExactInBytes) {
+    const test::TestDir dir;
+    const std::string folder = dir.path() + "/";
+    FileList lv1;
+    fill(lv1, {{folder, "a", "txt", 1000},
+               {folder, "b", "txt", 1001},
+               {folder, "c", "txt", 3},
+               {folder, "d", "txt", 1720}});
+    ScanTotals totals;
+    totals.mScanTotalBytes = 1000 + 1001 + 3 + 1720;
+    const auto removeRows = [&](std::initializer_list<const char*> names) {
+        std::unordered_set<std::string> acted;
+        for (const char* name : names)
+            acted.insert(folder + name);
+        removeGoneRows(lv1, totals, acted);
+        return remainingTotalsTexts(lv1, totals).size;
+    };
+    EXPECT_EQ(removeRows({"a", "b", "d"}), "目录大小：3 Byte");
+    EXPECT_EQ(totals.mScanTotalBytes, 3u);
+    // A total that missed rows of an earlier scan never goes below nothing.
+    totals.mScanTotalBytes = 1;
+    EXPECT_EQ(removeRows({"c"}), "目录大小：0 Byte");
+    EXPECT_EQ(lv1.count(), 0u);
 }
 
 TEST(DeleteAndRemovalPass, AStopEndsTheDeletingAndTheRemovalPassKeepsTheListTrue) {

@@ -2,11 +2,13 @@
 #include "stats/StatsCommands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <set>
 
 #include "TestDir.h"
+#include "WithoutOverride.h"
 
 namespace foldrune {
 namespace {
@@ -110,6 +112,32 @@ TEST_F(StatsCommandsTest, EmptyCatalogueDoesNothing) {
     Written w = run("menu全部目录统计下层子目录数", {}, stop);
     EXPECT_TRUE(w.values.empty());
     EXPECT_TRUE(w.placeholders.empty());
+}
+
+// Rows whose folders were not there at start-up are skipped; folders a size walk cannot read are
+// counted for the status text.
+TEST_F(StatsCommandsTest, UnavailableRowsAreSkippedAndUnreadableFoldersCounted) {
+    std::atomic<bool> stop{false};
+    const Written written =
+        run("menu全部目录统计下层文件数", {{dir / "a", false, true}, {dir / "gone", true, false}}, stop);
+    EXPECT_EQ(written.values.size(), 1u);
+    EXPECT_TRUE(written.values.contains(1));
+
+    dir.writeSized("a/sub/locked/six", 100);
+    ::chmod((dir / "a/sub/locked").c_str(), 0);
+    StatsHooks hooks;
+    hooks.placeholder = [](std::size_t, const std::string&, bool) {};
+    std::string value;
+    hooks.value = [&](std::size_t, const std::string& text) { value = text; };
+    NullProgress progress;
+    const StatsCommand& size = *findStatsCommand(statsCommands(), "menu刷新全部目录大小");
+    const std::uint32_t unreadable = test::runWithoutOverride([&] {
+        return runStatsCommand(size, {{dir / "a", false, true}}, stop, progress, hooks);
+    });
+    ::chmod((dir / "a/sub/locked").c_str(), 0755);
+    EXPECT_EQ(unreadable, 1u);
+    EXPECT_EQ(statsCompletionText(size, 0), "");
+    EXPECT_EQ(statsCompletionText(size, 1), "1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入");
 }
 
 }  // namespace

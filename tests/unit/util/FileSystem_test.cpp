@@ -12,6 +12,7 @@
 
 #include "LongPath.h"
 #include "TestDir.h"
+#include "util/fs/DirListing.h"
 #include "util/fs/FolderLookup.h"
 
 namespace foldrune::fs {
@@ -105,6 +106,29 @@ TEST(FileSystem, StatAtReadsEntriesWithoutFollowingLinks) {
     EXPECT_EQ(info.size, std::string("a-much-longer-target").size());
     EXPECT_FALSE(statAt(dir, "missing", info));
     ::close(dir);
+}
+
+// A birth time that is missing or zero (1970) gives the modification time.
+TEST(FileSystem, CreationTimeIsTheBirthTimeWhereOneIsKept) {
+    const struct {
+        bool hasBirth;
+        std::int64_t birth;
+        std::uint32_t birthNs;
+        std::int64_t expected;
+    } cases[] = {
+        {true, 1600000000, 0, 1600000000},
+        {true, 0, 0, 1700000000},
+        {true, 0, 5, 0},  // a birth time in 1970's first second, but a real one
+        {false, 1600000000, 0, 1700000000},
+    };
+    for (const auto& c : cases) {
+        struct statx sx {};
+        sx.stx_mask = STATX_MTIME | (c.hasBirth ? STATX_BTIME : 0u);
+        sx.stx_btime.tv_sec = c.birth;
+        sx.stx_btime.tv_nsec = c.birthNs;
+        sx.stx_mtime.tv_sec = 1700000000;
+        EXPECT_EQ(fs::creationTime(sx), c.expected) << c.birth;
+    }
 }
 
 TEST(FileSystem, PathsLongerThanTheSystemTakesAtOnceAreFollowedPieceByPiece) {
