@@ -284,6 +284,9 @@ class TextReportList : public ReportList {
     // Chinese one, counting as two), kept as texts are written.
     std::vector<std::size_t> widestRows() const override;
 
+    // The key of the row at pos, without a copy; valid until the row changes or leaves.
+    const std::string& keyAt(std::size_t pos) const { return rows_[idAt(pos)].key; }
+
   protected:
     int iconOf(RowId id) const override { return rows_[id].icon; }
     bool dimmedOf(RowId id) const override { return rows_[id].dimmed; }

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 #include "FakePrompter.h"
 #include "TestContext.h"
@@ -323,6 +324,9 @@ class SubfolderWindowsTest : public QObject {
         w->lv1()->setItemDelegate(counter);
         QAbstractItemModel* model = w->lv1()->model();
         int changes = 0, resets = 0, inserts = 0;
+        std::map<int, int> resized;  // sizing passes a column
+        connect(w->lv1()->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [&resized](int section) { ++resized[section]; });
         connect(model, &QAbstractItemModel::dataChanged, this, [&changes] { ++changes; });
         connect(model, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
         connect(model, &QAbstractItemModel::rowsInserted, this, [&inserts] { ++inserts; });
@@ -342,6 +346,11 @@ class SubfolderWindowsTest : public QObject {
         QVERIFY2(counter->measured <= columns * (static_cast<int>(rows) + columns),
                  QByteArray::number(counter->measured).constData());
         QVERIFY(counter->measured > 0);
+        // Each column laid out once at the end; the counted one also once at the start, to fit its
+        // placeholder.
+        for (const auto& [section, passes] : resized)
+            QVERIFY2(passes <= (section == SubfolderList::kLevelFolders ? 2 : 1),
+                     qPrintable(QStringLiteral("column %1: %2 passes").arg(section).arg(passes)));
         // The widest folder name fits its column.
         QVERIFY(w->lv1()->columnWidth(0) >= w->lv1()->fontMetrics().horizontalAdvance(QString(60, 'w')));
 

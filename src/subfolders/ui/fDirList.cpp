@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
@@ -31,6 +33,40 @@
 #include "util/ui/Twips.h"
 
 namespace foldrune {
+
+namespace {
+
+// The folders of a statistics command, taken on the interface thread into one buffer: a string a
+// row would cost that thread a hundred thousand allocations on a large list. The worker unpacks
+// them into the rows the command loop reads.
+struct PackedRows {
+    std::string keys;
+    std::vector<std::size_t> ends;
+    std::vector<bool> checked;
+
+    explicit PackedRows(const SubfolderList& rows) {
+        ends.reserve(rows.count());
+        checked.reserve(rows.count());
+        for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
+            keys += rows.keyAt(pos);
+            ends.push_back(keys.size());
+            checked.push_back(rows.checked(pos));
+        }
+    }
+
+    std::vector<StatsRow> unpack() const {
+        std::vector<StatsRow> rows;
+        rows.reserve(ends.size());
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            rows.push_back({keys.substr(begin, ends[i] - begin), checked[i]});
+            begin = ends[i];
+        }
+        return rows;
+    }
+};
+
+}  // namespace
 
 fDirList::fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& scan, std::string folder,
                    QWidget* parent)
@@ -170,10 +206,7 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
     if (context_.busy())
         return false;
     // The rows are taken once; this window's list is not reordered or changed while the loop runs.
-    auto rows = std::make_shared<std::vector<StatsRow>>();
-    rows->reserve(rows_.count());
-    for (std::size_t pos = 1; pos <= rows_.count(); ++pos)
-        rows->push_back({rows_.key(pos), rows_.checked(pos)});
+    auto rows = std::make_shared<const PackedRows>(rows_);
     // Placeholders and values reach the list in batches; the row being counted is followed.
     const int column = command.column;
     auto* feed = new RowFeed(
@@ -192,18 +225,19 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
     hooks.value = [sink](std::size_t pos, const std::string& text) { sink(pos, text, false); };
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    const bool started = jobs_->start(
-        [&command, rows, hooks, &status, &stop] { runStatsCommand(command, *rows, stop, status, hooks); },
-        [this, feed, &command, then = std::move(then)] {
-            feed->finish();
-            feed->deleteLater();
-            // The columns are sized once, from the widest texts, when every value is written.
-            autoSizeColumnsInTurns(lv1_);
-            if (*command.completionText)
-                context_.status().setNow(QString::fromUtf8(command.completionText));
-            if (then)
-                then();
-        });
+    const bool started =
+        jobs_->start([&command, rows, hooks, &status,
+                      &stop] { runStatsCommand(command, rows->unpack(), stop, status, hooks); },
+                     [this, feed, &command, then = std::move(then)] {
+                         feed->finish();
+                         feed->deleteLater();
+                         // The columns are sized once, from the widest texts, when every value is written.
+                         autoSizeColumnsInTurns(lv1_);
+                         if (*command.completionText)
+                             context_.status().setNow(QString::fromUtf8(command.completionText));
+                         if (then)
+                             then();
+                     });
     if (!started) {
         delete feed;
         return false;

@@ -20,16 +20,26 @@ std::vector<std::size_t> widestRowsOf(const QTableView* view) {
     return {};
 }
 
+// Rows measured from the top when the list names its widest rows as well: a text the estimate of
+// those rows misjudges (narrow letters against wide ones) is still seen among the first rows, and a
+// column of a hundred thousand rows is fitted in a few milliseconds.
+constexpr int kSampleBesideWidest = 100;
+
 void fitColumn(QTableView* view, int section, const std::vector<std::size_t>& widest) {
     // sizeHintForColumn looks at no more rows than the header's resize precision allows.
+    QHeaderView* header = view->horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    if (!widest.empty() && (precision < 0 || precision > kSampleBesideWidest))
+        header->setResizeContentsPrecision(kSampleBesideWidest);
     int cells = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(section);
+    header->setResizeContentsPrecision(precision);
     for (std::size_t pos : widest) {
         const QModelIndex cell = view->model()->index(static_cast<int>(pos) - 1, section);
         if (cell.isValid())
             cells = std::max(cells, static_cast<QAbstractItemView*>(view)->sizeHintForIndex(cell).width());
     }
-    const int caption = view->horizontalHeader()->sectionSizeHint(section);
-    view->horizontalHeader()->resizeSection(section, std::max(cells, caption) + 4);
+    const int caption = header->sectionSizeHint(section);
+    header->resizeSection(section, std::max(cells, caption) + 4);
 }
 
 void sizeColumnsFrom(QPointer<QTableView> view, int column, std::function<void()> then) {
