@@ -71,6 +71,8 @@ class ReportList {
 
     std::string text(std::size_t pos, int col) const { return textOf(idAt(pos), col); }
     std::string key(std::size_t pos) const { return keyOf(idAt(pos)); }
+    // The stable id of the row at pos: its place among the rows in the order they were added.
+    RowId rowId(std::size_t pos) const { return idAt(pos); }
 
     bool checked(std::size_t pos) const { return (state_[idAt(pos)] & kChecked) != 0; }
     void setChecked(std::size_t pos, bool on);
@@ -283,9 +285,6 @@ class TextReportList : public ReportList {
     // For each column, the row whose text is widest on the screen (a wide character, such as a
     // Chinese one, counting as two), kept as texts are written.
     std::vector<std::size_t> widestRows() const override;
-
-    // The key of the row at pos, without a copy; valid until the row changes or leaves.
-    const std::string& keyAt(std::size_t pos) const { return rows_[idAt(pos)].key; }
 
   protected:
     int iconOf(RowId id) const override { return rows_[id].icon; }

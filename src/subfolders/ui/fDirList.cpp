@@ -36,32 +36,30 @@ namespace foldrune {
 
 namespace {
 
-// The folders of a statistics command, taken on the interface thread into one buffer: a string a
-// row would cost that thread a hundred thousand allocations on a large list. The worker unpacks
-// them into the rows the command loop reads.
-struct PackedRows {
-    std::string keys;
-    std::vector<std::size_t> ends;
+// The folders of a statistics command: the keys of the last scan, made on the worker and shared,
+// by row id (ids stay while rows are removed), and per position the row's id and check mark, taken
+// on the interface thread without touching a key. The worker unpacks them into the rows the command
+// loop reads.
+struct CommandRows {
+    std::shared_ptr<const std::vector<std::string>> keys;
+    std::vector<ReportList::RowId> ids;
     std::vector<bool> checked;
 
-    explicit PackedRows(const SubfolderList& rows) {
-        ends.reserve(rows.count());
+    CommandRows(const SubfolderList& rows, std::shared_ptr<const std::vector<std::string>> scanned)
+        : keys(std::move(scanned)) {
+        ids.reserve(rows.count());
         checked.reserve(rows.count());
         for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
-            keys += rows.keyAt(pos);
-            ends.push_back(keys.size());
+            ids.push_back(rows.rowId(pos));
             checked.push_back(rows.checked(pos));
         }
     }
 
     std::vector<StatsRow> unpack() const {
         std::vector<StatsRow> rows;
-        rows.reserve(ends.size());
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            rows.push_back({keys.substr(begin, ends[i] - begin), checked[i]});
-            begin = ends[i];
-        }
+        rows.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            rows.push_back({(*keys)[ids[i]], checked[i]});
         return rows;
     }
 };
@@ -183,16 +181,25 @@ bool fDirList::扫描(std::function<void()> then) {
         return false;
     // The rows are made on the worker and handed over in one piece.
     auto staged = std::make_shared<SubfolderList>();
+    auto keys = std::make_shared<std::vector<std::string>>();
     const std::string folder = folder_;
     const int depth = depthOfChoice(combo1_->currentText().toStdString());
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started = jobs_->start(
-        [folder, depth, staged, &status, &stop] {
+        [folder, depth, staged, keys, &status, &stop] {
             // Every folder the walk found is listed, also after a stop.
             listFolders(*staged, findAllSubfolders(folder, depth, stop, status), folder);
+            keys->resize(staged->count());
+            for (std::size_t pos = 1; pos <= staged->count(); ++pos) {
+                const ReportList::RowId id = staged->rowId(pos);
+                if (id >= keys->size())
+                    keys->resize(id + 1);
+                (*keys)[id] = staged->key(pos);
+            }
         },
-        [this, staged, then = std::move(then)] {
+        [this, staged, keys, then = std::move(then)] {
+            scanKeys_ = keys;
             showScan(*staged);
             if (then)
                 then();
@@ -206,7 +213,7 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
     if (context_.busy())
         return false;
     // The rows are taken once; this window's list is not reordered or changed while the loop runs.
-    auto rows = std::make_shared<const PackedRows>(rows_);
+    auto rows = std::make_shared<const CommandRows>(rows_, scanKeys_);
     // Placeholders and values reach the list in batches; the row being counted is followed.
     const int column = command.column;
     auto* feed = new RowFeed(

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/SubfolderWindow.h"
@@ -53,6 +55,8 @@ class fDirList : public SubfolderWindow<SubfolderList> {
     std::string selectedFolder();
 
     ScanRunner& scan_;
+    // The keys of the rows of the last scan, by row id, for the statistics commands' worker.
+    std::shared_ptr<const std::vector<std::string>> scanKeys_ = std::make_shared<std::vector<std::string>>();
     QLineEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QPushButton* command3_ = nullptr;
