@@ -388,6 +388,33 @@ class SubfolderWindowsTest : public QObject {
         QVERIFY(!emptyNote->isVisible());
     }
 
+    // After a sort and a deletion, a statistics command still counts each row's own folder.
+    void statisticsAfterASortAndADeletionCountTheirRows() {
+        test::TestDir dir;
+        for (const char* f : {"p/a/1", "p/b/1", "p/b/2", "p/c/1", "p/c/2", "p/c/3"})
+            dir.mkdir(f);
+        Fixture f;
+        f.window.show();
+        const auto trash = [](const std::string& path) {
+            test::removeTree(path);
+            return true;
+        };
+        f.windows()->setTrash(trash, trash);
+        fDirList* all = f.windows()->openAll(dir / "p");
+        QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
+        QTRY_VERIFY(!all->running() && !f.ctx.context.busy());
+        clickHeader(all->lv1(), 0);  // c, b, a
+        QTRY_COMPARE(texts(all->rows()), (std::vector<std::string>{"c", "b", "a"}));
+        all->rows().setSelected(2, true);  // b
+        item(all, "menu删除选中项")->trigger();
+        QTRY_COMPARE(texts(all->rows()), (std::vector<std::string>{"c", "a"}));
+        all->rows().setText(1, SubfolderList::kLevelFolders, "");
+        all->rows().setText(2, SubfolderList::kLevelFolders, "");
+        item(all, "menu统计所有目录下层目录数")->trigger();
+        QTRY_VERIFY(!all->running() && !f.ctx.context.busy());
+        QCOMPARE(texts(all->rows(), SubfolderList::kLevelFolders), (std::vector<std::string>{"3", "1"}));
+    }
+
     // A deletion that leaves selected folders in place says how many.
     void aFailedDeletionSaysHowMany() {
         test::TestDir dir;
