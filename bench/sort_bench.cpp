@@ -6,17 +6,24 @@
 //   sort_bench [--rows N] [--seed S]
 //
 // Each column is clicked three times (descending, ascending, descending again); the table shows
-// every click's time and the slowest. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// every click's time and the slowest. Then the names alone are ordered collated, as a click orders
+// them, and by their bytes, as a click ordered them before the collation, in turns: the ratio of
+// the medians is the cost of the collation (target: at most 2). Runs offscreen unless QT_QPA_PLATFORM says
+// otherwise.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filelist/FileList.h"
+#include "util/Collation.h"
+#include "util/RadixSort.h"
 #include "util/ReportListModel.h"
 #include "util/ui/HeaderSort.h"
 #include "util/ui/ReportView.h"
@@ -121,5 +128,36 @@ int main(int argc, char** argv) {
         std::printf("   first rows: %s | %s\n", list.text(1, col).c_str(), list.text(2, col).c_str());
     }
     std::printf("slowest click to repainted list: %.1f ms (target under 1000 ms)\n", slowest);
-    return 0;
+
+    // The names' order alone, collated (as a click now sorts them) and by their bytes (as a click
+    // sorted them before), in turns on the same names; a click adds the same work to both, so the
+    // ratio of the orderings bounds the ratio of the clicks.
+    std::vector<std::string> texts;
+    texts.reserve(list.count());
+    for (std::size_t pos = 1; pos <= list.count(); ++pos)
+        texts.push_back(list.text(pos, 0));
+    std::vector<const char*> bytes(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        bytes[i] = texts[i].c_str();
+    std::vector<double> collatedMs, bytesMs;
+    for (int round = 0; round < 5; ++round) {
+        auto start = Clock::now();
+        const auto collated = collatedOrder(texts.size(), round % 2 == 1,
+                                            [&texts](std::size_t i, std::string& out) { out = texts[i]; });
+        collatedMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        start = Clock::now();
+        // The order before the collation: the names' bytes, on one thread.
+        const auto byBytes = orderPartByBytes(bytes, 0, bytes.size(), round % 2 == 1);
+        bytesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (collated.size() != byBytes.size())
+            return 1;
+    }
+    std::sort(collatedMs.begin(), collatedMs.end());
+    std::sort(bytesMs.begin(), bytesMs.end());
+    const double ratio = collatedMs[2] / bytesMs[2];
+    std::printf(
+        "names ordered, median of 5: collated %.1f ms, by bytes %.1f ms, ratio %.2f (target at most 2) "
+        "on %u threads\n",
+        collatedMs[2], bytesMs[2], ratio, std::thread::hardware_concurrency());
+    return slowest < 1000 && ratio <= 2 ? 0 : 1;
 }

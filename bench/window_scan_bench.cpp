@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +29,7 @@
 
 #include "ColdCache.h"
 #include "FindTiming.h"
+#include "StallWatch.h"
 #include "TestContext.h"
 #include "app/MainWindow.h"
 #include "catalogue/Catalogue.h"
@@ -54,24 +54,15 @@ struct Run {
 // One scan from the menu command to the list shown with its columns sized and the busy panel gone.
 Run scanOnce(QApplication& app, foldrune::test::TestContext& ctx, foldrune::MainWindow& window) {
     Run run;
-    QTimer ticker;
-    auto last = Clock::now();
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        run.longestStall = std::max(run.longestStall, std::chrono::duration<double>(now - last).count());
-        last = now;
-    });
-    ticker.start(5);
+    StallWatch stalls;
+    stalls.start();
     const auto start = Clock::now();
-    last = start;
     window.action(QStringLiteral("menu扫描勾选的文件夹"))->trigger();
     while (ctx.context.busy() || !window.picture3()->isHidden())
         app.processEvents(QEventLoop::WaitForMoreEvents);  // blocks; the timed overload spins
     window.lv1()->repaint();
     run.seconds = secondsSince(start);
-    const auto now = Clock::now();
-    run.longestStall = std::max(run.longestStall, std::chrono::duration<double>(now - last).count());
-    ticker.stop();
+    run.longestStall = stalls.stop();
     run.rows = window.fileList().count();
     return run;
 }

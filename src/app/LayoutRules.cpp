@@ -28,6 +28,17 @@ int splitAfterResize(int height) {
     return height / 3;
 }
 
+int splitAtStartup(double share, int height, int statusBarHeight, int minListHeight) {
+    if (share > 0 && share < 1) {
+        const int split = static_cast<int>(share * height + 0.5);
+        // Any width will do: only the heights are looked at.
+        const Placement p = 调整界面(10000, height, split, statusBarHeight);
+        if (p.lv2 && p.lv1 && p.lv2->height >= minListHeight && p.lv1->height >= minListHeight)
+            return split;
+    }
+    return splitAfterResize(height);
+}
+
 int splitAfterDrag(int p1Top, int height) {
     if (p1Top < kSplitMin)
         p1Top = kSplitMin;

@@ -40,6 +40,10 @@ Placement 调整界面(int width, int height, int p1Top, int statusBarHeight, co
 
 // The split after a resize: one third of the window height.
 int splitAfterResize(int height);
+// The split at start-up, from the share of the window height it had when the program last ran:
+// that share of this height when both lists then get at least minListHeight, else the split after
+// a resize. A share outside (0, 1) counts as none.
+int splitAtStartup(double share, int height, int statusBarHeight, int minListHeight);
 // The split when a drag ends: at least kSplitMin, then at most height - kSplitBelowTop (that
 // limit wins in a window too low for both).
 int splitAfterDrag(int p1Top, int height);

@@ -100,7 +100,7 @@ void MainWindow::buildCommands() {
                          this, this);
     new SpecialFolderCommands(
         context_, *catalogue_, [this] { AutoSizeColumns(lv2_); }, this);
-    new HelpCommands(context_, this, userGuidePath(), startSystemInfoTool, this);
+    new HelpCommands(context_, this, userGuide(), startSystemInfoTool, this);
     context_.commands().add(
         "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
     new SubfolderWindows(context_, *catalogue_, *scan_, this);

@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void buildControls();
@@ -84,6 +85,8 @@ class MainWindow : public QMainWindow {
     bool p1MouseEvent(QMouseEvent* event);
     bool image2MouseEvent(QMouseEvent* event);
     void saveLayout();
+    // The least height, in twips, that shows a list's headers and a few rows.
+    int minListHeight() const;
     QVariant imageListIcon(int image) const;
 
     AppContext& context_;
@@ -104,7 +107,8 @@ class MainWindow : public QMainWindow {
     QWidget* p1_ = nullptr;
     QLabel* image2_ = nullptr;
     bool mSplitterDragging = false;
-    std::optional<int> startupSplit_;  // the split of the last run, in twips, until start-up ends
+    std::optional<double>
+        startupShare_;  // the split of the last run, a share of the height, until start-up ends
     bool shownOnce_ = false;
     QTimer* saveLayoutTimer_ = nullptr;
     HeaderStrip* picture2_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,10 @@ namespace {
 
 constexpr const char* kLayoutSection = "MainWindow";
 constexpr const char* kGeometryKey = "geometry";
-constexpr const char* kSplitKey = "split";
+// The split as a share of the window's height, so that it fits any later size and scale.
+constexpr const char* kSplitKey = "splitShare";
+// A remembered split is used only when it leaves each list this many rows.
+constexpr int kMinRowsAtStartup = 3;
 // Resizes this soon after the first show still belong to start-up (the window being maximised)
 // and keep the remembered split.
 constexpr int kStartupSettleMs = 1500;
@@ -68,15 +72,32 @@ void MainWindow::setUpSplitter() {
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     bool ok = false;
-    const int split = QString::fromStdString(settings.value(kLayoutSection, kSplitKey, "")).toInt(&ok);
-    if (ok && split > 0)
-        startupSplit_ = split;
+    const double share = QString::fromStdString(settings.value(kLayoutSection, kSplitKey, "")).toDouble(&ok);
+    if (ok && share > 0 && share < 1)
+        startupShare_ = share;
+}
+
+int MainWindow::minListHeight() const {
+    // Column headers, a few rows, a horizontal scroll bar and the frame.
+    int most = 0;
+    for (const ReportView* list : {lv2_, lv1_}) {
+        const int pixels = list->horizontalHeader()->sizeHint().height() +
+                           kMinRowsAtStartup * list->verticalHeader()->defaultSectionSize() +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) +
+                           2 * list->frameWidth();
+        most = std::max(most, pixels);
+    }
+    return pixelsToTwips(this, most);
 }
 
 void MainWindow::saveLayout() {
     SettingsStore& settings = context_.settings();
     settings.setValue(kLayoutSection, kGeometryKey, saveGeometry().toBase64().toStdString());
-    settings.setValue(kLayoutSection, kSplitKey, std::to_string(pixelsToTwips(this, p1_->y())));
+    const int height = frameGeometry().height();
+    if (height > 0) {
+        settings.setValue(kLayoutSection, kSplitKey,
+                          QString::number(static_cast<double>(p1_->y()) / height, 'f', 4).toStdString());
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -85,7 +106,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         onResize();
     if (watched == area_ && type == QEvent::Show && !shownOnce_) {
         shownOnce_ = true;
-        QTimer::singleShot(kStartupSettleMs, this, [this] { startupSplit_.reset(); });
+        QTimer::singleShot(kStartupSettleMs, this, [this] { startupShare_.reset(); });
     }
     const bool mouse =
         type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
@@ -111,7 +132,7 @@ bool MainWindow::p1MouseEvent(QMouseEvent* event) {
             return true;
         case QEvent::MouseButtonRelease:
             if (event->button() == Qt::LeftButton && mSplitterDragging) {
-                startupSplit_.reset();
+                startupShare_.reset();
                 const int height = pixelsToTwips(this, frameGeometry().height());
                 p1_->move(0,
                           twipsToPixels(this, layout::splitAfterDrag(pixelsToTwips(this, p1_->y()), height)));
@@ -129,7 +150,7 @@ bool MainWindow::image2MouseEvent(QMouseEvent* event) {
     // The picture takes its own clicks: a press on it starts no drag of the bar.
     if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton &&
         image2_->rect().contains(event->position().toPoint())) {
-        startupSplit_.reset();
+        startupShare_.reset();
         const int height = pixelsToTwips(this, frameGeometry().height());
         p1_->move(0,
                   twipsToPixels(this, layout::splitAfterImage2Click(pixelsToTwips(this, p1_->y()), height)));
@@ -139,16 +160,27 @@ bool MainWindow::image2MouseEvent(QMouseEvent* event) {
     return true;
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    // A restore after minimising puts the split at a third, as every resize does.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        startupShare_.reset();
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::onResize() {
     if (isMinimized() || !area_)
         return;
     picture1_->raise();
     picture3_->raise();
-    // Every resize puts the split back at one third of the height (during start-up: where it was
-    // when the program last ran, within the drag limits).
+    // Every resize puts the split back at one third of the height (during start-up: at the share of
+    // the height it had when the program last ran, when that leaves both lists a few rows).
     const int height = pixelsToTwips(this, frameGeometry().height());
-    const int split =
-        startupSplit_ ? layout::splitAfterDrag(*startupSplit_, height) : layout::splitAfterResize(height);
+    const QStatusBar* bar = statusBar();
+    const int split = startupShare_
+                          ? layout::splitAtStartup(*startupShare_, height,
+                                                   bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0,
+                                                   minListHeight())
+                          : layout::splitAfterResize(height);
     p1_->setGeometry(0, twipsToPixels(this, split), area_->width(), twipsToPixels(this, layout::kP1Height));
     调整界面();
     if (saveLayoutTimer_ && shownOnce_)
@@ -164,20 +196,24 @@ void MainWindow::调整界面() {
 
     const QStatusBar* bar = statusBar();
     // A font larger than the designed one pushes the catalogue below the taller labels and makes
-    // the strip as tall as its texts need.
+    // the strip as tall as its texts need; the strip also grows when its check box needs more room.
     layout::TextLengths text;
     if (fontScale(font()) > 1) {
         const int labelsBottom = std::max(label1_->y() + label1_->height(), label2_->y() + label2_->height());
         text = {pixelsToTwips(this, labelsBottom) + kLabelGapTwips,
                 pixelsToTwips(this, picture2_->sizeHint().height())};
     }
+    text.picture2Height = std::max(text.picture2Height, pixelsToTwips(this, picture2_->minimumSizeHint().height()));
     const layout::Placement p = layout::调整界面(
         pixelsToTwips(this, frameGeometry().width()), pixelsToTwips(this, frameGeometry().height()),
         pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0, text);
     // A list without a positive size keeps its previous place; the other controls still move.
     if (p.lv2)
         lv2_->setGeometry(toPixels(this, *p.lv2));
-    picture2_->setGeometry(toPixels(this, p.picture2));
+    // The strip spans the window; the frame's share of the outer width lies outside the client area.
+    QRect strip = toPixels(this, p.picture2);
+    strip.setWidth(std::min(strip.width(), area_->width()));
+    picture2_->setGeometry(strip);
     if (p.lv1)
         lv1_->setGeometry(toPixels(this, *p.lv1));
     centreOver(picture1_, lv1_);

@@ -1,11 +1,7 @@
 #include "catalogue/SpecialFolders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "util/Trim.h"
 #include "util/XdgUserDirs.h"
-#include "util/fs/DirListing.h"
 
 namespace foldrune {
 
@@ -56,28 +52,39 @@ constexpr const char* kBrowserCaches[] = {"/.cache/mozilla/firefox", "/.cache/go
 
 }  // namespace
 
-std::vector<UserProfile> EnumUserProfiles(const std::string& home, const std::atomic<bool>& stop) {
+std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::string& ownHome,
+                                          const FolderTest& exists, const std::atomic<bool>& stop) {
     std::vector<UserProfile> profiles(1);
-    std::string own = home;
-    while (own.size() > 1 && own.back() == '/')
-        own.pop_back();
-    const std::size_t cut = own.rfind('/');
-    if (own.size() <= 1 || cut == std::string::npos)
-        return profiles;
-    const std::string parent = own.substr(0, cut + 1);
-    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return profiles;
-    fs::DirReader reader;
-    fs::Listing listing;
-    reader.read(fd, /*statFiles=*/false, /*fileNames=*/false, listing);
-    ::close(fd);
-    for (const fs::SubfolderEntry& entry : listing.subfolders) {
-        if (!entry.name.empty())
-            profiles.push_back({parent + entry.name, entry.name});
+    const auto add = [&profiles](std::string home) {
+        while (home.size() > 1 && home.back() == '/')
+            home.pop_back();
+        const std::size_t cut = home.rfind('/');
+        if (home.size() <= 1 || cut == std::string::npos || cut + 1 == home.size())
+            return;
+        for (const UserProfile& p : profiles) {
+            if (p.path == home)
+                return;
+        }
+        std::string name = home.substr(cut + 1);
+        profiles.push_back({std::move(home), std::move(name)});
+    };
+    const unsigned me = users.currentUid();
+    bool ownSeen = false;
+    for (const UserAccount& account : users.accounts()) {
+        if (account.uid == me) {
+            const std::string& home = ownHome.empty() ? account.home : ownHome;
+            if (!ownSeen && !home.empty() && exists(home))
+                add(home);
+            ownSeen = true;
+        } else if (account.uid >= 1000 && isLoginShell(account.shell) && !account.home.empty() &&
+                   exists(account.home)) {
+            add(account.home);
+        }
         if (stop)
-            break;
+            return profiles;
     }
+    if (!ownSeen && !ownHome.empty() && exists(ownHome))
+        add(ownHome);
     return profiles;
 }
 

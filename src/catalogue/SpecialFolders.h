@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/UserAccounts.h"
+
 // The standard folders of every user profile of the computer, added to the catalogue by the six
 // commands of the submenu 扫描加入所有电脑用户.
 namespace foldrune {
@@ -18,10 +20,16 @@ struct UserProfile {
     std::string name;
 };
 
-// EnumUserProfiles: entry 0 empty, then one entry per direct subfolder of the folder that holds
-// home, in the order the file system lists them, hidden ones and links to folders included. Stops
-// early when stop is raised. A home that is empty or the root itself gives entry 0 alone.
-std::vector<UserProfile> EnumUserProfiles(const std::string& home, const std::atomic<bool>& stop);
+// Tests whether a folder exists (fs::FolderExists in the program).
+using FolderTest = std::function<bool(const std::string&)>;
+
+// EnumUserProfiles: entry 0 empty, then the home folder of every account of the user database
+// that a person uses, in the database's order: a user id of 1000 or more, a login shell and a home
+// folder that exists; and the running user, whose profile is ownHome (its $HOME; its account's
+// home when ownHome is empty) when that exists, at the place of its account or else last. A home named by two
+// accounts, the root folder and an empty home are left out. Stops early when stop is raised.
+std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::string& ownHome,
+                                          const FolderTest& exists, const std::atomic<bool>& stop);
 
 enum class SpecialFolderKind { Profile, Documents, BrowserCache, Desktop, Pictures, Temporary };
 
@@ -46,9 +54,6 @@ struct SpecialFolderRow {
     std::string description;
     std::string path;  // ends with the separator
 };
-
-// Tests whether a folder exists (fs::FolderExists in the program).
-using FolderTest = std::function<bool(const std::string&)>;
 
 // The folder of this kind for one profile, ending with "/", or "" when it has none: the
 // profile itself; the documents, desktop or pictures folder named by the profile's

@@ -1,6 +1,7 @@
 #include "context/AppContext.h"
 
 #include "context/BusyPanel.h"
+#include "util/UserAccounts.h"
 
 namespace foldrune {
 
@@ -10,6 +11,11 @@ AppContext::AppContext(AppServices services, QObject* parent)
 AppContext::~AppContext() {
     // A walk still running stops at its next test, so the worker can be joined.
     services_.stop = true;
+}
+
+const UserAccounts& AppContext::users() const {
+    static const SystemUserAccounts system;
+    return services_.users ? *services_.users : system;
 }
 
 void AppContext::endProcess() const {

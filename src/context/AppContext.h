@@ -17,6 +17,7 @@ class DesktopOpener;
 class FolderPicker;
 class Prompter;
 class SettingsStore;
+class UserAccounts;
 
 // The outside world as the program's commands see it. main() passes the real ones; tests pass
 // fakes. The context does not own them.
@@ -26,9 +27,10 @@ struct AppServices {
     DesktopOpener& desktop;
     Clipboard& clipboard;
     SettingsStore& settings;
-    std::function<void()> endProcess;  // ends the process at once
-    std::atomic<bool>& stop;           // the process-wide stop flag
-    int statusIntervalMs = 40;         // how often status panel 3 takes a walk's newest text
+    std::function<void()> endProcess;     // ends the process at once
+    std::atomic<bool>& stop;              // the process-wide stop flag
+    int statusIntervalMs = 40;            // how often status panel 3 takes a walk's newest text
+    const UserAccounts* users = nullptr;  // the user database; the system's when none is given
 };
 
 // What every window and command group of the program works with: the services above, the one
@@ -46,6 +48,7 @@ class AppContext : public QObject {
     Clipboard& clipboard() const { return services_.clipboard; }
     SettingsStore& settings() const { return services_.settings; }
     std::atomic<bool>& stopFlag() const { return services_.stop; }
+    const UserAccounts& users() const;
     JobRunner& jobs() { return jobs_; }
     StatusText& status() { return status_; }
     CommandTable& commands() { return commands_; }

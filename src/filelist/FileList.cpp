@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "filelist/FileTimes.h"
-#include "filelist/RadixSort.h"
+#include "util/Collation.h"
 #include "util/Format.h"
+#include "util/RadixSort.h"
 
 namespace foldrune {
 
@@ -47,68 +48,6 @@ void sortByKey(std::vector<ReportList::RowId>& ids, SortOrder order, KeyOf keyOf
     stableSortByKey(rows.data(), rows.data() + rows.size(), scratch);
     for (std::size_t i = 0; i < rows.size(); ++i)
         ids[i] = rows[i].id;
-}
-
-// Eight bytes of a NUL-terminated text from depth on, big-endian, zero after its end: keys of
-// successive depths order texts as their bytes do.
-std::uint64_t chunkAt(const char* text, std::size_t depth) {
-    std::uint64_t key = 0;
-    bool ended = false;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const unsigned char c = ended ? 0 : static_cast<unsigned char>(text[depth + i]);
-        ended = ended || c == 0;
-        key = (key << 8) | c;
-    }
-    return key;
-}
-
-// Sorts ids by a text per row (byte order, stable): rows are ordered by eight bytes at a time, and
-// only runs that agree so far are ordered by the next eight, so each text is read a few times
-// instead of once per comparison.
-template <class TextOf>
-void sortByText(std::vector<ReportList::RowId>& ids, SortOrder order, TextOf textOf) {
-    const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
-    std::vector<KeyedRow> rows(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        rows[i] = {0, ids[i]};
-    std::vector<KeyedRow> scratch;
-    struct Range {
-        std::size_t begin, end, depth;
-    };
-    std::vector<Range> pending{{0, rows.size(), 0}};
-    while (!pending.empty()) {
-        const Range r = pending.back();
-        pending.pop_back();
-        for (std::size_t i = r.begin; i < r.end; ++i)
-            rows[i].key = chunkAt(textOf(rows[i].id), r.depth) ^ flip;
-        stableSortByKey(rows.data() + r.begin, rows.data() + r.end, scratch);
-        for (std::size_t i = r.begin; i < r.end;) {
-            std::size_t j = i + 1;
-            while (j < r.end && rows[j].key == rows[i].key)
-                ++j;
-            // Texts that agree in all eight bytes, the last not their end, may differ further on.
-            if (j - i > 1 && ((rows[i].key ^ flip) & 0xFF) != 0)
-                pending.push_back({i, j, r.depth + 8});
-            i = j;
-        }
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        ids[i] = rows[i].id;
-}
-
-// Ranks of a set of texts named by small numbers, in text order (equal texts, equal ranks).
-template <class TextOf>
-std::vector<std::uint32_t> ranks(std::vector<std::uint32_t> names, TextOf textOf, std::uint32_t limit) {
-    std::sort(names.begin(), names.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return textOf(a) < textOf(b); });
-    std::vector<std::uint32_t> rank(limit, 0);
-    std::uint32_t r = 0;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0 && textOf(names[i - 1]) < textOf(names[i]))
-            ++r;
-        rank[names[i]] = r;
-    }
-    return rank;
 }
 
 }  // namespace
@@ -372,15 +311,24 @@ std::string_view FileList::keyView(RowId id, std::string& scratch) const {
     return scratch;
 }
 
-// Orders as the texts would, without making them: names and folders compare as the same bytes,
-// times by their wall-clock seconds (the text reads year first), kinds by the rank of their text.
+// Orders as the texts would, without making them: names, folders and kinds in collated order
+// (kinds and folders by the rank of their text), times by their wall-clock seconds (the text
+// reads year first).
 // The size and age columns order by the number their text shows, negative ages first by their
 // absolute value, which is the order of the zero-padded texts a header click sorts them by.
 void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
     switch (col) {
-        case kName:
-            sortByText(ids, order, [this](RowId id) { return names_.c_str(rows_[id].name); });
+        case kName: {
+            // Collated by their sort keys, made on several threads for a long list.
+            const std::vector<std::uint32_t> collated = collatedOrder(
+                ids.size(), order == SortOrder::Descending,
+                [this, &ids](std::size_t i, std::string& out) { out = names_.at(rows_[ids[i]].name); });
+            std::vector<RowId> sorted(ids.size());
+            for (std::size_t i = 0; i < collated.size(); ++i)
+                sorted[i] = ids[collated[i]];
+            ids = std::move(sorted);
             return;
+        }
         case kSize:
             sortByKey(ids, order, [this](RowId id) { return kbHundredths(rows_[id].size); });
             return;
@@ -394,15 +342,11 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
             return;
         case kExt:
         case kType: {
-            std::vector<std::uint32_t> all(kinds_.size());
-            for (std::uint32_t k = 0; k < all.size(); ++k)
-                all[k] = k;
-            const auto rank = ranks(
-                std::move(all),
-                [this, col](std::uint32_t k) -> const std::string& {
-                    return col == kExt ? kinds_[k].ext : kinds_[k].type;
-                },
-                static_cast<std::uint32_t>(kinds_.size()));
+            std::vector<std::string> texts;
+            texts.reserve(kinds_.size());
+            for (const Kind& kind : kinds_)
+                texts.push_back(col == kExt ? kind.ext : kind.type);
+            const std::vector<std::uint32_t> rank = collatedRanks(texts);
             sortByKey(ids, order, [&](RowId id) { return rank[rows_[id].kind]; });
             return;
         }
@@ -416,15 +360,10 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
             }
             std::sort(offsets.begin(), offsets.end());
             offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-            std::vector<std::uint32_t> slots(offsets.size());
             std::vector<std::string> texts(offsets.size());
-            for (std::uint32_t i = 0; i < slots.size(); ++i) {
-                slots[i] = i;
+            for (std::size_t i = 0; i < texts.size(); ++i)
                 folders_.text(offsets[i], texts[i]);
-            }
-            const auto rank = ranks(
-                std::move(slots), [&](std::uint32_t i) -> const std::string& { return texts[i]; },
-                static_cast<std::uint32_t>(offsets.size()));
+            const std::vector<std::uint32_t> rank = collatedRanks(texts);
             std::uint32_t lastOffset = FolderTexts::kFull, lastRank = 0;
             sortByKey(ids, order, [&](RowId id) {
                 const std::uint32_t offset = folderOf(id);

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QUrl>
 #include <sstream>
 
+#include "shell/AppInfo.h"
 #include "util/SettingsStore.h"
 #include "util/fs/FileSystem.h"
 
@@ -25,44 +27,50 @@ std::string executableFolder() {
 
 struct LinkDefault {
     const char* key;
-    const char* section;
+    const char* page;
 };
-constexpr LinkDefault kLinkDefaults[] = {{kMakerLinkKey, "quindlo"}, {kCustomLinkKey, "custom"}};
+constexpr LinkDefault kLinkDefaults[] = {{kMakerLinkKey, kMakerPage}, {kCustomLinkKey, kCustomPage}};
+
+std::string fileAddress(const std::string& path) {
+    if (path.empty())
+        return {};
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+}
 
 }  // namespace
 
-std::string findUserGuide(const std::vector<std::string>& candidates) {
-    // The guide's own path, shown in the about box: no "bin/.." of the way it was found.
-    for (const std::string& candidate : candidates) {
-        if (fs::FileExists(candidate))
-            return fs::realPath(candidate);
+UserGuide findUserGuide(const std::vector<GuideCandidate>& candidates) {
+    for (const GuideCandidate& candidate : candidates) {
+        if (!fs::FileExists(candidate.path))
+            continue;
+        const QString canonical = QFileInfo(QString::fromStdString(candidate.path)).canonicalFilePath();
+        return {canonical.isEmpty() ? candidate.path : canonical.toStdString(), candidate.installed};
     }
     return {};
 }
 
-std::vector<std::string> userGuideCandidates(const std::string& exeFolder) {
-    std::vector<std::string> candidates;
+std::vector<GuideCandidate> userGuideCandidates(const std::string& exeFolder) {
+    std::vector<GuideCandidate> candidates;
     if (!exeFolder.empty())
-        candidates.push_back(exeFolder + "/.." + kGuideBelowPrefix);
+        candidates.push_back({exeFolder + "/.." + kGuideBelowPrefix, true});
 #ifdef FOLDRUNE_INSTALL_PREFIX
-    candidates.push_back(std::string(FOLDRUNE_INSTALL_PREFIX) + kGuideBelowPrefix);
+    candidates.push_back({std::string(FOLDRUNE_INSTALL_PREFIX) + kGuideBelowPrefix, true});
 #endif
 #ifdef FOLDRUNE_SOURCE_DIR
-    candidates.push_back(std::string(FOLDRUNE_SOURCE_DIR) + "/doc/guide/index.html");
+    candidates.push_back({std::string(FOLDRUNE_SOURCE_DIR) + "/doc/guide/index.html", false});
 #endif
     return candidates;
 }
 
-std::string userGuidePath() {
+UserGuide userGuide() {
     return findUserGuide(userGuideCandidates(executableFolder()));
 }
 
-std::string guideSectionAddress(const std::string& guidePath, const std::string& section) {
+std::string guidePagePath(const std::string& guidePath, const char* page) {
     if (guidePath.empty())
         return {};
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(guidePath));
-    url.setFragment(QString::fromStdString(section));
-    return url.toString(QUrl::FullyEncoded).toStdString();
+    const std::string path = guidePath.substr(0, guidePath.rfind('/') + 1) + page + ".html";
+    return fs::FileExists(path) ? path : guidePath;
 }
 
 std::vector<std::string> linkAddresses(const SettingsStore& settings, const char* key,
@@ -70,7 +78,7 @@ std::vector<std::string> linkAddresses(const SettingsStore& settings, const char
     std::string fallback;
     for (const LinkDefault& d : kLinkDefaults) {
         if (std::string(d.key) == key)
-            fallback = guideSectionAddress(guidePath, d.section);
+            fallback = fileAddress(guidePagePath(guidePath, d.page));
     }
     std::istringstream words(settings.value(kLinkSection, key, fallback));
     std::vector<std::string> addresses;
@@ -86,6 +94,18 @@ bool isWebOrFileAddress(const std::string& address) {
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
            scheme == QLatin1String("file");
+}
+
+std::string aboutAddress(const SettingsStore& settings, const UserGuide& guide) {
+    std::istringstream words(settings.value(kLinkSection, kMakerLinkKey, ""));
+    for (std::string address; words >> address;) {
+        const QString scheme = QUrl(QString::fromStdString(address), QUrl::StrictMode).scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            return address;
+    }
+    if (guide.installed && !guide.path.empty())
+        return guide.path.substr(0, guide.path.rfind('/') + 1);
+    return kAppTitle;
 }
 
 }  // namespace foldrune

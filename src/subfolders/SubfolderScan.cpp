@@ -23,6 +23,10 @@ std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
     return list;
 }
 
+std::string notDeletedText(std::size_t count) {
+    return "有 " + std::to_string(count) + " 个文件夹无法删除。";
+}
+
 int depthOfChoice(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp(value, 1L, 100L));

@@ -13,6 +13,8 @@ inline constexpr const char* kEmptyWindowCaption = "空子文件夹：";  // + t
 inline constexpr const char* kAllWindowCaption = "子文件夹：";      // + the parent folder
 inline constexpr const char* kFolderMissing = "文件夹不存在！";
 inline constexpr const char* kDeleteDone = "OK";
+// After a deletion that left some selected folders in place (no permission, in use).
+std::string notDeletedText(std::size_t count);
 
 // The empty folders of the tree under parent, in walk order (the parent itself when it is empty).
 // A raised stop ends the walk as the walks end; what was found stays.

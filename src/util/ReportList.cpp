@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "util/Collation.h"
+
 namespace foldrune {
 
 namespace {
@@ -158,20 +160,14 @@ void ReportList::sortByColumn(int col, SortOrder order) {
 }
 
 void ReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const {
-    // The texts are made once, not once per comparison; a stable sort keeps equal rows in order.
-    std::vector<std::pair<std::string, RowId>> keyed;
-    keyed.reserve(ids.size());
-    for (RowId id : ids)
-        keyed.emplace_back(textOf(id, col), id);
-    if (order == SortOrder::Ascending) {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    } else {
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return b.first < a.first; });
-    }
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        ids[i] = keyed[i].second;
+    // Each text's sort key is made once, not once per comparison; equal texts keep their order.
+    const std::vector<std::uint32_t> collated =
+        collatedOrder(ids.size(), order == SortOrder::Descending,
+                      [this, col, &ids](std::size_t i, std::string& out) { out = textOf(ids[i], col); });
+    std::vector<RowId> sorted(ids.size());
+    for (std::size_t i = 0; i < collated.size(); ++i)
+        sorted[i] = ids[collated[i]];
+    ids = std::move(sorted);
 }
 
 // Linear probing stays short up to about 70 % full; a million keys then fit in 2^21 slots of 4 bytes.
@@ -421,23 +417,101 @@ std::size_t TextReportList::append(std::string text0, std::string key) {
         rows_.resize(id + 1);
     rows_[id] = std::move(row);
     std::size_t pos = commitRow(id, hasKey);
-    if (pos == 0)
+    if (pos == 0) {
         rows_.resize(id);
+        return 0;
+    }
+    noteWidth(id, 0, rows_[id].texts[0]);
     return pos;
 }
 
-void TextReportList::setText(std::size_t pos, int col, std::string text) {
+bool TextReportList::storeText(std::size_t pos, int col, std::string text) {
     if (!validPosition(pos) || col < 0 || col >= columnCount())
-        return;
-    std::vector<std::string>& texts = rows_[idAt(pos)].texts;
+        return false;
+    const RowId id = idAt(pos);
+    std::vector<std::string>& texts = rows_[id].texts;
     const auto c = static_cast<std::size_t>(col);
     // Columns past the last one written are empty without being stored.
     if (c < texts.size() || !text.empty()) {
         if (c >= texts.size())
             texts.resize(c + 1);
         texts[c] = std::move(text);
+        noteWidth(id, c, texts[c]);
     }
-    notifyChanged(pos, pos);
+    return true;
+}
+
+void TextReportList::setText(std::size_t pos, int col, std::string text) {
+    if (storeText(pos, col, std::move(text)))
+        notifyChanged(pos, pos);
+}
+
+void TextReportList::setTexts(int col, std::vector<std::pair<std::size_t, std::string>>& cells) {
+    std::size_t first = 0, last = 0;
+    for (auto& [pos, text] : cells) {
+        if (!storeText(pos, col, std::move(text)))
+            continue;
+        first = first == 0 ? pos : std::min(first, pos);
+        last = std::max(last, pos);
+    }
+    if (first != 0)
+        notifyChanged(first, last);
+}
+
+void TextReportList::replaceRows(TextReportList& staged) {
+    beginBatch();
+    clear();
+    takeRowsOf(staged);
+    rows_ = std::exchange(staged.rows_, {});
+    widest_ = std::exchange(staged.widest_, {});
+    endBatch();
+}
+
+void TextReportList::noteWidth(RowId id, std::size_t col, std::string_view text) {
+    if (widest_.size() <= col)
+        widest_.resize(col + 1);
+    Widest& w = widest_[col];
+    if (!w.known)
+        return;  // the next widestRows() looks at every row
+    const std::size_t width = displayWidth(text);
+    if (w.id == kNoRow || width > w.width) {
+        w = {width, id, true};
+    } else if (w.id == id && width < w.width) {
+        w.known = false;
+    }
+}
+
+std::vector<std::size_t> TextReportList::widestRows() const {
+    std::vector<std::size_t> positions;
+    for (std::size_t c = 0; c < widest_.size(); ++c) {
+        Widest& w = widest_[c];
+        if (!w.known) {
+            w = {};
+            for (std::size_t pos = 1; pos <= count(); ++pos) {
+                const RowId id = idAt(pos);
+                const std::vector<std::string>& texts = rows_[id].texts;
+                const std::size_t width = c < texts.size() ? displayWidth(texts[c]) : 0;
+                if (w.id == kNoRow || width > w.width)
+                    w = {width, id, true};
+            }
+        }
+        const std::size_t pos = w.id == kNoRow ? 0 : positionOfId(w.id);
+        if (pos != 0 && std::find(positions.begin(), positions.end(), pos) == positions.end())
+            positions.push_back(pos);
+    }
+    return positions;
+}
+
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80 || (c >= 0xC0 && c < 0xE0))
+            width += 1;  // ASCII, or the lead byte of a two-byte character
+        else if (c >= 0xE0)
+            width += 2;  // the lead byte of a character of three or four bytes
+    }
+    return width;
 }
 
 void TextReportList::setIcon(std::size_t pos, int image) {
@@ -477,10 +551,11 @@ void TextReportList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) 
         const bool isNumber = cellNumber(text, value);
         keyed.push_back({isNumber, value, &text, id});
     }
-    const auto less = [](const Keyed& a, const Keyed& b) {
+    const Collation& collation = threadCollation();
+    const auto less = [&collation](const Keyed& a, const Keyed& b) {
         if (a.isNumber != b.isNumber)
             return !a.isNumber;
-        return a.isNumber ? a.value < b.value : *a.text < *b.text;
+        return a.isNumber ? a.value < b.value : collation.compare(*a.text, *b.text) < 0;
     };
     if (order == SortOrder::Ascending) {
         std::stable_sort(keyed.begin(), keyed.end(), less);
@@ -500,6 +575,10 @@ std::string TextReportList::textOf(RowId id, int col) const {
 }
 
 void TextReportList::releaseRow(RowId id) {
+    for (Widest& w : widest_) {
+        if (w.id == id)
+            w.known = false;
+    }
     Row& row = rows_[id];
     std::vector<std::string>().swap(row.texts);
     row.key.clear();

@@ -71,6 +71,8 @@ class ReportList {
 
     std::string text(std::size_t pos, int col) const { return textOf(idAt(pos), col); }
     std::string key(std::size_t pos) const { return keyOf(idAt(pos)); }
+    // The stable id of the row at pos: its place among the rows in the order they were added.
+    RowId rowId(std::size_t pos) const { return idAt(pos); }
 
     bool checked(std::size_t pos) const { return (state_[idAt(pos)] & kChecked) != 0; }
     void setChecked(std::size_t pos, bool on);
@@ -104,8 +106,9 @@ class ReportList {
     std::size_t removeWhere(Pred pred);
     void clear();
 
-    // One-shot sort of the rows by one column, stable for equal cells: by text, or by value in a
-    // numeric column. Rows added later are not placed in order.
+    // One-shot sort of the rows by one column, stable for equal cells: by text in collated order
+    // (Chinese by pinyin, letter case ignored, digits by value), or by value in a numeric column.
+    // Rows added later are not placed in order.
     void sortByColumn(int col, SortOrder order);
 
     // Rows worth measuring, besides the first ones, when a column is fitted to its widest cell: a
@@ -167,8 +170,9 @@ class ReportList {
         scratch = keyOf(id);
         return scratch;
     }
-    // Puts ids (the display order) in the order of column col's texts, stable for equal texts. A
-    // subclass that keeps numbers may order them without making texts, in the same order.
+    // Puts ids (the display order) in the collated order of column col's texts (Collation), stable
+    // for texts that collate equal. textOf may be called from several threads at once. A subclass
+    // that keeps numbers may order them without making texts, in the same order.
     virtual void sortIds(int col, SortOrder order, std::vector<RowId>& ids) const;
 
     // Notifies the observer that rows changed (from subclasses' setters).
@@ -268,8 +272,19 @@ class TextReportList : public ReportList {
     // nothing is appended and the answer is 0; otherwise the new row's position.
     std::size_t append(std::string text0, std::string key = {});
     void setText(std::size_t pos, int col, std::string text);
+    // Writes many cells of one column, (position, text) each, and tells the observer once.
+    // Positions outside the list are passed over.
+    void setTexts(int col, std::vector<std::pair<std::size_t, std::string>>& cells);
     void setIcon(std::size_t pos, int image);
     void setDimmed(std::size_t pos, bool on);
+
+    // Replaces every row with the rows of staged, a list of the same columns filled where no
+    // observer sees it (on the worker); staged is left empty. The observer is told once.
+    void replaceRows(TextReportList& staged);
+
+    // For each column, the row whose text is widest on the screen (a wide character, such as a
+    // Chinese one, counting as two), kept as texts are written.
+    std::vector<std::size_t> widestRows() const override;
 
   protected:
     int iconOf(RowId id) const override { return rows_[id].icon; }
@@ -279,7 +294,10 @@ class TextReportList : public ReportList {
     // Numeric columns by the numbers their cells show; the others by text.
     void sortIds(int col, SortOrder order, std::vector<RowId>& ids) const override;
     void releaseRow(RowId id) override;
-    void releaseAll() override { rows_.clear(); }
+    void releaseAll() override {
+        rows_.clear();
+        widest_.clear();
+    }
 
   private:
     struct Row {
@@ -288,7 +306,24 @@ class TextReportList : public ReportList {
         int icon = 0;
         bool dimmed = false;
     };
-    std::vector<Row> rows_;  // by id
+    // The widest text of a column and its row; no longer known once that text got narrower or
+    // its row left, until the next widestRows() looks at every row of the column again.
+    struct Widest {
+        std::size_t width = 0;
+        RowId id = kNoRow;
+        bool known = true;
+    };
+
+    // Stores a text without telling the observer; false for a position outside the list.
+    bool storeText(std::size_t pos, int col, std::string text);
+    void noteWidth(RowId id, std::size_t col, std::string_view text);
+
+    std::vector<Row> rows_;               // by id
+    mutable std::vector<Widest> widest_;  // by column, up to the last column written
 };
+
+// How wide a text shows, in the width of a narrow character: a character of three or more bytes
+// of UTF-8 (Chinese, Japanese, Korean and the like) counts two, any other one.
+std::size_t displayWidth(std::string_view text);
 
 }  // namespace foldrune

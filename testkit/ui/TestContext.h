@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakePrompter.h"
+#include "FakeUserAccounts.h"
 #include "MemorySettings.h"
 #include "context/AppContext.h"
 #include "filelist/FileTypes.h"
@@ -82,19 +83,21 @@ class FakeClipboard : public Clipboard {
 
 // The application context as main() builds it, with fakes for the outside world: message boxes
 // answered by the prompter, a process end that only records that it was asked for, and the
-// status text taking a walk's newest text at every turn of the event loop.
+// status text taking a walk's newest text at every turn of the event loop. The user database holds
+// no account: the special-folder commands find the running user's $HOME alone.
 struct TestContext {
     FakePrompter prompter;
     FakePicker picker;
     FakeDesktop desktop;
     FakeClipboard clipboard;
     MemorySettings settings;
+    FakeUserAccounts users;
     bool ended = false;
     AppContext context;
 
     explicit TestContext(int statusIntervalMs = 0)
         : context(AppServices{prompter, picker, desktop, clipboard, settings, [this] { ended = true; }, gStop,
-                              statusIntervalMs}) {
+                              statusIntervalMs, &users}) {
         static const bool chosen = [] {
             chooseIconTheme();
             useChineseTypeNames();

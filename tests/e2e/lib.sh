@@ -59,10 +59,11 @@ wait_until() {
   done
 }
 
-# Starts Xvfb on a free display number and openbox on it; exports DISPLAY.
+# Starts Xvfb on a free display number and openbox on it; exports DISPLAY. The screen is
+# 1280x800, or SCREEN (WIDTHxHEIGHT) when set.
 start_desktop() {
   local work=$1
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN:-1280x800}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local number=""
   for _ in $(seq 200); do

@@ -64,20 +64,31 @@ class AboutBoxTest : public QObject {
         QVERIFY(!box.isVisible());
     }
 
-    void linksOpenTheGuideAndTheKeptAddresses() {
+    // Each link opens its own page of the guide (an address's "#section" is dropped by the
+    // desktop's opener), or the addresses kept in the settings.
+    void linksOpenTheirPages() {
         test::TestDir dir;
         const std::string guide = dir.write("guide dir/index.html", "<html></html>");
+        for (const char* page : {"version", "quindlo", "custom"})
+            dir.write(std::string("guide dir/") + page + ".html", "<html></html>");
         test::TestContext ctx;
-        HelpCommands help(ctx.context, nullptr, guide, [] { return false; });
-        help.openGuide();
-        QCOMPARE(ctx.desktop.opened, std::vector<std::string>{guide});
+        HelpCommands help(ctx.context, nullptr, UserGuide{guide, true}, [] { return false; });
+        help.openPage(kVersionPage);
+        help.openPage(kUsagePage);
+        help.openPage("missing");  // a page that is not there: the first page
+        QCOMPARE(ctx.desktop.opened,
+                 (std::vector<std::string>{dir / "guide dir/version.html", guide, guide}));
 
         help.openSetting(kMakerLinkKey);
         help.openSetting(kCustomLinkKey);
-        const std::string url =
-            QUrl::fromLocalFile(QString::fromStdString(guide)).toString(QUrl::FullyEncoded).toStdString();
-        QVERIFY(url.find("guide%20dir") != std::string::npos);
-        QCOMPARE(ctx.desktop.openedUrls, (std::vector<std::string>{url + "#quindlo", url + "#custom"}));
+        const auto address = [&dir](const char* page) {
+            return QUrl::fromLocalFile(
+                       QString::fromStdString(dir / (std::string("guide dir/") + page + ".html")))
+                .toString(QUrl::FullyEncoded)
+                .toStdString();
+        };
+        QVERIFY(address("quindlo").find("guide%20dir/quindlo.html") != std::string::npos);
+        QCOMPARE(ctx.desktop.openedUrls, (std::vector<std::string>{address("quindlo"), address("custom")}));
 
         // Kept addresses are opened one after the other; other schemes are left alone.
         ctx.desktop.openedUrls.clear();
@@ -91,8 +102,31 @@ class AboutBoxTest : public QObject {
         // Without a guide the guide commands do nothing.
         HelpCommands none(ctx.context, nullptr, {}, {});
         ctx.desktop.opened.clear();
-        none.openGuide();
+        none.openPage(kUsagePage);
         QVERIFY(ctx.desktop.opened.empty());
+    }
+
+    // The about box's address line: a web address kept in the settings, else the installed guide's
+    // folder, else the program's name; never a file of the source or build tree.
+    void aboutAddressLine() {
+        test::TestContext ctx;
+        const UserGuide installed{"/usr/share/doc/foldrune/guide/index.html", true};
+        const UserGuide sourceTree{"/work/src/doc/guide/index.html", false};
+        QCOMPARE(aboutAddress(ctx.settings, installed), std::string("/usr/share/doc/foldrune/guide/"));
+        QCOMPARE(aboutAddress(ctx.settings, sourceTree), std::string("Foldrune"));
+        QCOMPARE(aboutAddress(ctx.settings, UserGuide{}), std::string("Foldrune"));
+        ctx.settings.setValue(kLinkSection, kMakerLinkKey, "file:///opt/a.html https://example.org/q");
+        QCOMPARE(aboutAddress(ctx.settings, sourceTree), std::string("https://example.org/q"));
+        ctx.settings.setValue(kLinkSection, kMakerLinkKey, "file:///opt/a.html");
+        QCOMPARE(aboutAddress(ctx.settings, installed), std::string("/usr/share/doc/foldrune/guide/"));
+
+        // The guide found through "bin/.." is named by its real path.
+        test::TestDir dir;
+        dir.write("prefix/share/doc/foldrune/guide/index.html", "<html></html>");
+        dir.mkdir("prefix/bin");
+        const UserGuide found = findUserGuide(userGuideCandidates(dir / "prefix/bin"));
+        QCOMPARE(found.path, dir / "prefix/share/doc/foldrune/guide/index.html");
+        QVERIFY(found.installed);
     }
 
     void aboutFromTheMenuShowsTheSystemName() {
@@ -103,16 +137,21 @@ class AboutBoxTest : public QObject {
         for (const char* name :
              {"menu关于", "menu最新版本", "menu使用方法", "menuQuindlo软件", "menu定制软件"})
             QVERIFY2(window.action(QString::fromUtf8(name))->isEnabled(), name);
-        QString shown;
-        QTimer::singleShot(0, this, [&shown] {
+        QString shown, address;
+        QTimer::singleShot(0, this, [&shown, &address] {
             QWidget* box = QApplication::activeModalWidget();
             QVERIFY(box);
             QCOMPARE(box->objectName(), QStringLiteral("frmAbout"));
             shown = labelText(box, "Label5");
+            address = labelText(box, "Label1");
             box->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         });
         window.action(QStringLiteral("menu关于"))->trigger();
         QCOMPARE(shown, QStringLiteral("本机操作系统：") + QString::fromStdString(gOSName));
+        // Run from the build tree, the guide is the source tree's: the box names the program.
+        QVERIFY2(address == QStringLiteral("网址：Foldrune") ||
+                     address.endsWith(QStringLiteral("/share/doc/foldrune/guide/")),
+                 qPrintable(address));
         QTRY_VERIFY(!ctx.context.busy());
     }
 };

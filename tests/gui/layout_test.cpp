@@ -67,6 +67,22 @@ class LayoutTest : public QObject {
             QCOMPARE(layout::splitAfterDrag(s.top, s.height), s.dragged);
             QCOMPARE(layout::splitAfterImage2Click(s.top, s.height), s.clicked);
         }
+
+        // A remembered share of the height is used when both lists keep their least height.
+        const struct {
+            double share;
+            int height, split;
+        } starts[] = {
+            {0.25, 9000, 2250},   // both lists tall enough
+            {0.5, 20000, 10000},  // a share from a small window, on a maximised one
+            {0.9, 9000, 3000},    // the file list would be too short: a third
+            {0.1, 9000, 3000},    // the catalogue would be too short
+            {0.25, 3000, 1000},   // a low window: a third
+            {0.0, 9000, 3000},    // none remembered
+            {1.5, 9000, 3000},    // no share
+        };
+        for (const auto& s : starts)
+            QCOMPARE(layout::splitAtStartup(s.share, s.height, 330, 900), s.split);
     }
 
     void windowResizeDragAndImage2() {
@@ -106,19 +122,42 @@ class LayoutTest : public QObject {
         QTRY_VERIFY(window.lv1()->geometry() == lv1);
 
         // The size and the split are kept for the next run.
-        QTRY_VERIFY(ctx.settings.values.count("MainWindow/split") == 1);
+        QTRY_VERIFY(ctx.settings.values.count("MainWindow/splitShare") == 1);
         QVERIFY(!ctx.settings.values["MainWindow/geometry"].empty());
     }
 
+    // The split of the last run returns as a share of the height; one that would leave a list a
+    // row or two, and any split after a minimised window is restored, is a third of the height.
     void rememberedSplitIsUsedAtStartUp() {
+        const struct {
+            const char* share;
+            double expected;  // of the window's height
+        } cases[] = {{"0.25", 0.25}, {"0.6", 0.6}, {"0.95", 1.0 / 3}, {"0.02", 1.0 / 3}, {"2000", 1.0 / 3}};
+        for (const auto& c : cases) {
+            test::TestContext ctx;
+            ctx.settings.values["MainWindow/splitShare"] = c.share;
+            MainWindow window(ctx.context);
+            window.resize(twipsToPixels(&window, 14625), twipsToPixels(&window, 9330));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* p1 = window.findChild<QWidget*>(QStringLiteral("P1"));
+            const int height = window.frameGeometry().height();
+            QVERIFY2(std::abs(p1->y() - height * c.expected) <= 2, c.share);
+        }
+
         test::TestContext ctx;
-        ctx.settings.values["MainWindow/split"] = "2000";
+        ctx.settings.values["MainWindow/splitShare"] = "0.25";
         MainWindow window(ctx.context);
         window.resize(twipsToPixels(&window, 14625), twipsToPixels(&window, 9330));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showMinimized();
+        window.showNormal();
+        window.resize(window.width(), window.height() + 30);
         auto* p1 = window.findChild<QWidget*>(QStringLiteral("P1"));
-        QVERIFY(std::abs(twips(&window, p1->y()) - 2000) <= 15);
+        QTRY_VERIFY(std::abs(p1->y() - window.frameGeometry().height() / 3.0) <= 2);
+        // The share is kept for the next run.
+        QTRY_VERIFY(ctx.settings.values.count("MainWindow/splitShare") == 1);
     }
 };
 

@@ -36,6 +36,14 @@ class SpecialFoldersTest : public QObject {
     test::TestDir dir_;
     std::string savedHome_;
 
+    // The accounts of the four users below; the running user is alice.
+    void giveUsers(test::TestContext& ctx) const {
+        for (const char* name : {"alice", "张三", "bob", "a|b"})
+            ctx.users.list.push_back({name, 1000 + static_cast<unsigned>(ctx.users.list.size()),
+                                      dir_ / (std::string("users/") + name), "/bin/bash"});
+        ctx.users.uid = 1000;
+    }
+
     // Runs one command and waits for its completion message, which tells how many folders the list
     // file could not hold.
     static void runAndWait(SpecialFolderCommands& commands, test::TestContext& ctx, const char* menu,
@@ -61,6 +69,7 @@ class SpecialFoldersTest : public QObject {
 
     void addsEachFolderOnceAndSkipsWhatTheListFileCannotHold() {
         test::TestContext ctx;
+        giveUsers(ctx);
         Catalogue catalogue;
         // A row without the final separator does not stop the profile folder from being added.
         catalogue.appendFolder("bob", dir_ / "users/bob", false);
@@ -111,6 +120,7 @@ class SpecialFoldersTest : public QObject {
 
     void menuItemsAreWired() {
         test::TestContext ctx;
+        giveUsers(ctx);
         MainWindow window(ctx.context);
         for (const SpecialFolderCommand& c : specialFolderCommands()) {
             QAction* item = window.action(QString::fromUtf8(c.menu));

@@ -11,9 +11,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 #include "FakePrompter.h"
 #include "TestContext.h"
@@ -65,6 +68,17 @@ QAction* item(QWidget* window, const char* name) {
     return nullptr;
 }
 
+// Counts the cells a view measures to size its columns.
+class CountingDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
 void clickHeader(ReportView* view, int col) {
     QHeaderView* header = view->header();
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2,
@@ -111,7 +125,8 @@ class SubfolderWindowsTest : public QObject {
         const QString folder = QString::fromStdString(dir / "p/");
         QCOMPARE(w->windowTitle(), QStringLiteral("空子文件夹：") + folder);
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), folder);
-        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(w->windowIcon().cacheKey(), f.window.windowIcon().cacheKey());
         // Timer1 starts the first scan once the window is up.
         QTRY_COMPARE(w->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("2"));
         QCOMPARE(sorted(texts(w->rows())), (std::vector<std::string>{"a", "c/d"}));
@@ -164,6 +179,7 @@ class SubfolderWindowsTest : public QObject {
         auto* w = f.opened<fDirList>();
         QVERIFY(w);
         QVERIFY(w->isMaximized());
+        QCOMPARE(w->windowIcon().cacheKey(), f.window.windowIcon().cacheKey());
         QCOMPARE(w->windowTitle(), QStringLiteral("子文件夹：") + QString::fromStdString(dir / "p/"));
         QCOMPARE(w->combo1()->count(), 100);
         QCOMPARE(w->combo1()->currentText(), QStringLiteral("1"));
@@ -248,9 +264,10 @@ class SubfolderWindowsTest : public QObject {
         QVERIFY(gStop);
         QTRY_VERIFY(!all);
         QTRY_VERIFY(!f.ctx.context.busy());
+        // The walk's last "搜索目录：" text does not stay behind.
+        QTRY_COMPARE(f.ctx.context.status().text(), QString());
         QTest::qWait(50);
-        QVERIFY(!f.ctx.context.status().text().startsWith(QStringLiteral("扫描目录完成.")));
-        QVERIFY(!f.ctx.context.status().text().startsWith(QStringLiteral("统计")));
+        QCOMPARE(f.ctx.context.status().text(), QString());
 
         // Stop during the empty walk: at most the first empty folder found is listed (a walk that
         // ended before the click still meets the raised flag when it lists).
@@ -287,6 +304,149 @@ class SubfolderWindowsTest : public QObject {
         QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
         QCOMPARE(gone->rows().count(), std::size_t{0});
         QCOMPARE(gone->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("0"));
+    }
+
+    // A statistics command over many rows writes them in a few batches and measures the columns
+    // once, when it ends, from the widest texts; a rescan hands its rows over in one reset.
+    void commandsWriteInBatchesAndSizeOnce() {
+        test::TestDir dir;
+        constexpr int kRows = 400;
+        for (int i = 0; i < kRows; ++i)
+            dir.mkdir("p/d" + std::to_string(i) + "/x");
+        dir.mkdir("p/" + std::string(60, 'w'));
+        Fixture f;
+        f.window.show();
+        fDirList* w = f.windows()->openAll(dir / "p");
+        QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
+        QTRY_VERIFY(!w->running());
+        QTest::qWait(50);  // the columns are sized a turn of the event loop after the command ends
+        auto* counter = new CountingDelegate(w->lv1());
+        w->lv1()->setItemDelegate(counter);
+        QAbstractItemModel* model = w->lv1()->model();
+        int changes = 0, resets = 0, inserts = 0;
+        std::map<int, int> resized;  // sizing passes a column
+        connect(w->lv1()->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [&resized](int section) { ++resized[section]; });
+        connect(model, &QAbstractItemModel::dataChanged, this, [&changes] { ++changes; });
+        connect(model, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [&inserts] { ++inserts; });
+
+        const std::size_t rows = w->rows().count();
+        QCOMPARE(rows, std::size_t{kRows + 1});
+        item(w, "menu统计所有目录下层目录数")->trigger();
+        QTRY_VERIFY(!w->running());
+        QTest::qWait(50);
+        std::vector<std::string> expected(rows, "1");
+        expected[w->rows().positionOfKey(dir / ("p/" + std::string(60, 'w'))) - 1] = "0";
+        QCOMPARE(texts(w->rows(), SubfolderList::kLevelFolders), expected);
+        // A batch every few dozen milliseconds, not a notice per placeholder and value.
+        QVERIFY2(changes < static_cast<int>(rows) / 10, QByteArray::number(changes).constData());
+        // One sizing pass: each column measures its rows at most once (the sample and the widest).
+        const int columns = model->columnCount();
+        QVERIFY2(counter->measured <= columns * (static_cast<int>(rows) + columns),
+                 QByteArray::number(counter->measured).constData());
+        QVERIFY(counter->measured > 0);
+        // Each column laid out once at the end; the counted one also once at the start, to fit its
+        // placeholder.
+        for (const auto& [section, passes] : resized)
+            QVERIFY2(passes <= (section == SubfolderList::kLevelFolders ? 2 : 1),
+                     qPrintable(QStringLiteral("column %1: %2 passes").arg(section).arg(passes)));
+        // The widest folder name fits its column.
+        QVERIFY(w->lv1()->columnWidth(0) >= w->lv1()->fontMetrics().horizontalAdvance(QString(60, 'w')));
+
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        QTRY_VERIFY(!w->running());
+        QCOMPARE(resets, 1);
+        QCOMPARE(inserts, 0);
+        QCOMPARE(w->rows().count(), rows);
+    }
+
+    // A window opened while another operation runs says that it waits, and starts once the worker
+    // is free.
+    void aWaitingWindowSaysSo() {
+        test::TestDir dir;
+        dir.mkdir("p/a");
+        Fixture f;
+        f.window.show();
+        std::atomic<bool> release{false};
+        QVERIFY(f.ctx.context.jobs().start([&release] {
+            while (!release)
+                QThread::msleep(5);
+        }));
+        fDirList* all = f.windows()->openAll(dir / "p");
+        fDirListBlank* empty = f.windows()->openEmpty(dir / "p");
+        auto* allNote = all->findChild<QLabel*>(QStringLiteral("waitNote"));
+        auto* emptyNote = empty->findChild<QLabel*>(QStringLiteral("waitNote"));
+        QVERIFY(allNote && emptyNote);
+        QVERIFY(allNote->isVisible());
+        QCOMPARE(allNote->text(), QStringLiteral("正在等待其他操作结束……"));
+        QTRY_VERIFY(emptyNote->isVisible());  // once Timer1 has ticked
+        release = true;
+        QTRY_COMPARE(texts(empty->rows()), std::vector<std::string>{"a"});
+        QTRY_COMPARE(texts(all->rows()), std::vector<std::string>{"a"});
+        QVERIFY(!allNote->isVisible());
+        QVERIFY(!emptyNote->isVisible());
+    }
+
+    // After a sort and a deletion, a statistics command still counts each row's own folder.
+    void statisticsAfterASortAndADeletionCountTheirRows() {
+        test::TestDir dir;
+        for (const char* f : {"p/a/1", "p/b/1", "p/b/2", "p/c/1", "p/c/2", "p/c/3"})
+            dir.mkdir(f);
+        Fixture f;
+        f.window.show();
+        const auto trash = [](const std::string& path) {
+            test::removeTree(path);
+            return true;
+        };
+        f.windows()->setTrash(trash, trash);
+        fDirList* all = f.windows()->openAll(dir / "p");
+        QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
+        QTRY_VERIFY(!all->running() && !f.ctx.context.busy());
+        clickHeader(all->lv1(), 0);  // c, b, a
+        QTRY_COMPARE(texts(all->rows()), (std::vector<std::string>{"c", "b", "a"}));
+        all->rows().setSelected(2, true);  // b
+        item(all, "menu删除选中项")->trigger();
+        QTRY_COMPARE(texts(all->rows()), (std::vector<std::string>{"c", "a"}));
+        all->rows().setText(1, SubfolderList::kLevelFolders, "");
+        all->rows().setText(2, SubfolderList::kLevelFolders, "");
+        item(all, "menu统计所有目录下层目录数")->trigger();
+        QTRY_VERIFY(!all->running() && !f.ctx.context.busy());
+        QCOMPARE(texts(all->rows(), SubfolderList::kLevelFolders), (std::vector<std::string>{"3", "1"}));
+    }
+
+    // A deletion that leaves selected folders in place says how many.
+    void aFailedDeletionSaysHowMany() {
+        test::TestDir dir;
+        for (const char* f : {"p/a", "p/b", "p/c"})
+            dir.mkdir(f);
+        Fixture f;
+        f.window.show();
+        // The trash refuses b and c.
+        const auto trash = [](const std::string& path) {
+            if (path.back() != 'a')
+                return false;
+            test::removeTree(path);
+            return true;
+        };
+        f.windows()->setTrash(trash, trash);
+        fDirList* all = f.windows()->openAll(dir / "p");
+        QTRY_VERIFY(!f.ctx.context.busy() && !all->running());
+        QTRY_COMPARE(all->rows().count(), std::size_t{3});
+        item(all, "menu全选")->trigger();
+        item(all, "menu删除选中项")->trigger();
+        QCOMPARE(f.ctx.prompter.shown.back().form, 'E');
+        QCOMPARE(f.ctx.prompter.last(), std::string("有 2 个文件夹无法删除。"));
+        QCOMPARE(sorted(texts(all->rows())), (std::vector<std::string>{"b", "c"}));
+
+        fDirListBlank* empty = f.windows()->openEmpty(dir / "p");
+        QTRY_COMPARE(empty->rows().count(), std::size_t{2});
+        QTRY_VERIFY(!f.ctx.context.busy());
+        empty->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+        QTest::mouseClick(empty->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QCOMPARE(f.ctx.prompter.last(), std::string("有 2 个文件夹无法删除。"));
+        QTRY_VERIFY(!f.ctx.context.busy());
+        QTRY_COMPARE(empty->rows().count(), std::size_t{2});  // the rescan finds them again
     }
 
     // Header clicks: the first descending, every click flipping; numbers by value; in fDirList
@@ -329,10 +489,11 @@ class SubfolderWindowsTest : public QObject {
         clickHeader(w->lv1(), 0);
         QTRY_COMPARE(g.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
         QTRY_VERIFY(!w->running());
-        const std::vector<std::string> before = texts(w->rows());
         clickHeader(w->lv1(), 0);
-        std::vector<std::string> descending = sorted(before);
-        std::reverse(descending.begin(), descending.end());
+        // Names in collated order: the numbers in them by value.
+        std::vector<std::string> descending;
+        for (int i = 299; i >= 0; --i)
+            descending.push_back("n" + std::to_string(i));
         QCOMPARE(texts(w->rows()), descending);
         // A main-window command that has finished does not keep the list from sorting.
         g.window.catalogue().appendFolder("x", dir / "p", true);

@@ -51,7 +51,11 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$man_page" 2>&
 [[ -z "$warnings" ]] || fail "the manual page renders with warnings: $warnings"
 
 if [[ -f "$source_dir/doc/guide/index.html" ]]; then
-  [[ -f "$prefix/share/doc/foldrune/guide/index.html" ]] || fail "the user guide is not installed"
+  # A page per section, each help link opening its own.
+  for page in index version quindlo custom window folders files tools help; do
+    [[ -f "$prefix/share/doc/foldrune/guide/$page.html" ]] || fail "the user guide's page $page.html is not installed"
+  done
+  [[ -f "$prefix/share/doc/foldrune/guide/guide.css" ]] || fail "the user guide's style sheet is not installed"
 else
   echo "note: no doc/guide in the source tree yet, so no user guide was installed"
 fi

@@ -55,11 +55,13 @@ bool SpecialFolderCommands::run(const SpecialFolderCommand& command) {
     auto rows = std::make_shared<std::vector<SpecialFolderRow>>();
     const ProfileSystem system = runningSystem();
     std::atomic<bool>& stop = context_.stopFlag();
+    const UserAccounts& users = context_.users();
     const bool started = context_.jobs().start(
-        [rows, system, &stop, &command] {
-            const std::vector<UserProfile> mUserProfiles = EnumUserProfiles(system.ownHome, stop);
-            *rows = specialFolderRows(command, mUserProfiles, system,
-                                      [](const std::string& path) { return fs::FolderExists(path); });
+        [rows, system, &users, &stop, &command] {
+            const FolderTest exists = [](const std::string& path) { return fs::FolderExists(path); };
+            const std::vector<UserProfile> mUserProfiles =
+                EnumUserProfiles(users, system.ownHome, exists, stop);
+            *rows = specialFolderRows(command, mUserProfiles, system, exists);
         },
         [this, rows, &command] {
             std::size_t unfit = 0;

@@ -9,8 +9,8 @@ class AppContext;
 class Catalogue;
 struct SpecialFolderCommand;
 
-// The six commands of the submenu 扫描加入所有电脑用户: each enumerates the user profiles beside the
-// running user's home folder on the worker, then appends to LV2 one row per profile whose folder of
+// The six commands of the submenu 扫描加入所有电脑用户: each enumerates the user profiles of the
+// context's user database on the worker, then appends to LV2 one row per profile whose folder of
 // the command's kind exists and is not catalogued yet, fits LV2's columns and shows its completion
 // message. Refused while another long operation runs.
 class SpecialFolderCommands : public QObject {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "util/ui/Colours.h"
 #include "util/ui/Fonts.h"
@@ -12,9 +13,14 @@ namespace foldrune {
 
 namespace {
 
+// The least gap between two texts, in pixels.
+constexpr int kLeastGap = 4;
+
 QLabel* addLabel(QHBoxLayout* strip, const char* name, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), strip->parentWidget());
     label->setObjectName(QString::fromUtf8(name));
+    // Narrower than its text only when the gaps are already at their least.
+    label->setMinimumWidth(1);
     strip->addWidget(label);
     return label;
 }
@@ -28,21 +34,39 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     applyColours();
     followPalette(this, [this] { applyColours(); });
 
-    auto* strip = new QHBoxLayout(this);
-    strip->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
-    strip->setSpacing(twipsToPixels(this, 300));
-    QLabel* title = addLabel(strip, "Label7", "文件列表：");
+    strip_ = new QHBoxLayout(this);
+    strip_->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
+    strip_->setSpacing(twipsToPixels(this, 300));
+    QLabel* title = addLabel(strip_, "Label7", "文件列表：");
     makeTitleLabel(title, QPalette::Base);
-    files_ = addLabel(strip, "Label8", "文件总数：0");
-    folders_ = addLabel(strip, "Label9", "目录总数：0");
-    size_ = addLabel(strip, "Label10", "目录大小：0KB");
-    kinds_ = addLabel(strip, "Label3", "文件种类：0");
-    seconds_ = addLabel(strip, "Label11", "扫描文件所用时间：秒");
-    strip->addStretch(1);
+    files_ = addLabel(strip_, "Label8", "文件总数：0");
+    folders_ = addLabel(strip_, "Label9", "目录总数：0");
+    size_ = addLabel(strip_, "Label10", "目录大小：0KB");
+    kinds_ = addLabel(strip_, "Label3", "文件种类：0");
+    seconds_ = addLabel(strip_, "Label11", "扫描文件所用时间：秒");
+    texts_ = {title, files_, folders_, size_, kinds_, seconds_};
+    strip_->addStretch(1);
     check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
-    strip->addWidget(check1_);
+    strip_->addWidget(check1_);
+}
+
+void HeaderStrip::resizeEvent(QResizeEvent* event) {
+    fitGaps();
+    QWidget::resizeEvent(event);
+}
+
+void HeaderStrip::fitGaps() {
+    // Gaps between the six texts, the stretch and Check1.
+    const int gaps = static_cast<int>(texts_.size()) + 1;
+    const QMargins margins = strip_->contentsMargins();
+    int natural = margins.left() + margins.right() + check1_->sizeHint().width();
+    for (const QLabel* text : texts_)
+        natural += text->sizeHint().width();
+    const int gap = std::clamp((width() - natural) / gaps, kLeastGap, twipsToPixels(this, 300));
+    if (gap != strip_->spacing())
+        strip_->setSpacing(gap);
 }
 
 void HeaderStrip::applyColours() {
@@ -66,6 +90,7 @@ void HeaderStrip::setTexts(const ScanHeaderTexts& texts) {
         if (!text->empty())
             label->setText(QString::fromStdString(*text));
     }
+    fitGaps();
 }
 
 bool HeaderStrip::autoClear() const {

@@ -5,13 +5,15 @@
 #include "filelist/ApplyScan.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace foldrune {
 
 // Picture2, the strip above the file list (white on a light palette, the list's own colours on a
-// dark one): its title, the totals of the last scan (Label8,
-// Label9, Label10, Label3, Label11) and Check1, "自动清空文件列表".
+// dark one): its title, the totals of the last scan (Label8, Label9, Label10, Label3, Label11) and
+// Check1, "自动清空文件列表". On a narrow window the gaps between the texts give way first, then the
+// texts; Check1 keeps its whole size at the right.
 class HeaderStrip : public QWidget {
     Q_OBJECT
   public:
@@ -23,9 +25,16 @@ class HeaderStrip : public QWidget {
     bool autoClear() const;
     QCheckBox* check1() const { return check1_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void applyColours();
+    // The gaps: 300 twips where the strip has room, less down to a few pixels where it has not.
+    void fitGaps();
 
+    QHBoxLayout* strip_;
+    QList<QLabel*> texts_;
     QLabel* files_;
     QLabel* folders_;
     QLabel* size_;

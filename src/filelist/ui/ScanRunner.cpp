@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <memory>
 
 #include "context/AppContext.h"
@@ -44,7 +43,7 @@ bool ScanRunner::run(std::vector<std::string> folders) {
             const std::int64_t now = staged->now;
             // No command may start before the list is sized and the totals shown.
             std::function<void()> release = context_.jobs().hold();
-            sizeColumnsFrom(0, [this, clock, now, release = std::move(release)] {
+            autoSizeColumnsInTurns(target_.view, [this, clock, now, release = std::move(release)] {
                 target_.view->show();
                 const double seconds = static_cast<double>(clock->elapsed()) / 1000.0;
                 target_.strip->setTexts(
@@ -55,19 +54,6 @@ bool ScanRunner::run(std::vector<std::string> folders) {
                 release();
             });
         });
-}
-
-void ScanRunner::sizeColumnsFrom(int column, std::function<void()> then) {
-    // One column per turn of the event loop: each measures its widest cells, so the interface
-    // answers between them.
-    if (column >= target_.view->model()->columnCount()) {
-        then();
-        return;
-    }
-    SetColumnWidth(target_.view, column + 1, LVSCW_AUTOSIZE_USEHEADER);
-    QTimer::singleShot(0, this, [this, column, then = std::move(then)]() mutable {
-        sizeColumnsFrom(column + 1, std::move(then));
-    });
 }
 
 }  // namespace foldrune

@@ -42,9 +42,6 @@ class ScanRunner : public QObject {
     ScanTotals& totals() { return totals_; }
 
   private:
-    // Sizes the columns from this one (from 0) on, one per turn of the event loop, then calls then.
-    void sizeColumnsFrom(int column, std::function<void()> then);
-
     AppContext& context_;
     ScanTarget target_;
     ScanTotals totals_;

@@ -1,13 +1,21 @@
 #include "shell/qt/MessageBoxPrompter.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <algorithm>
 
 #include "shell/AppInfo.h"
+#include "util/ui/Twips.h"
 
 namespace foldrune {
 
 namespace {
+
+// The least width of a box, in twips: a box of a short text ("OK") is wide enough for its caption
+// to show whole beside the title bar's buttons.
+constexpr int kLeastWidth = 3600;
 
 QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
                                 QMessageBox::StandardButtons buttons) {
@@ -15,6 +23,13 @@ QMessageBox::StandardButton ask(QWidget* owner, QMessageBox::Icon icon, const st
     QMessageBox box(icon, QString::fromUtf8(kAppTitle), QString::fromStdString(text), buttons,
                     owner ? owner : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // A message box sizes itself to its text; a row spanning its layout keeps it wider.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int least = std::max(twipsToPixels(&box, kLeastWidth),
+                                   box.fontMetrics().horizontalAdvance(box.windowTitle()) * 2);
+        grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -7,20 +7,20 @@
 
 namespace foldrune {
 
-HelpCommands::HelpCommands(AppContext& context, QWidget* dialogParent, std::string guidePath,
+HelpCommands::HelpCommands(AppContext& context, QWidget* dialogParent, UserGuide guide,
                            frmAbout::StartSystemInfo startSystemInfo, QObject* parent)
     : QObject(parent),
       context_(context),
       dialogParent_(dialogParent),
-      guidePath_(std::move(guidePath)),
+      guide_(std::move(guide)),
       startSystemInfo_(std::move(startSystemInfo)) {
     CommandTable& table = context_.commands();
     table.add(
         "menu关于", [this] { about(); }, /*whileBusy=*/true);
     table.add(
-        "menu最新版本", [this] { openGuide(); }, true);
+        "menu最新版本", [this] { openPage(kVersionPage); }, true);
     table.add(
-        "menu使用方法", [this] { openGuide(); }, true);
+        "menu使用方法", [this] { openPage(kUsagePage); }, true);
     table.add(
         "menuQuindlo软件", [this] { openSetting(kMakerLinkKey); }, true);
     table.add(
@@ -28,19 +28,19 @@ HelpCommands::HelpCommands(AppContext& context, QWidget* dialogParent, std::stri
 }
 
 void HelpCommands::about() {
-    const std::vector<std::string> maker = linkAddresses(context_.settings(), kMakerLinkKey, guidePath_);
-    frmAbout box(aboutTexts(gOSName, maker.empty() ? std::string() : maker.front()), context_.prompter(),
+    frmAbout box(aboutTexts(gOSName, aboutAddress(context_.settings(), guide_)), context_.prompter(),
                  startSystemInfo_, dialogParent_);
     box.exec();
 }
 
-void HelpCommands::openGuide() {
-    if (!guidePath_.empty())
-        context_.desktop().open(guidePath_);
+void HelpCommands::openPage(const char* page) {
+    const std::string path = guidePagePath(guide_.path, page);
+    if (!path.empty())
+        context_.desktop().open(path);
 }
 
 void HelpCommands::openSetting(const char* key) {
-    for (const std::string& address : linkAddresses(context_.settings(), key, guidePath_)) {
+    for (const std::string& address : linkAddresses(context_.settings(), key, guide_.path)) {
         if (isWebOrFileAddress(address))
             context_.desktop().openUrl(address);
     }

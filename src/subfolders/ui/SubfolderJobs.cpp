@@ -5,8 +5,10 @@ namespace foldrune {
 SubfolderJobs::SubfolderJobs(AppContext& context, QObject* window) : QObject(window), context_(context) {
     retry_.setSingleShot(false);
     connect(&retry_, &QTimer::timeout, this, [this] {
-        if (pending_ && pending_()) {
-            pending_ = {};
+        // A copy: a start that succeeds drops the pending one while it runs.
+        const std::function<bool()> start = pending_;
+        if (start && start()) {
+            setPending({});
             retry_.stop();
         }
     });
@@ -20,11 +22,17 @@ bool SubfolderJobs::start(std::function<void()> work, std::function<void()> done
     if (!*open_ || context_.busy())
         return false;
     context_.beginCommand();
+    // An operation started by hand takes the place of one still waiting.
+    retry_.stop();
+    setPending({});
     running_ = true;
     Q_EMIT runningChanged(true);
-    return context_.jobs().start(std::move(work), [this, open = open_, done = std::move(done)] {
-        if (!*open)
+    StatusText* status = &context_.status();
+    return context_.jobs().start(std::move(work), [this, open = open_, status, done = std::move(done)] {
+        if (!*open) {
+            status->setNow(QString());
             return;
+        }
         running_ = false;
         Q_EMIT runningChanged(false);
         if (done)
@@ -32,23 +40,20 @@ bool SubfolderJobs::start(std::function<void()> work, std::function<void()> done
     });
 }
 
-std::function<void(std::function<void()>)> SubfolderJobs::poster() const {
-    JobRunner* jobs = &context_.jobs();
-    return [jobs, open = open_](std::function<void()> f) {
-        jobs->post([open, f = std::move(f)] {
-            if (*open)
-                f();
-        });
-    };
-}
-
 void SubfolderJobs::startWhenIdle(std::function<bool()> start, int intervalMs) {
     retry_.stop();
-    pending_ = {};
+    setPending({});
     if (start())
         return;
-    pending_ = std::move(start);
+    setPending(std::move(start));
     retry_.start(intervalMs);
+}
+
+void SubfolderJobs::setPending(std::function<bool()> start) {
+    const bool was = static_cast<bool>(pending_);
+    pending_ = std::move(start);
+    if (was != static_cast<bool>(pending_))
+        Q_EMIT waitingChanged(!was);
 }
 
 void SubfolderJobs::close() {
@@ -58,7 +63,7 @@ void SubfolderJobs::close() {
         context_.stopFlag() = true;
     *open_ = false;
     retry_.stop();
-    pending_ = {};
+    setPending({});
 }
 
 }  // namespace foldrune

@@ -12,8 +12,9 @@ namespace foldrune {
 // The long operations of one subfolder window on the program's one worker. running() holds from a
 // start until its completion has run, so the window knows when its own operation runs (its header
 // clicks wait for that) without reading the shared stop flag, and ending an operation never raises
-// that flag. Completions and posts reach the window only until it is closed: a window closed
-// meanwhile is left alone.
+// that flag. A completion reaches the window only until it is closed: a window closed
+// meanwhile is left alone, and the status panel, which showed the walk's folders, is emptied when
+// the walk has ended.
 class SubfolderJobs : public QObject {
     Q_OBJECT
   public:
@@ -21,26 +22,28 @@ class SubfolderJobs : public QObject {
     ~SubfolderJobs() override;
 
     bool running() const { return running_; }
+    // A start waits for the worker (startWhenIdle).
+    bool waiting() const { return static_cast<bool>(pending_); }
 
     // Lowers the stop flag (a new command takes over) and starts work on the worker; then done on
     // the interface thread unless the window was closed. Refused (false) while any job runs.
     bool start(std::function<void()> work, std::function<void()> done);
-
-    // From the worker: f on the interface thread, dropped once the window is closed.
-    std::function<void(std::function<void()>)> poster() const;
 
     // Tries start now and, while the worker is busy with something else, again every interval until
     // it answers true. A newer call replaces a waiting one.
     void startWhenIdle(std::function<bool()> start, int intervalMs = 100);
 
     // The window closes: raises the stop flag when its operation runs, so the walk ends at its next
-    // test, and drops every completion and post still to come. Nothing waits any more.
+    // test, and drops the completion still to come. Nothing waits any more.
     void close();
 
   Q_SIGNALS:
     void runningChanged(bool running);
+    void waitingChanged(bool waiting);
 
   private:
+    void setPending(std::function<bool()> start);
+
     AppContext& context_;
     std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     QTimer retry_;

@@ -77,12 +77,11 @@ std::string SubfolderWindow<Rows>::selectedKey() const {
 }
 
 template <class Rows>
-void SubfolderWindow<Rows>::showScan(const std::vector<std::string>& found,
-                                     const std::atomic<bool>* stopListing) {
-    listFolders(rows_, found, folder_, stopListing);
-    AutoSizeColumns(lv1_);
+void SubfolderWindow<Rows>::showScan(Rows& staged) {
+    rows_.replaceRows(staged);
     context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
     label3_->setText(QString::number(rows_.count()));
+    autoSizeColumnsInTurns(lv1_);
 }
 
 template <class Rows>

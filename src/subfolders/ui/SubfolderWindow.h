@@ -53,9 +53,9 @@ class SubfolderWindow : public QWidget {
     void bindPopup();
     // The selected row's key; empty when no row is selected.
     std::string selectedKey() const;
-    // Lists a scan's folders (the listing ends when stopListing is given and raised), then sizes
-    // the columns, tells the scan's end in the status text and shows the count in Label3.
-    void showScan(const std::vector<std::string>& found, const std::atomic<bool>* stopListing);
+    // Takes the rows a scan listed on the worker, in one piece, then tells the scan's end in the
+    // status text, shows the count in Label3 and sizes the columns, one a turn of the event loop.
+    void showScan(Rows& staged);
 
     // A walk or loop still running ends at its next test and never touches this window.
     void closeEvent(QCloseEvent* event) override;

@@ -7,12 +7,18 @@
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
+#include "util/Trash.h"
 
 namespace foldrune {
 
 SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan,
                                    QObject* parent)
-    : QObject(parent), context_(context), catalogue_(catalogue), scan_(scan) {
+    : QObject(parent),
+      context_(context),
+      catalogue_(catalogue),
+      scan_(scan),
+      trash_(DeleteToRecycleBin),
+      trashEmpty_([](const std::string& folder) { return trashEmptyFolder(folder) == 0; }) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
         const std::size_t pos = catalogue_.selectedPosition();
@@ -65,6 +71,9 @@ void SubfolderWindows::activateOwner() const {
 }
 
 void SubfolderWindows::track(QWidget* window) {
+    // The windows carry the program's icon, the one their owner shows.
+    if (auto* owner = qobject_cast<QWidget*>(parent()))
+        window->setWindowIcon(owner->windowIcon());
     windows_.removeAll(nullptr);
     windows_.push_back(window);
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <string>
 
+#include "subfolders/SubfolderList.h"
+
 class QWidget;
 
 namespace foldrune {
@@ -37,6 +39,16 @@ class SubfolderWindows : public QObject {
     // Brings the window that owns this group (the main window) to the front with the focus.
     void activateOwner() const;
 
+    // How the windows move a folder to the trash: the all-subfolders window's folders with
+    // DeleteToRecycleBin, the empty-subfolders window's with trashEmptyFolder (only while still
+    // empty), unless told otherwise.
+    const TrashFolder& trash() const { return trash_; }
+    const TrashFolder& trashEmpty() const { return trashEmpty_; }
+    void setTrash(TrashFolder trash, TrashFolder trashEmpty) {
+        trash_ = std::move(trash);
+        trashEmpty_ = std::move(trashEmpty);
+    }
+
   private:
     void track(QWidget* window);
 
@@ -44,6 +56,8 @@ class SubfolderWindows : public QObject {
     Catalogue& catalogue_;
     ScanRunner& scan_;
     QList<QPointer<QWidget>> windows_;
+    TrashFolder trash_;
+    TrashFolder trashEmpty_;
 };
 
 }  // namespace foldrune

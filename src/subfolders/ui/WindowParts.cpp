@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "subfolders/ui/SubfolderJobs.h"
 #include "util/ReportListModel.h"
 #include "util/ui/ReportView.h"
 
@@ -30,6 +31,14 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent) {
     box->setReadOnly(true);
     box->setAccessibleName(QStringLiteral("父文件夹"));
     return box;
+}
+
+QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent) {
+    auto* note = new QLabel(QStringLiteral("正在等待其他操作结束……"), parent);
+    note->setObjectName(QStringLiteral("waitNote"));
+    note->setVisible(jobs.waiting());
+    QObject::connect(&jobs, &SubfolderJobs::waitingChanged, note, &QWidget::setVisible);
+    return note;
 }
 
 std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkable, QWidget* parent) {

@@ -1,12 +1,15 @@
 #include "subfolders/ui/fDirList.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "context/AppContext.h"
 #include "filelist/ApplyScan.h"
@@ -16,12 +19,12 @@
 #include "stats/StatsCommands.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/SubfolderStats.h"
+#include "subfolders/ui/RowFeed.h"
 #include "subfolders/ui/SubfolderJobs.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
-#include "util/Trash.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 #include "util/ui/ColumnSizing.h"
@@ -34,17 +37,33 @@ namespace foldrune {
 
 namespace {
 
-// Where the controls above the list stand, in twips: x, y, width.
-struct Spot {
-    const char* name;
-    int x, y, width;
+// The folders of a statistics command: the keys of the last scan, made on the worker and shared,
+// by row id (ids stay while rows are removed), and per position the row's id and check mark, taken
+// on the interface thread without touching a key. The worker unpacks them into the rows the command
+// loop reads.
+struct CommandRows {
+    std::shared_ptr<const std::vector<std::string>> keys;
+    std::vector<ReportList::RowId> ids;
+    std::vector<bool> checked;
+
+    CommandRows(const SubfolderList& rows, std::shared_ptr<const std::vector<std::string>> scanned)
+        : keys(std::move(scanned)) {
+        ids.reserve(rows.count());
+        checked.reserve(rows.count());
+        for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
+            ids.push_back(rows.rowId(pos));
+            checked.push_back(rows.checked(pos));
+        }
+    }
+
+    std::vector<StatsRow> unpack() const {
+        std::vector<StatsRow> rows;
+        rows.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            rows.push_back({(*keys)[ids[i]], checked[i]});
+        return rows;
+    }
 };
-constexpr Spot kSpots[] = {
-    {"Label1", 120, 150, 1000},    {"Text1", 1150, 120, 6000}, {"Command5", 7250, 105, 900},
-    {"Label5", 8350, 150, 1300},   {"Combo1", 9650, 120, 900}, {"Command3", 10700, 105, 1300},
-    {"Command2", 12100, 105, 900}, {"Label2", 120, 600, 1700}, {"Label3", 1850, 600, 1500},
-};
-constexpr int kListTop = 960;
 
 }  // namespace
 
@@ -60,15 +79,29 @@ fDirList::fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& s
 }
 
 void fDirList::buildControls() {
-    topRow_ = {makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this),
-               text1_ = makeFolderBox(QString(), this),
-               makeButton(QStringLiteral("Command5"), QStringLiteral("打开"), this),
-               makeLabel(QStringLiteral("Label5"), QStringLiteral("子目录层数："), this),
-               combo1_ = new QComboBox(this),
-               command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("重新扫描"), this),
-               makeButton(QStringLiteral("Command2"), QStringLiteral("停止"), this),
-               makeLabel(QStringLiteral("Label2"), QStringLiteral("子文件夹列表："), this),
-               label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this)};
+    // One row of controls above the list; on a narrow screen the parent-folder box gives way
+    // first, so every button stays in the window.
+    auto* label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this);
+    text1_ = makeFolderBox(QString(), this);
+    auto* command5 = makeButton(QStringLiteral("Command5"), QStringLiteral("打开"), this);
+    auto* label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("子目录层数："), this);
+    combo1_ = new QComboBox(this);
+    command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("重新扫描"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("停止"), this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label1);
+    top->addWidget(text1_, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{command5, label5, combo1_, command3_, command2})
+        top->addWidget(w);
+
+    auto* second = new QHBoxLayout;
+    second->addWidget(makeLabel(QStringLiteral("Label2"), QStringLiteral("子文件夹列表："), this));
+    label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this);
+    second->addWidget(label3_);
+    second->addSpacing(twipsToPixels(this, 300));
+    second->addWidget(makeWaitNote(*jobs_, this));
+    second->addStretch(1);
+
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setAccessibleName(QStringLiteral("子目录层数"));
     for (int depth = 1; depth <= 100; ++depth)
@@ -79,11 +112,14 @@ void fDirList::buildControls() {
     lv1_->setToolTip(QStringLiteral("双击打开所在目录"));
     sortOnHeaderClicks(lv1_, rows_, [this] { return !running(); });
 
-    connect(findChild<QPushButton*>(QStringLiteral("Command5")), &QPushButton::clicked, this,
-            &fDirList::打开);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(second);
+    all->addWidget(lv1_, 1);
+
+    connect(command5, &QPushButton::clicked, this, &fDirList::打开);
     connect(command3_, &QPushButton::clicked, this, [this] { 扫描(); });
-    connect(findChild<QPushButton*>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &fDirList::停止);
+    connect(command2, &QPushButton::clicked, this, &fDirList::停止);
     connect(lv1_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             打开目录();
@@ -147,16 +183,28 @@ void fDirList::load() {
 bool fDirList::扫描(std::function<void()> then) {
     if (context_.busy())
         return false;
-    auto found = std::make_shared<std::vector<std::string>>();
+    // The rows are made on the worker and handed over in one piece.
+    auto staged = std::make_shared<SubfolderList>();
+    auto keys = std::make_shared<std::vector<std::string>>();
     const std::string folder = folder_;
     const int depth = depthOfChoice(combo1_->currentText().toStdString());
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started = jobs_->start(
-        [folder, depth, found, &status, &stop] { *found = findAllSubfolders(folder, depth, stop, status); },
-        [this, found, then = std::move(then)] {
+        [folder, depth, staged, keys, &status, &stop] {
             // Every folder the walk found is listed, also after a stop.
-            showScan(*found, nullptr);
+            listFolders(*staged, findAllSubfolders(folder, depth, stop, status), folder);
+            keys->resize(staged->count());
+            for (std::size_t pos = 1; pos <= staged->count(); ++pos) {
+                const ReportList::RowId id = staged->rowId(pos);
+                if (id >= keys->size())
+                    keys->resize(id + 1);
+                (*keys)[id] = staged->key(pos);
+            }
+        },
+        [this, staged, keys, then = std::move(then)] {
+            scanKeys_ = keys;
+            showScan(*staged);
             if (then)
                 then();
         });
@@ -169,41 +217,44 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
     if (context_.busy())
         return false;
     // The rows are taken once; this window's list is not reordered or changed while the loop runs.
-    auto rows = std::make_shared<std::vector<StatsRow>>();
-    rows->reserve(rows_.count());
-    for (std::size_t pos = 1; pos <= rows_.count(); ++pos)
-        rows->push_back({rows_.key(pos), rows_.checked(pos)});
-    const auto post = jobs_->poster();
+    auto rows = std::make_shared<const CommandRows>(rows_, scanKeys_);
+    // Placeholders and values reach the list in batches; the row being counted is followed.
     const int column = command.column;
+    auto* feed = new RowFeed(
+        kRowFeedIntervalMs,
+        [this, column](RowFeed::Cells& cells, std::size_t follow) {
+            rows_.setTexts(column, cells);
+            if (rows_.validPosition(follow))
+                lv1_->scrollTo(model_->index(static_cast<int>(follow) - 1, 0));
+        },
+        this);
+    const RowFeed::Sink sink = feed->sink();
     StatsHooks hooks;
-    hooks.placeholder = [this, post, column](std::size_t pos, const std::string& text, bool followRow) {
-        post([this, pos, column, text, followRow] {
-            if (!rows_.validPosition(pos))
-                return;
-            rows_.setText(pos, column, text);
-            if (followRow) {
-                AutoSizeColumns(lv1_);
-                lv1_->scrollTo(model_->index(static_cast<int>(pos) - 1, 0));
-            }
-        });
+    hooks.placeholder = [sink](std::size_t pos, const std::string& text, bool followRow) {
+        sink(pos, text, followRow);
     };
-    hooks.value = [this, post, column](std::size_t pos, const std::string& text) {
-        post([this, pos, column, text] {
-            if (rows_.validPosition(pos))
-                rows_.setText(pos, column, text);
-        });
-    };
+    hooks.value = [sink](std::size_t pos, const std::string& text) { sink(pos, text, false); };
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    return jobs_->start(
-        [&command, rows, hooks, &status, &stop] { runStatsCommand(command, *rows, stop, status, hooks); },
-        [this, &command, then = std::move(then)] {
-            AutoSizeColumns(lv1_);
-            if (*command.completionText)
-                context_.status().setNow(QString::fromUtf8(command.completionText));
-            if (then)
-                then();
-        });
+    const bool started =
+        jobs_->start([&command, rows, hooks, &status,
+                      &stop] { runStatsCommand(command, rows->unpack(), stop, status, hooks); },
+                     [this, feed, &command, then = std::move(then)] {
+                         feed->finish();
+                         feed->deleteLater();
+                         // The columns are sized once, from the widest texts, when every value is written.
+                         autoSizeColumnsInTurns(lv1_);
+                         if (*command.completionText)
+                             context_.status().setNow(QString::fromUtf8(command.completionText));
+                         if (then)
+                             then();
+                     });
+    if (!started) {
+        delete feed;
+        return false;
+    }
+    widenColumnFor(lv1_, column + 1, QString::fromUtf8(placeholderText(command.kind)));
+    return true;
 }
 
 void fDirList::主界面显示所有文件() {
@@ -246,37 +297,19 @@ void fDirList::删除选中项() {
     if (context_.busy())
         return;
     context_.beginCommand();
-    deleteSelectedFolders(rows_, DeleteToRecycleBin, &context_.stopFlag());
+    const std::size_t selected = rows_.selectedCount();
+    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trash(), &context_.stopFlag());
     label3_->setText(QString::number(rows_.count()));
-    context_.prompter().information(kDeleteDone);
+    if (removed < selected)
+        context_.prompter().error(notDeletedText(selected - removed));
+    else
+        context_.prompter().information(kDeleteDone);
 }
 
 void fDirList::打开() {
     const std::string text = text1_->text().toStdString();
     if (!trimSpaces(text).empty())
         context_.desktop().open(text);
-}
-
-void fDirList::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    place();
-}
-
-void fDirList::place() {
-    if (isMinimized())
-        return;
-    for (const Spot& spot : kSpots) {
-        if (auto* w = findChild<QWidget*>(QString::fromUtf8(spot.name), Qt::FindDirectChildrenOnly)) {
-            w->setGeometry(twipsToPixels(this, spot.x), twipsToPixels(this, spot.y),
-                           twipsToPixels(this, spot.width), w->sizeHint().height());
-        }
-    }
-    // The list keeps its top; it fills the window less a margin on the right and at the bottom.
-    const int top = twipsToPixels(this, kListTop);
-    const int width = this->width() - twipsToPixels(this, 300);
-    const int height = this->height() - top - twipsToPixels(this, 600);
-    if (width > 0 && height > 0)
-        lv1_->setGeometry(twipsToPixels(this, 20), top, width, height);
 }
 
 }  // namespace foldrune

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/SubfolderWindow.h"
@@ -45,22 +47,19 @@ class fDirList : public SubfolderWindow<SubfolderList> {
     void 删除选中项();          // menu删除选中项
     void 打开();                // Command5
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
     void buildControls();
     void buildMenu();
-    void place();
     // The selected row's folder when it exists; empty (after the error box) when it is gone, or
     // when no row is selected.
     std::string selectedFolder();
 
     ScanRunner& scan_;
+    // The keys of the rows of the last scan, by row id, for the statistics commands' worker.
+    std::shared_ptr<const std::vector<std::string>> scanKeys_ = std::make_shared<std::vector<std::string>>();
     QLineEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QPushButton* command3_ = nullptr;
-    QList<QWidget*> topRow_;
 };
 
 }  // namespace foldrune

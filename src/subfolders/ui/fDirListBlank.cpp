@@ -1,5 +1,6 @@
 #include "subfolders/ui/fDirListBlank.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,8 +16,9 @@
 #include "filelist/ApplyScan.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/ui/SubfolderJobs.h"
+#include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
-#include "util/Trash.h"
+#include "util/Prompter.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -25,8 +27,7 @@ namespace foldrune {
 fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std::string folder,
                              QWidget* parent)
     : SubfolderWindow(context, windows, std::move(folder), QStringLiteral("fDirListBlank"), parent,
-                      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                      Qt::Window) {
     buildControls();
     buildPopup();
     bindPopup();
@@ -35,12 +36,13 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // The window is on the screen before the walk starts; while another operation runs, the timer
-    // keeps ticking until the worker is free.
+    // The window is on the screen before the walk starts; while another operation runs, the scan
+    // waits until the worker is free.
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(200);
-    connect(timer1_, &QTimer::timeout, this, [this] { 扫描(); });
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, [this] { jobs_->startWhenIdle([this] { return 扫描(); }); });
     timer1_->start();
 }
 
@@ -50,7 +52,12 @@ void fDirListBlank::buildControls() {
     grid->addWidget(makeFolderBox(QString::fromStdString(folder_), this), 0, 1, 1, 3);
     grid->addWidget(makeLabel(QStringLiteral("Label2"), QStringLiteral("空的子文件夹列表："), this), 1, 0);
     label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this);
-    grid->addWidget(label3_, 1, 1);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(label3_);
+    counts->addSpacing(twipsToPixels(this, 300));
+    counts->addWidget(makeWaitNote(*jobs_, this));
+    counts->addStretch(1);
+    grid->addLayout(counts, 1, 1);
     auto* command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("停止"), this);
     command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("扫描空子文件夹"), this);
     grid->addWidget(command4, 1, 2);
@@ -67,6 +74,10 @@ void fDirListBlank::buildControls() {
     grid->addWidget(check1_, 3, 0);
     grid->addWidget(command1_, 3, 2);
     grid->addWidget(command2, 3, 3);
+    // A wider window widens the folder box and the buttons alike.
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
 
     connect(command4, &QPushButton::clicked, this, &fDirListBlank::停止);
     connect(command3_, &QPushButton::clicked, this, &fDirListBlank::扫描空子文件夹);
@@ -87,16 +98,17 @@ void fDirListBlank::buildControls() {
 bool fDirListBlank::扫描() {
     if (context_.busy())
         return false;
-    auto found = std::make_shared<std::vector<std::string>>();
+    // The rows are made on the worker and handed over in one piece; a stop pressed during the
+    // walk ends the listing after its first row.
+    auto staged = std::make_shared<EmptyFolderList>();
     const std::string folder = folder_;
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    const bool started =
-        jobs_->start([folder, found, &status, &stop] { *found = findEmptySubfolders(folder, stop, status); },
-                     [this, found] {
-                         // A stop pressed during the walk ends the listing after its first row.
-                         showScan(*found, &context_.stopFlag());
-                     });
+    const bool started = jobs_->start(
+        [folder, staged, &status, &stop] {
+            listFolders(*staged, findEmptySubfolders(folder, stop, status), folder, &stop);
+        },
+        [this, staged] { showScan(*staged); });
     if (started) {
         timer1_->stop();  // a scan started by hand serves as the first one
         context_.status().setNow(QString::fromUtf8(kScanStartStatus));
@@ -113,8 +125,11 @@ void fDirListBlank::删除选中项() {
     if (context_.busy())
         return;
     // A folder that received an entry since the scan stays, and keeps its row.
-    deleteSelectedFolders(rows_, [](const std::string& folder) { return trashEmptyFolder(folder) == 0; });
+    const std::size_t selected = rows_.selectedCount();
+    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trashEmpty());
     label3_->setText(QString::number(rows_.count()));
+    if (removed < selected)
+        context_.prompter().error(notDeletedText(selected - removed));
     check1_->setChecked(false);
     扫描空子文件夹();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "FakeUserAccounts.h"
 #include "TestDir.h"
 #include "catalogue/ListFileFormat.h"
 #include "util/fs/FileSystem.h"
@@ -24,9 +25,10 @@ bool existsOnDisk(const std::string& path) {
     return fs::FolderExists(path);
 }
 
-// Two users beside a file: alice with Chinese folder names in her user-dirs file and a Firefox
-// cache, bob without a user-dirs file, with both a Chrome and a Chromium cache; carol's user-dirs
-// file points out of her profile.
+// Three users with homes in one folder: alice with Chinese folder names in her user-dirs file and
+// a Firefox cache, bob without a user-dirs file, with both a Chrome and a Chromium cache; carol's
+// user-dirs file points out of her profile. The user database names them among accounts that are
+// no person's.
 class SpecialFoldersTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -35,20 +37,23 @@ class SpecialFoldersTest : public ::testing::Test {
                    "XDG_DESKTOP_DIR=\"$HOME/桌面\"\n"
                    "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n"
                    "XDG_PICTURES_DIR=\"$HOME/图片\"\n");
-        for (const char* f : {"users/alice/桌面", "users/alice/文档", "users/alice/图片",
-                              "users/alice/Documents", "users/alice/.cache/mozilla/firefox",
-                              "users/bob/Documents", "users/bob/Desktop", "users/bob/.cache/google-chrome",
-                              "users/bob/.cache/chromium", "users/carol/Pictures", "elsewhere/pics"}) {
+        for (const char* f :
+             {"users/alice/桌面", "users/alice/文档", "users/alice/图片", "users/alice/Documents",
+              "users/alice/.cache/mozilla/firefox", "users/bob/Documents", "users/bob/Desktop",
+              "users/bob/.cache/google-chrome", "users/bob/.cache/chromium", "users/carol/Pictures",
+              "elsewhere/pics", "users/service"}) {
             dir_.mkdir(f);
         }
         dir_.write("users/carol/.config/user-dirs.dirs",
                    "XDG_PICTURES_DIR=\"" + dir_ / "elsewhere/pics" +
                        "\"\nXDG_DOCUMENTS_DIR=\"$HOME/../alice/文档\"\n");
-        dir_.write("users/readme.txt", "not a profile");
-        profiles_ = EnumUserProfiles(dir_ / "users/alice/", stop_);
-        // The file system's order is not fixed; the tests read the rows in name order.
-        std::sort(profiles_.begin() + 1, profiles_.end(),
-                  [](const UserProfile& a, const UserProfile& b) { return a.name < b.name; });
+        users_.list = {{"root", 0, "/root", "/bin/bash"},
+                       {"alice", 1000, dir_ / "users/alice", "/bin/bash"},
+                       {"service", 1500, dir_ / "users/service", "/usr/sbin/nologin"},
+                       {"bob", 1001, dir_ / "users/bob/", "/usr/bin/zsh"},
+                       {"carol", 1002, dir_ / "users/carol", ""}};
+        users_.uid = 1000;
+        profiles_ = EnumUserProfiles(users_, dir_ / "users/alice", existsOnDisk, stop_);
     }
 
     std::vector<SpecialFolderRow> rows(const char* menu, const std::string& ownHome = {}) {
@@ -56,22 +61,78 @@ class SpecialFoldersTest : public ::testing::Test {
     }
 
     test::TestDir dir_;
+    test::FakeUserAccounts users_;
     std::atomic<bool> stop_{false};
     std::vector<UserProfile> profiles_;
 };
 
-TEST_F(SpecialFoldersTest, ProfilesAreTheFoldersBesideHomeAfterAnEmptyEntry) {
+TEST_F(SpecialFoldersTest, ProfilesAreThePeoplesHomesAfterAnEmptyEntry) {
     ASSERT_EQ(profiles_.size(), 4u);
     EXPECT_EQ(profiles_[0].path, "");
     EXPECT_EQ(profiles_[0].name, "");
     EXPECT_EQ(profiles_[1].path, dir_ / "users/alice");
     EXPECT_EQ(profiles_[1].name, "alice");
+    EXPECT_EQ(profiles_[2].path, dir_ / "users/bob");  // without the final "/"
     EXPECT_EQ(profiles_[3].name, "carol");
 
     std::atomic<bool> raised{true};
-    EXPECT_EQ(EnumUserProfiles(dir_ / "users/alice", raised).size(), 2u);  // stops after the first
-    for (const char* home : {"", "/", "alice"})
-        EXPECT_EQ(EnumUserProfiles(home, stop_).size(), 1u) << home;
+    EXPECT_EQ(EnumUserProfiles(users_, dir_ / "users/alice", existsOnDisk, raised).size(), 1u);
+}
+
+// Which accounts are a person's, and where the running user's profile comes from.
+TEST_F(SpecialFoldersTest, AccountsOfPeopleAndTheRunningUser) {
+    const std::string home = dir_.mkdir("home/dora");
+    const std::string elsewhere = dir_.mkdir("srv/erin");
+    const struct {
+        const char* what;
+        std::vector<UserAccount> accounts;
+        unsigned me;
+        std::string ownHome;
+        std::vector<std::string> expected;  // the profiles' paths after entry 0
+    } cases[] = {
+        {"a home outside /home counts", {{"erin", 1003, elsewhere, "/bin/sh"}}, 0, "", {elsewhere}},
+        {"system accounts, no login and missing homes do not",
+         {{"daemon", 1, "/usr/sbin", "/usr/sbin/nologin"},
+          {"sync", 4, "/bin", "/bin/sync"},
+          {"nobody", 65534, "/nonexistent", "/usr/sbin/nologin"},
+          {"locked", 1004, home, "/bin/false"},
+          {"gone", 1005, dir_ / "home/gone", "/bin/bash"},
+          {"rootless", 1006, "/", "/bin/bash"},
+          {"blank", 1007, "", "/bin/bash"}},
+         0,
+         "",
+         {}},
+        {"root is listed at its place with its $HOME",
+         {{"root", 0, "/root", "/bin/bash"}, {"dora", 1000, home, "/bin/bash"}},
+         0,
+         elsewhere,
+         {elsewhere, home}},
+        {"the running user's account without $HOME gives its home",
+         {{"dora", 999, home, "/usr/sbin/nologin"}},
+         999,
+         "",
+         {home}},
+        {"the running user missing from the database comes last",
+         {{"dora", 1000, home, "/bin/bash"}},
+         4242,
+         elsewhere,
+         {home, elsewhere}},
+        {"a home named twice is listed once",
+         {{"dora", 1000, home, "/bin/bash"}, {"dora2", 1001, home + "/", "/bin/bash"}},
+         1000,
+         home,
+         {home}},
+    };
+    for (const auto& c : cases) {
+        test::FakeUserAccounts users;
+        users.list = c.accounts;
+        users.uid = c.me;
+        std::vector<std::string> got;
+        const std::vector<UserProfile> profiles = EnumUserProfiles(users, c.ownHome, existsOnDisk, stop_);
+        for (std::size_t i = 1; i < profiles.size(); ++i)
+            got.push_back(profiles[i].path);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }
 
 TEST_F(SpecialFoldersTest, LinuxFoldersOfEveryKind) {

@@ -8,6 +8,7 @@
 
 #include "filelist/FileList.h"
 #include "filelist/FileTimes.h"
+#include "util/Collation.h"
 
 namespace foldrune {
 namespace {
@@ -227,8 +228,9 @@ std::vector<RowData> manyRows() {
     return rowData;
 }
 
-// Sorting without texts gives the order the texts give: a stable sort of the column's texts.
-TEST(FileList, SortsTextColumnsInTextOrder) {
+// Sorting without texts gives the order the texts give: a stable sort of the column's texts in
+// collated order (Chinese by pinyin, letter case ignored, digits by value).
+TEST(FileList, SortsTextColumnsInCollatedOrder) {
     const std::vector<RowData> rowData = manyRows();
     for (int col : {0, 2, 4, 5, 6}) {
         for (SortOrder order : {SortOrder::Ascending, SortOrder::Descending}) {
@@ -240,9 +242,10 @@ TEST(FileList, SortsTextColumnsInTextOrder) {
             std::vector<std::string> texts;
             for (std::size_t pos = 1; pos <= m.count(); ++pos)
                 texts.push_back(m.text(pos, col));
+            const Collation& collation = threadCollation();
             std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
-                return order == SortOrder::Ascending ? texts[a - 1] < texts[b - 1]
-                                                     : texts[b - 1] < texts[a - 1];
+                return order == SortOrder::Ascending ? collation.compare(texts[a - 1], texts[b - 1]) < 0
+                                                     : collation.compare(texts[b - 1], texts[a - 1]) < 0;
             });
             std::vector<std::string> keys;
             for (std::size_t pos : expected)

@@ -62,9 +62,10 @@ TEST(UserGuide, FoundAtItsRealPath) {
     test::TestDir dir;
     dir.write("prefix/share/doc/foldrune/guide/index.html", "<html></html>");
     dir.mkdir("prefix/bin");
-    const std::vector<std::string> candidates = userGuideCandidates(dir / "prefix/bin");
-    EXPECT_EQ(findUserGuide(candidates), dir / "prefix/share/doc/foldrune/guide/index.html");
-    EXPECT_EQ(findUserGuide({dir / "missing/index.html"}), "");
+    const UserGuide found = findUserGuide(userGuideCandidates(dir / "prefix/bin"));
+    EXPECT_EQ(found.path, dir / "prefix/share/doc/foldrune/guide/index.html");
+    EXPECT_TRUE(found.installed);
+    EXPECT_EQ(findUserGuide({{dir / "missing/index.html", true}}).path, "");
 }
 
 }  // namespace

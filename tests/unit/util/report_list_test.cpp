@@ -88,10 +88,10 @@ TEST(ReportList, SortIsOneShotByTextAndStable) {
     for (const auto& [name, size] : rows)
         list.setText(list.append(name), 1, size);
     list.sortByColumn(1, SortOrder::Ascending);
-    // Texts compare character by character: "10" before "9", empty first; equal texts keep their order.
-    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"w", "y", "x", "z"}));
+    // Texts in collated order: digits by value, empty first; equal texts keep their order.
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"w", "x", "z", "y"}));
     list.sortByColumn(1, SortOrder::Descending);
-    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"x", "z", "y", "w"}));
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"y", "x", "z", "w"}));
     // Rows added later are not placed in order.
     list.append("a");
     EXPECT_EQ(list.text(5, 0), "a");
@@ -160,6 +160,55 @@ TEST(ReportList, ObserverHearsEachChangeAndBatchesAsOneReset) {
     EXPECT_EQ(seen.events, (std::vector<std::string>{"insert 1-1", "changed 1", "insert 2-2", "remove 1-1",
                                                      "reset", "reset"}));
     EXPECT_EQ(list.count(), 51u);
+}
+
+// Many cells of a column written at once tell the observer once; a staged list's rows replace the
+// rows in one reset.
+TEST(ReportList, BatchedTextsAndStagedRowsTellTheObserverOnce) {
+    TextReportList list = makeList();
+    for (int i = 0; i < 5; ++i)
+        list.append("r" + std::to_string(i), "/r" + std::to_string(i));
+    Recorder seen;
+    list.setObserver(&seen);
+    std::vector<std::pair<std::size_t, std::string>> cells{{4, "40"}, {2, "20"}, {9, "lost"}, {3, "30"}};
+    list.setTexts(1, cells);
+    EXPECT_EQ(seen.events, std::vector<std::string>{"changed 2"});
+    EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "20", "30", "40", ""}));
+
+    TextReportList staged = makeList();
+    staged.append("s1", "/s1");
+    staged.append("s2", "/s2");
+    staged.setText(2, 1, "2");
+    seen.events.clear();
+    list.replaceRows(staged);
+    EXPECT_EQ(seen.events, std::vector<std::string>{"reset"});
+    EXPECT_EQ(column(list, 0), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(list.positionOfKey("/s2"), 2u);
+    EXPECT_FALSE(list.containsKey("/r1"));
+    EXPECT_EQ(staged.count(), 0u);
+    EXPECT_EQ(list.widestRows(), (std::vector<std::size_t>{1, 2}));
+}
+
+// The widest row of each column, as texts are added, rewritten narrower and removed; a Chinese
+// character counts twice.
+TEST(ReportList, WidestRowsFollowTheTexts) {
+    EXPECT_EQ(displayWidth("abc"), 3u);
+    EXPECT_EQ(displayWidth("文件夹"), 6u);
+    EXPECT_EQ(displayWidth("é1"), 2u);
+    TextReportList list = makeList();
+    list.append("abcd");      // 4
+    list.append("中文");      // 4, not wider
+    list.append("中文名称");  // 8
+    list.setText(1, 1, "正在统计......");
+    list.setText(2, 1, "12");
+    EXPECT_EQ(list.widestRows(), (std::vector<std::size_t>{3, 1}));
+    // The widest cell of column 1 becomes a number: the widest is looked for again.
+    list.setText(1, 1, "7");
+    EXPECT_EQ(list.widestRows(), (std::vector<std::size_t>{3, 2}));
+    list.remove(3);
+    EXPECT_EQ(list.widestRows(), (std::vector<std::size_t>{1, 2}));
+    list.sortByColumn(0, SortOrder::Ascending);  // Chinese before Latin letters
+    EXPECT_EQ(list.widestRows(), (std::vector<std::size_t>{2, 1}));
 }
 
 TEST(ReportList, SelectAllAndClear) {
