@@ -21,7 +21,11 @@ namespace foldrune {
 template <class Rows>
 SubfolderWindow<Rows>::SubfolderWindow(AppContext& context, SubfolderWindows& windows, std::string folder,
                                        const QString& name, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), context_(context), windows_(windows), folder_(std::move(folder)) {
+    : QWidget(parent, flags),
+      context_(context),
+      windows_(windows),
+      folder_(std::move(folder)),
+      root_(fs::ScanRoot::unchecked(folder_)) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
@@ -77,6 +81,7 @@ std::string SubfolderWindow<Rows>::selectedKey() const {
 template <class Rows>
 void SubfolderWindow<Rows>::showScan(const std::vector<std::string>& found,
                                      const std::atomic<bool>* stopListing) {
+    root_ = fs::ScanRoot::of(folder_);
     listFolders(rows_, found, folder_, stopListing);
     AutoSizeColumns(lv1_);
     context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));

@@ -242,7 +242,7 @@ void fDirList::删除选中项() {
     if (context_.busy())
         return;
     context_.beginCommand();
-    deleteSelectedFolders(rows_, DeleteToRecycleBin, &context_.stopFlag());
+    deleteSelectedFolders(rows_, trashBeneath(scanRoot()), &context_.stopFlag());
     label3_->setText(QString::number(rows_.count()));
     context_.prompter().information(kDeleteDone);
 }

@@ -110,7 +110,7 @@ void fDirListBlank::删除选中项() {
     if (context_.busy())
         return;
     // A folder that received an entry since the scan stays, and keeps its row.
-    deleteSelectedFolders(rows_, [](const std::string& folder) { return trashEmptyFolder(folder) == 0; });
+    deleteSelectedFolders(rows_, trashEmptyBeneath(scanRoot()));
     label3_->setText(QString::number(rows_.count()));
     check1_->setChecked(false);
     扫描空子文件夹();
