@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "util/Gb18030.h"
 #include "util/fs/FileSystem.h"
@@ -105,7 +106,8 @@ MadeFolder makeFolderPathOpen(std::string_view path) {
         if (cleaned.empty())
             continue;
         next.reset(::openat(current.get(), cleaned.c_str(), kLevelFlags));
-        if (!next.valid() && ::mkdirat(current.get(), cleaned.c_str(), 0777) == 0)
+        // A level is made only where its whole path is one the system takes, as mkdir would.
+        if (!next.valid() && built.size() < PATH_MAX && ::mkdirat(current.get(), cleaned.c_str(), 0777) == 0)
             next.reset(::openat(current.get(), cleaned.c_str(), kLevelFlags | O_NOFOLLOW));
         current = std::move(next);
     }
