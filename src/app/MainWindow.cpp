@@ -20,6 +20,7 @@
 #include "catalogue/ui/SpecialFolderCommands.h"
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
+#include "context/ListExport.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/FileListCommands.h"
@@ -107,6 +108,9 @@ void MainWindow::buildCommands() {
     sortOnHeaderClicks(lv1_, *fileList_, [this] { return !context_.busy(); });
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
+    context_.commands().add("menu导出文件夹列表", [this] {
+        exportListAsCsv(context_, this, picture3_, {*catalogue_, {}, "导出文件夹列表", "文件夹列表.csv"});
+    });
     // Every menu item is wired here, from the table the command groups filled.
     bindMenus(this, context_.commands(), context_.jobs());
 }

@@ -279,11 +279,11 @@ void FileList::releaseInto(ScanResult& result) {
 std::uint32_t FileList::folderOf(RowId id) const {
     // Rows are mostly read in runs of neighbours: the run found last is tried first.
     const std::size_t runs = runs_.size();
-    if (lastRun_ < runs && runs_[lastRun_].first <= id &&
-        (lastRun_ + 1 == runs || id < runs_[lastRun_ + 1].first))
-        return runs_[lastRun_].folder;
+    const std::size_t last = lastRun_.load(std::memory_order_relaxed);
+    if (last < runs && runs_[last].first <= id && (last + 1 == runs || id < runs_[last + 1].first))
+        return runs_[last].folder;
     const FolderRun* run = runOf(runs_.begin(), runs_.end(), id);
-    lastRun_ = static_cast<std::size_t>(run - runs_.begin());
+    lastRun_.store(static_cast<std::size_t>(run - runs_.begin()), std::memory_order_relaxed);
     return run->folder;
 }
 

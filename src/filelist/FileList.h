@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -76,6 +77,11 @@ class FileList : public ReportList {
     const std::string& ext(std::size_t pos) const { return kindExt(row(pos).kind); }
     // The full path, which is also the key.
     std::string path(std::size_t pos) const { return key(pos); }
+    // The number of a row's folder text, and the texts by number: a question about folders is
+    // answered once per folder rather than once per row.
+    std::uint32_t folderNumber(std::size_t pos) const { return folderOf(idAt(pos)); }
+    std::size_t folderTextCount() const { return folders_.size(); }
+    std::string folderText(std::uint32_t number) const { return folders_.text(number); }
 
     // Bytes held for the rows (records, pools, folder runs, kinds), without the list's own tables.
     struct RowBytes {
@@ -133,8 +139,10 @@ class FileList : public ReportList {
     PodBuffer<FileRecord> rows_;  // by id
     StringPool names_;
     FolderTexts folders_;
-    PodBuffer<FolderRun> runs_;        // by id
-    mutable std::size_t lastRun_ = 0;  // the run folderOf found last
+    PodBuffer<FolderRun> runs_;  // by id
+    // The run folderOf found last; atomic, since an export reads rows on the worker while the view
+    // paints them.
+    mutable std::atomic<std::size_t> lastRun_{0};
     std::vector<Batch> batches_;
     std::vector<Kind> kinds_;
     std::unordered_map<std::string, std::uint32_t> kindIndex_;  // ext + '\0' + type

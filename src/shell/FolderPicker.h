@@ -17,6 +17,12 @@ class FolderPicker {
     // or chose nothing that is a folder of the file system; nothing when the dialog could not be shown.
     virtual std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
                                                   const std::string& title) = 0;
+    // Shows a modal dialog owned by owner that asks for a file to save to, titled title, showing the
+    // files of filter (a Qt name filter), starting at start. A file that exists is confirmed by the
+    // dialog. Answers the chosen path; an empty string when the user cancelled; nothing when the
+    // dialog could not be shown.
+    virtual std::optional<std::string> pickSaveFile(QObject* owner, const std::string& start,
+                                                    const std::string& title, const std::string& filter) = 0;
 };
 
 }  // namespace foldrune

@@ -20,7 +20,7 @@ class QObject;
 
 namespace foldrune::test {
 
-// Answers the folder picker with a set answer and records what it was asked.
+// Answers the pickers with set answers and records what they were asked.
 class FakePicker : public FolderPicker {
   public:
     std::optional<std::string> pickFolder(QObject* owner, const std::string& start,
@@ -30,7 +30,16 @@ class FakePicker : public FolderPicker {
         titles.push_back(title);
         return answer;
     }
+    std::optional<std::string> pickSaveFile(QObject* owner, const std::string& start,
+                                            const std::string& title,
+                                            const std::string& /*filter*/) override {
+        owners.push_back(owner);
+        starts.push_back(start);
+        titles.push_back(title);
+        return saveAnswer;
+    }
     std::optional<std::string> answer;
+    std::optional<std::string> saveAnswer;
     std::vector<QObject*> owners;
     std::vector<std::string> starts, titles;
 };

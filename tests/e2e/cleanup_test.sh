@@ -43,9 +43,10 @@ dismiss_message() {
 }
 
 # A menu opened with its mnemonic starts on its first enabled item.
-# The catalogue menu from its first item upwards: 退出软件, 针对全部目录, 针对勾选目录 > 扫描所有文件到下方列表.
+# The catalogue menu from its first item upwards: 导出为CSV文件..., 退出软件, 针对全部目录,
+# 针对勾选目录 > 扫描所有文件到下方列表.
 open_menu "$window" alt+d
-xdotool key Up Up Up
+xdotool key Up Up Up Up
 key_opening_menu Right
 choose_item
 wait_label "" '^文件总数：5$'

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -240,6 +242,54 @@ class FileListCommandsTest : public QObject {
         QCOMPARE(f.rows.count(), 0u);
         QCOMPARE(f.label("Label8"), files);
         QCOMPARE(f.label("Label10"), size);
+    }
+
+    void selectingByConditionsThroughTheDialog() {
+        Fixture f({"a.txt", "b.log", "old.log"});
+        f.refresh();
+        QVERIFY(f.enabled("menu按条件选择"));
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == QStringLiteral("fSelectByCondition"));
+            dialog->findChild<QCheckBox*>(QStringLiteral("nameOn"))->setChecked(true);
+            dialog->findChild<QLineEdit*>(QStringLiteral("namePattern"))->setText(QStringLiteral("*.LOG"));
+            dialog->findChild<QPushButton*>(QStringLiteral("select"))->click();
+        });
+        f.window.action(QStringLiteral("menu按条件选择"))->trigger();
+        QCOMPARE(f.rows.selectedCount(), 2u);
+        QVERIFY(f.rows.selected(f.positionOf("b.log")) && f.rows.selected(f.positionOf("old.log")));
+        QCOMPARE(f.ctx.prompter.last(), std::string("您选中了2个文件。 "));
+
+        // Cancelled: the selection stays as it was.
+        QTimer::singleShot(0, [] {
+            QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        });
+        f.window.action(QStringLiteral("menu按条件选择"))->trigger();
+        QCOMPARE(f.rows.selectedCount(), 2u);
+    }
+
+    void exportingTheFileListAsCsv() {
+        Fixture f({"a.txt", "照片.jpg"});
+        f.ctx.picker.saveAnswer = f.dir / "导出";
+        f.refresh();
+        QVERIFY(f.enabled("menu导出文件列表"));
+        f.window.action(QStringLiteral("menu导出文件列表"))->trigger();
+        QTRY_VERIFY(!f.ctx.context.busy());
+        const std::string path = f.dir / "导出.csv";
+        QCOMPARE(f.ctx.prompter.last(), "已导出2行到：" + path);
+        const std::string csv = TestDir::read(path);
+        QVERIFY(
+            csv.starts_with("\xEF\xBB\xBF文件名,大小(KB),创建时间,已存在(小时),扩展名,所在目录,类型,完整路径,"
+                            "大小(字节)\r\n"));
+        QVERIFY(csv.find("," + f.dir / "files/照片.jpg" + ",2048\r\n") != std::string::npos);
+        QVERIFY(f.window.picture1()->isHidden());
+
+        // Cancelling the save dialog writes nothing and says nothing.
+        f.ctx.prompter.shown.clear();
+        f.ctx.picker.saveAnswer = std::string();
+        f.window.action(QStringLiteral("menu导出文件列表"))->trigger();
+        QVERIFY(!f.ctx.context.busy());
+        QVERIFY(f.ctx.prompter.shown.empty());
     }
 };
 

@@ -6,10 +6,12 @@
 
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
+#include "context/ListExport.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/FileList.h"
 #include "filelist/ListCommands.h"
+#include "filelist/ui/ConditionDialog.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "shell/Clipboard.h"
 #include "shell/Desktop.h"
@@ -48,6 +50,10 @@ FileListCommands::FileListCommands(AppContext& context, FileListTarget target, Q
         {"menu移动选中的文件到", &FileListCommands::moveSelected, false, anySelected},
         {"menu_删除选中项", &FileListCommands::deleteSelected, false, anySelected},
         {"menu清空列表", &FileListCommands::clearList, false, {}},
+        {"menu按条件选择", &FileListCommands::selectByCondition, false,
+         [this] { return target_.rows.count() > 0; }},
+        {"menu导出文件列表", &FileListCommands::exportList, false,
+         [this] { return target_.rows.count() > 0; }},
     };
     for (const auto& c : commands) {
         context_.commands().add(Command{QString::fromUtf8(c.name), [this, slot = c.slot] { (this->*slot)(); },
@@ -98,7 +104,31 @@ void FileListCommands::selectEntry(int k) {
         return;
     if (target_.view)
         target_.view->setUpdatesEnabled(false);
-    const TypeSelection selection = selectByType(target_.rows, typeEntries_[static_cast<std::size_t>(k) - 1]);
+    showSelection(selectByType(target_.rows, typeEntries_[static_cast<std::size_t>(k) - 1]));
+}
+
+void FileListCommands::selectByCondition() {
+    if (context_.busy() || target_.rows.count() == 0)
+        return;
+    ConditionDialog dialog(dialogParent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (target_.view)
+        target_.view->setUpdatesEnabled(false);
+    showSelection(selectByConditions(target_.rows, dialog.conditions()));
+}
+
+void FileListCommands::exportList() {
+    const FileList& rows = target_.rows;
+    std::vector<CsvExtraColumn> extra = {
+        {"完整路径", [&rows](std::size_t pos) { return rows.path(pos); }, true},
+        {"大小(字节)", [&rows](std::size_t pos) { return std::to_string(rows.size(pos)); }, false},
+    };
+    exportListAsCsv(context_, dialogParent_, target_.busyPanel,
+                    {rows, std::move(extra), "导出文件列表", "文件列表.csv"});
+}
+
+void FileListCommands::showSelection(const TypeSelection& selection) {
     if (target_.view) {
         target_.view->setUpdatesEnabled(true);
         if (selection.last > 0)

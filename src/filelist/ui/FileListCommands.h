@@ -19,6 +19,7 @@ class HeaderStrip;
 class ReportView;
 class TextReportList;
 struct ScanTotals;
+struct TypeSelection;
 
 // What the file-list commands work on: the rows of Lv1 and its view, the scratch list Lv3, the
 // header strip with the totals it shows, the busy panel Picture1, and the menu menu_LV1 whose
@@ -45,21 +46,25 @@ class FileListCommands : public QObject {
     FileListCommands(AppContext& context, FileListTarget target, QWidget* dialogParent,
                      QObject* parent = nullptr);
 
-    void refreshMenu();       // menu_LV1 opening: the type entries and the select submenu
-    void selectEntry(int k);  // menu_全选 entry k: 0 all, else the entry's extension
-    void openFolder();        // menu_打开所在目录
-    void openFile();          // menu_打开文件, double-click
-    void openAsText();        // menu_用记事本打开文件
-    void copyToClipboard();   // menu复制选中项到资源管理器
-    void moveSelected();      // menu移动选中的文件到
-    void deleteSelected();    // menu_删除选中项
-    void clearList();         // menu清空列表
+    void refreshMenu();        // menu_LV1 opening: the type entries and the select submenu
+    void selectEntry(int k);   // menu_全选 entry k: 0 all, else the entry's extension
+    void openFolder();         // menu_打开所在目录
+    void openFile();           // menu_打开文件, double-click
+    void openAsText();         // menu_用记事本打开文件
+    void copyToClipboard();    // menu复制选中项到资源管理器
+    void moveSelected();       // menu移动选中的文件到
+    void deleteSelected();     // menu_删除选中项
+    void clearList();          // menu清空列表
+    void selectByCondition();  // menu按条件选择
+    void exportList();         // menu导出文件列表
 
     // The extensions of the type entries, in menu order (after the last refresh).
     const std::vector<std::string>& typeEntries() const { return typeEntries_; }
 
   private:
     std::size_t currentRow() const;
+    // After a selection command: the last selected row in view and "您选中了N个文件。".
+    void showSelection(const TypeSelection& selection);
     void openFileAt(std::size_t pos);
     void removeGoneRows(const std::vector<std::string>& acted);
 

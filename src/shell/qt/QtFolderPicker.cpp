@@ -17,4 +17,14 @@ std::optional<std::string> QtFolderPicker::pickFolder(QObject* owner, const std:
     return QFile::encodeName(chosen).toStdString();
 }
 
+std::optional<std::string> QtFolderPicker::pickSaveFile(QObject* owner, const std::string& start,
+                                                        const std::string& title, const std::string& filter) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return std::nullopt;
+    const QString chosen = QFileDialog::getSaveFileName(
+        qobject_cast<QWidget*>(owner), QString::fromStdString(title),
+        QFile::decodeName(QByteArray::fromStdString(start)), QString::fromStdString(filter));
+    return QFile::encodeName(chosen).toStdString();
+}
+
 }  // namespace foldrune

@@ -23,6 +23,10 @@ class ScriptedPicker : public FolderPicker {
         lastTitle = title;
         return answer_;
     }
+    std::optional<std::string> pickSaveFile(QObject*, const std::string&, const std::string&,
+                                            const std::string&) override {
+        return std::nullopt;
+    }
     int calls = 0;
     QObject* lastOwner = nullptr;
     std::string lastStart, lastTitle;
