@@ -22,3 +22,14 @@ install(FILES ${foldrune_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The user guide goes along once doc/guide exists; without it the rest installs all the same. The
 # program looks for it at share/doc/foldrune/guide/index.html beside its bin folder.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/guide DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/foldrune OPTIONAL)
+
+# The copyright notice and the changelog, where Debian keeps them (share/doc/<package>; the
+# changelog compressed, as for a native package).
+set(foldrune_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/foldrune)
+set(foldrune_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${foldrune_changelog}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${FOLDRUNE_DATA_DIR}/debian/changelog -DOUTPUT=${foldrune_changelog}
+          -P ${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake
+  DEPENDS ${FOLDRUNE_DATA_DIR}/debian/changelog ${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake VERBATIM)
+add_custom_target(foldrune_changelog ALL DEPENDS ${foldrune_changelog})
+install(FILES ${FOLDRUNE_DATA_DIR}/debian/copyright ${foldrune_changelog} DESTINATION ${foldrune_doc_dir})

@@ -5,5 +5,10 @@ add_test(NAME packaging.metainfo
 add_test(NAME packaging.install
   COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/install_test.sh ${PROJECT_BINARY_DIR}
           ${CMAKE_CURRENT_BINARY_DIR}/packaging_install ${PROJECT_SOURCE_DIR})
-set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.install PROPERTIES LABELS packaging)
+add_test(NAME packaging.lintian
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/lintian_test.sh ${PROJECT_BINARY_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/packaging_lintian)
+set_tests_properties(packaging.desktop_entry packaging.metainfo packaging.install packaging.lintian
+  PROPERTIES LABELS packaging)
+set_tests_properties(packaging.lintian PROPERTIES TIMEOUT 300)
 set_tests_properties(packaging.install PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

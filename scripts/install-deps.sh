@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
@@ -12,7 +13,7 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-noto-cjk fonts-wqy-microhei
   trash-cli
-  weston librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
+  weston librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "app/LayoutRules.h"
 
+#include <algorithm>
+
 namespace foldrune::layout {
 
 namespace {
@@ -12,10 +14,11 @@ std::optional<TwipRect> listRect(int left, int top, int width, int height) {
 
 }  // namespace
 
-Placement 调整界面(int width, int height, int p1Top, int statusBarHeight) {
+Placement 调整界面(int width, int height, int p1Top, int statusBarHeight, const TextLengths& text) {
     Placement p;
-    p.lv2 = listRect(50, kLv2Top, width - 350, p1Top - kLv2Top - 20);
-    p.picture2 = TwipRect{0, p1Top + kP1Height + 50, width, kPicture2Height};
+    const int lv2Top = std::max(text.lv2Top, kLv2Top);
+    p.lv2 = listRect(50, lv2Top, width - 350, p1Top - lv2Top - 20);
+    p.picture2 = TwipRect{0, p1Top + kP1Height + 50, width, std::max(text.picture2Height, kPicture2Height)};
     const int lv1Top = p.picture2.top + p.picture2.height + 20;
     p.lv1 = listRect(50, lv1Top, width - 350, height - lv1Top - statusBarHeight - 900);
     return p;

@@ -28,8 +28,15 @@ struct Placement {
     std::optional<TwipRect> lv1;
 };
 
+// The lengths that hold text and grow with a font larger than the designed one: the top of LV2
+// (below the folder count labels) and the height of Picture2. The designed values are the least.
+struct TextLengths {
+    int lv2Top = kLv2Top;
+    int picture2Height = kPicture2Height;
+};
+
 // width and height: the window's outer size; statusBarHeight: the status bar's height.
-Placement 调整界面(int width, int height, int p1Top, int statusBarHeight);
+Placement 调整界面(int width, int height, int p1Top, int statusBarHeight, const TextLengths& text = {});
 
 // The split after a resize: one third of the window height.
 int splitAfterResize(int height);

@@ -15,6 +15,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/StartupSteps.h"
+#include "catalogue/FolderEdit.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
 #include "catalogue/ui/SpecialFolderCommands.h"
@@ -128,6 +129,9 @@ void MainWindow::buildControls() {
         makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"), QStringLiteral("双击-扫描选中的目录"),
                  *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv2_->setEmptyText(
+        QStringLiteral("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
+                       "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
     }
@@ -228,23 +232,33 @@ QVariant MainWindow::imageListIcon(int image) const {
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
-void MainWindow::load() {
+void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     listFilePath_ = foldrune::listFilePath();
     const ListLoadResult loaded = 从文件载入文件夹列表(*catalogue_, listFilePath_);
     listFileRead_ = loaded.read;
     listFileError_ = loaded.error;
-    AutoSizeColumns(lv2_);
-    // Rows kept for folders that are not there now are not counted.
+    // The list file's rows, less those kept for folders that are not there now; folders named on
+    // the command line are added after the count, as the add dialog's are.
     label2_->setText(QString::number(catalogue_->availableCount()));
+    const NamedFolders named = addAndCheckFolders(*catalogue_, commandLineFolders);
+    AutoSizeColumns(lv2_);
     startup::computeSystemName();
     // Told now, not after a session of changes that could not be kept.
     const std::string problem = listFileProblem();
-    // One turn of the event loop, then the two lower-level counts over the shown catalogue.
-    QTimer::singleShot(0, this, [this, problem] {
+    // One turn of the event loop, then the two lower-level counts over the shown catalogue, then
+    // the scan of the folders named on the command line.
+    QTimer::singleShot(0, this, [this, problem, named] {
         if (!problem.empty())
             context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
-        startup::runLowerLevelCounts(*stats_);
+        for (const auto& [path, verdict] : named.refused) {
+            if (const char* refusal = refusalText(verdict))
+                context_.prompter().error(path + "\r\n" + refusal);
+        }
+        startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {
+            if (!folders.empty())
+                scan_->run(folders);
+        });
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "util/ReportList.h"
@@ -38,8 +39,10 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     // Start-up after construction, in the designed order: caption, list-file path, image list,
-    // catalogue, system name, one yield, then the two lower-level counts.
-    void load();
+    // catalogue, system name, one yield, then the two lower-level counts. The folders named on the
+    // command line are added to the catalogue and checked after the list file is read, and
+    // scanned after the counts.
+    void load(const std::vector<std::string>& commandLineFolders = {});
 
     Catalogue& catalogue() { return *catalogue_; }
     FileList& fileList() { return *fileList_; }

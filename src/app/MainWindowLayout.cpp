@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "app/LayoutRules.h"
@@ -14,6 +15,7 @@
 #include "context/BusyPanel.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "util/SettingsStore.h"
+#include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -28,6 +30,8 @@ constexpr const char* kSplitKey = "split";
 // and keep the remembered split.
 constexpr int kStartupSettleMs = 1500;
 constexpr int kSaveDelayMs = 400;
+// Between the folder count labels and the catalogue when a large font moves the catalogue down.
+constexpr int kLabelGapTwips = 30;
 
 int pixelsToTwips(const QWidget* widget, int pixels) {
     const double dpi = widget->logicalDpiY() > 0 ? widget->logicalDpiY() : 96.0;
@@ -159,9 +163,17 @@ void MainWindow::调整界面() {
     label2_->adjustSize();
 
     const QStatusBar* bar = statusBar();
+    // A font larger than the designed one pushes the catalogue below the taller labels and makes
+    // the strip as tall as its texts need.
+    layout::TextLengths text;
+    if (fontScale(font()) > 1) {
+        const int labelsBottom = std::max(label1_->y() + label1_->height(), label2_->y() + label2_->height());
+        text = {pixelsToTwips(this, labelsBottom) + kLabelGapTwips,
+                pixelsToTwips(this, picture2_->sizeHint().height())};
+    }
     const layout::Placement p = layout::调整界面(
         pixelsToTwips(this, frameGeometry().width()), pixelsToTwips(this, frameGeometry().height()),
-        pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0);
+        pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0, text);
     // A list without a positive size keeps its previous place; the other controls still move.
     if (p.lv2)
         lv2_->setGeometry(toPixels(this, *p.lv2));

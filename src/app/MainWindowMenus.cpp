@@ -4,6 +4,8 @@
 #include <QMenuBar>
 
 #include "app/MainWindow.h"
+#include "util/ui/MenuKeys.h"
+#include "util/ui/ReportView.h"
 
 namespace foldrune {
 
@@ -88,6 +90,26 @@ constexpr MenuRow kMenus[] = {
 
 constexpr std::size_t kMenuCount = sizeof(kMenus) / sizeof(kMenus[0]);
 
+// The keys of menu items, shown beside their captions: the item, its keys, and the list that must
+// have the focus for them (none: anywhere in the window). Delete means one item in each list.
+struct MenuKey {
+    const char* name;
+    const char* keys;
+    const char* focusList;
+};
+
+// clang-format off
+constexpr MenuKey kMenuKeys[] = {
+    {"menu_移走文件夹", "Del", "LV2"},
+    {"menu扫描勾选的文件夹", "F5", nullptr},
+    {"menu退出软件", "Ctrl+Q", nullptr},
+    {"menu_打开文件", "Return; Enter", "Lv1"},
+    {"menu_全选", "Ctrl+A", "Lv1"},
+    {"menu复制选中项到资源管理器", "Ctrl+C", "Lv1"},
+    {"menu_删除选中项", "Del", "Lv1"},
+};
+// clang-format on
+
 }  // namespace
 
 void MainWindow::buildMenus() {
@@ -119,6 +141,10 @@ void MainWindow::buildMenus() {
             item->setObjectName(name);
             item->setEnabled(false);
         }
+    }
+    for (const MenuKey& key : kMenuKeys) {
+        QWidget* list = key.focusList ? findChild<ReportView*>(QString::fromUtf8(key.focusList)) : nullptr;
+        setMenuKeys(action(QString::fromUtf8(key.name)), QString::fromUtf8(key.keys), this, list);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace foldrune {
 
 class StatsRunner;
@@ -9,8 +11,9 @@ namespace startup {
 
 // Sets gOSName.
 void computeSystemName();
-// Counts the subfolders one level down, then the files one level down, for every folder.
-void runLowerLevelCounts(StatsRunner& stats);
+// Counts the subfolders one level down, then the files one level down, for every folder; then
+// runs then (when given).
+void runLowerLevelCounts(StatsRunner& stats, std::function<void()> then = {});
 
 }  // namespace startup
 }  // namespace foldrune

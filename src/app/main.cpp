@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/MainWindow.h"
 #include "catalogue/ListFile.h"
@@ -8,6 +10,7 @@
 #include "copymove/DestinationHistory.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
+#include "shell/CommandLine.h"
 #include "shell/qt/MessageBoxPrompter.h"
 #include "shell/qt/QtClipboard.h"
 #include "shell/qt/QtDesktop.h"
@@ -19,8 +22,36 @@
 #include "util/SettingsStore.h"
 #include "util/StopFlag.h"
 
+namespace {
+
+// --help, --version and a wrong option: printed without a window, so without a display too.
+int answerCommandLine(const foldrune::CommandLine& line) {
+    using foldrune::CommandLine;
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::fputs(foldrune::usageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::fputs(foldrune::versionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Wrong:
+            std::fputs(foldrune::wrongOptionText(line.wrong).c_str(), stderr);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace foldrune;
+    const CommandLine line =
+        parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), currentFolder());
+    if (line.action != CommandLine::Action::Run)
+        return answerCommandLine(line);
+
     QApplication app(argc, argv);
     installQtTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));
@@ -49,7 +80,7 @@ int main(int argc, char** argv) {
         AppServices{prompter, picker, desktop, clipboard, *settings, [] { ::_exit(0); }, gStop});
 
     MainWindow window(context);
-    window.load();
+    window.load(line.folders);
     window.showMaximized();
     return QApplication::exec();
 }

@@ -82,6 +82,45 @@ FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description
     return verdict;
 }
 
+std::string folderDescription(const std::string& path) {
+    std::string_view name(path);
+    while (name.size() > 1 && name.back() == '/')
+        name.remove_suffix(1);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string_view::npos && name.size() > 1)
+        name.remove_prefix(slash + 1);
+    return cleanDescription(name);
+}
+
+FolderEditVerdict addNamedFolder(Catalogue& catalogue, const std::string& path) {
+    return addFolder(catalogue, folderDescription(path), path);
+}
+
+NamedFolders addAndCheckFolders(Catalogue& catalogue, const std::vector<std::string>& paths) {
+    NamedFolders out;
+    for (const std::string& path : paths) {
+        const FolderEditVerdict verdict = addNamedFolder(catalogue, path);
+        std::size_t pos = 0;
+        if (verdict == FolderEditVerdict::Done) {
+            pos = catalogue.count();
+        } else if (verdict == FolderEditVerdict::Duplicate) {
+            const std::string stored = typedFolderPath(path);
+            for (std::size_t i = 1; i <= catalogue.count() && pos == 0; ++i) {
+                if (catalogue.path(i) == stored)
+                    pos = i;
+            }
+        }
+        if (pos == 0) {
+            out.refused.emplace_back(path, verdict);
+            continue;
+        }
+        catalogue.setChecked(pos, true);
+        if (std::find(out.scan.begin(), out.scan.end(), catalogue.path(pos)) == out.scan.end())
+            out.scan.push_back(catalogue.path(pos));
+    }
+    return out;
+}
+
 FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText) {
     std::string path;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 
@@ -51,6 +53,23 @@ FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description
 // its check mark and statistic columns stay. A row that is no longer there is left alone (Done).
 FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText);
+
+inline constexpr char kDroppedNotFolder[] = "拖入的不是文件夹！只能添加文件夹。";
+
+// The description of a folder added without the dialog (dropped on the catalogue, or named on the
+// command line): the folder's own name, "/" for the root.
+std::string folderDescription(const std::string& path);
+// Adds a folder without the dialog: the add button's rules, the folder's name as its description.
+FolderEditVerdict addNamedFolder(Catalogue& catalogue, const std::string& path);
+
+// The folders named on the command line: each one added by addNamedFolder, or found when a row
+// already holds it, and checked. scan lists the paths of those rows in the order given, once
+// each; refused the folders that could not be added, with the reason.
+struct NamedFolders {
+    std::vector<std::string> scan;
+    std::vector<std::pair<std::string, FolderEditVerdict>> refused;
+};
+NamedFolders addAndCheckFolders(Catalogue& catalogue, const std::vector<std::string>& paths);
 
 // The row the catalogue commands act on: the current row when selected, else the first selected row;
 // 0 when no row is selected.

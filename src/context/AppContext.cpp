@@ -23,7 +23,8 @@ void AppContext::beginCommand() {
 
 void AppContext::beginBusy(BusyPanel* panel, const QString& text) {
     beginCommand();
-    panel->showWith(text);
+    status_.resetCounts();
+    panel->showWith(text, [this] { return status_.counts(); });
 }
 
 void AppContext::endBusy(BusyPanel* panel, const QString& completion) {

@@ -1,6 +1,7 @@
 #include "context/CommandTable.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -43,21 +44,42 @@ class MenuBinding : public QObject {
             connect(menu, &QMenu::aboutToShow, this, &MenuBinding::refresh);
         connect(&table, &CommandTable::added, this, &MenuBinding::refresh);
         connect(&jobs, &JobRunner::busyChanged, this, &MenuBinding::refresh);
+        // A key reaches its item only while the item is enabled; the states are refreshed as the key
+        // comes, so a key works exactly when the item would be enabled in its menu now.
+        owner_->installEventFilter(this);
         refresh();
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == owner_ && event->type() == QEvent::ShortcutOverride)
+            refreshKeyed(static_cast<QKeyEvent*>(event));
+        return QObject::eventFilter(watched, event);
+    }
+
     void refresh() {
-        if (!table_ || !jobs_)
-            return;
-        const bool busy = jobs_->busy();
-        for (QAction* item : items()) {
-            const Command* command = table_->find(item->objectName());
-            item->setEnabled(command && (!busy || command->whileBusy) &&
-                             (!command->enabledWhen || command->enabledWhen()));
-        }
+        for (QAction* item : items())
+            refreshItem(item);
     }
 
   private:
+    void refreshItem(QAction* item) {
+        if (!table_ || !jobs_)
+            return;
+        const Command* command = table_->find(item->objectName());
+        item->setEnabled(command && (!jobs_->busy() || command->whileBusy) &&
+                         (!command->enabledWhen || command->enabledWhen()));
+    }
+
+    // Refreshes only the items this key stands for: their conditions may look at every row.
+    void refreshKeyed(const QKeyEvent* event) {
+        const QKeySequence key(
+            QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(event->key())));
+        for (QAction* item : items()) {
+            if (item->shortcuts().contains(key))
+                refreshItem(item);
+        }
+    }
+
     QList<QAction*> items() const {
         QList<QAction*> out;
         for (QAction* item : owner_->findChildren<QAction*>()) {

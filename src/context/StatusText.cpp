@@ -24,6 +24,20 @@ void StatusText::setNow(const QString& text) {
     Q_EMIT changed(shown_);
 }
 
+void StatusText::counted(std::uint32_t folders, std::uint32_t files) {
+    folders_.fetch_add(folders, std::memory_order_relaxed);
+    files_.fetch_add(files, std::memory_order_relaxed);
+}
+
+StatusText::Counts StatusText::counts() const {
+    return {folders_.load(std::memory_order_relaxed), files_.load(std::memory_order_relaxed)};
+}
+
+void StatusText::resetCounts() {
+    folders_.store(0, std::memory_order_relaxed);
+    files_.store(0, std::memory_order_relaxed);
+}
+
 void StatusText::flush() {
     if (!hasPending_.load(std::memory_order_acquire))
         return;

@@ -82,6 +82,7 @@ class ScanWalk {
         if (result_.mScanDirCount < INT32_MAX)
             ++result_.mScanDirCount;
         ctx_.progress.status(folder.status());
+        ctx_.progress.counted(1, folder.fileCount());
         if (++ctx_.yieldCount > 100)
             ctx_.yieldCount = 0;
         recordFolderFiles(folder);

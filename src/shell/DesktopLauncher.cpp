@@ -20,8 +20,11 @@ namespace {
 // Characters that make an Exec argument need quotes.
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
-// The program's icon until the program draws its own.
-constexpr const char* kLauncherIcon = "system-file-manager";
+// The theme's icon, for a program whose own icon is not installed beside it.
+constexpr const char* kFallbackIcon = "system-file-manager";
+// The program's own icon below the install prefix, best first.
+constexpr const char* kInstalledIcons[] = {"/../share/icons/hicolor/scalable/apps/foldrune.svg",
+                                           "/../share/icons/hicolor/256x256/apps/foldrune.png"};
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -124,13 +127,24 @@ std::string launcherEntry(const std::string& name, const std::string& descriptio
            "Categories=Utility;FileTools;\n";
 }
 
+std::string launcherIcon(const std::string& target) {
+    const std::string folder = target.substr(0, target.rfind('/'));
+    for (const char* icon : kInstalledIcons) {
+        const std::string file = folder + icon;
+        if (fs::FileExists(file))
+            return fs::realPath(file);
+    }
+    return kFallbackIcon;
+}
+
 bool MakeShortcutFile(const std::string& name, const std::string& description, const std::string& target,
                       const std::string& folder, const std::function<void(const std::string&)>& markTrusted) {
     std::string withSlash = folder;
     if (withSlash.empty() || withSlash.back() != '/')
         withSlash += '/';
     const std::string path = withSlash + name + ".desktop";
-    if (!replaceFileAtomically(path, launcherEntry(name, description, target, withSlash, kLauncherIcon))
+    if (!replaceFileAtomically(path,
+                               launcherEntry(name, description, target, withSlash, launcherIcon(target)))
              .replaced)
         return false;
     ::chmod(path.c_str(), 0755);

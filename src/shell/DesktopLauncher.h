@@ -25,8 +25,13 @@ std::string escapeEntryValue(std::string_view value);
 std::string launcherEntry(const std::string& name, const std::string& description, const std::string& target,
                           const std::string& folder, const std::string& icon);
 
-// MakeShortcutFile: writes folder/name.desktop, replacing it whole (never leaving half a file),
-// makes it executable and hands it to markTrusted (when given). False when it was not written.
+// The launcher's icon for the program at target: the real path of the program's own icon where it
+// is installed under the program's prefix (so any prefix works), else the theme's file-manager icon.
+std::string launcherIcon(const std::string& target);
+
+// MakeShortcutFile: writes folder/name.desktop, with the icon of launcherIcon(target), replacing it whole
+// (never leaving half a file), makes it executable and hands it to markTrusted (when given). False when it
+// was not written.
 bool MakeShortcutFile(const std::string& name, const std::string& description, const std::string& target,
                       const std::string& folder,
                       const std::function<void(const std::string&)>& markTrusted = {});

@@ -32,9 +32,10 @@ constexpr LinkDefault kLinkDefaults[] = {{kMakerLinkKey, "quindlo"}, {kCustomLin
 }  // namespace
 
 std::string findUserGuide(const std::vector<std::string>& candidates) {
+    // The guide's own path, shown in the about box: no "bin/.." of the way it was found.
     for (const std::string& candidate : candidates) {
         if (fs::FileExists(candidate))
-            return candidate;
+            return fs::realPath(candidate);
     }
     return {};
 }

@@ -7,8 +7,8 @@ namespace foldrune {
 
 class SettingsStore;
 
-// The user guide shipped with the program: the first existing of the candidates, or "" when none
-// is there.
+// The user guide shipped with the program: the real path (links, "." and ".." resolved) of the
+// first existing of the candidates, or "" when none is there.
 std::string findUserGuide(const std::vector<std::string>& candidates);
 
 // Where the guide may stand, for a program in exeFolder: installed beside it

@@ -39,6 +39,7 @@ void SumTreeFileSizes(const std::string& path, double& accumulator, WalkContext&
     walk::walkTree(path, options, ctx.stop, [&](const walk::Folder& folder) {
         if (++ctx.yieldCount > 100)
             ctx.yieldCount = 0;
+        ctx.progress.counted(1, folder.fileCount());
         // No level limit is set, so a folder that is not a link and was not listed could not be read.
         if (!folder.isLink() && !folder.listed() && ctx.unreadableFolders < UINT32_MAX)
             ++ctx.unreadableFolders;

@@ -31,6 +31,7 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
     options.statusPrefix = kCounting;
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
+        ctx.progress.counted(1, folder.fileCount());
         addCount(total, count(folder));
         return withinDepth(folder, 下几层);
     });

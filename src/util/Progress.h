@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace foldrune {
@@ -10,6 +11,9 @@ class ProgressSink {
   public:
     virtual ~ProgressSink() = default;
     virtual void status(std::string_view text) = 0;
+    // The walk has reached this many more folders and found this many more files in them. Called
+    // once per folder from the walk's thread; a sink adds them up for a progress line.
+    virtual void counted(std::uint32_t /*folders*/, std::uint32_t /*files*/) {}
 };
 
 // A sink that drops everything, for callers that show no progress.

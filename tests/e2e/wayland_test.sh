@@ -81,23 +81,25 @@ run_once() {
   APP_PID=""
 }
 
-# The number of dark pixels inside the catalogue list, below its header: the list's frame is the
-# grey box above the green splitter, found along the middle column of the screen.
+# The number of dark pixels inside the catalogue list, from $2 pixels (0 when not given) below its
+# header: the list's frame is the grey box above the green splitter, found along the middle column of
+# the screen.
 catalogue_ink() {
-  local shot=$1 column frame_top="" frame_bottom="" split="" y colour
+  local shot=$1 skip=${2:-0} column frame_top="" frame_bottom="" split="" y colour
   column=$(convert "$shot" -crop 1x800+640+0 +repage txt:- | sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p')
   while read -r y colour; do
-    if [[ $colour == "#00C000" ]]; then
+    # Weston's screenshots may round a channel down by one.
+    if [[ $colour =~ ^#00(BF|C0)00$ ]]; then
       split=$y
       break
     fi
-    if [[ $colour == "#B8B8B8" ]]; then
+    if [[ $colour =~ ^#B[78]B[78]B[78]$ ]]; then
       [[ -z "$frame_top" ]] && frame_top=$y
       frame_bottom=$y
     fi
   done <<<"$column"
   [[ -n "$split" && -n "$frame_top" ]] || fail "no catalogue list or splitter found in $shot"
-  local top=$((frame_top + 25)) bottom=$((frame_bottom - 1))
+  local top=$((frame_top + 25 + skip)) bottom=$((frame_bottom - 1))
   convert "$shot" -crop "450x$((bottom - top))+10+$top" +repage -colorspace Gray -threshold 50% \
     -format '%[fx:round(w*h*(1-mean))]' info:
 }
@@ -114,9 +116,12 @@ printf '%s\r\n' "1|我的照片|$tree/照片" "0|文档|$tree/文档" "1|下载|
   iconv -f UTF-8 -t GB18030 >"$data/文件夹列表文件.txt"
 run_once "$work/catalogue.png"
 
-empty=$(catalogue_ink "$work/empty.png")
+# The empty list shows one line saying how to add a folder, and nothing below it.
+hint=$(catalogue_ink "$work/empty.png")
+empty=$(catalogue_ink "$work/empty.png" 30)
 loaded=$(catalogue_ink "$work/catalogue.png")
-[[ $empty -eq 0 ]] || fail "the empty catalogue list is not blank ($empty dark pixels): the layout moved"
+[[ $hint -gt 0 ]] || fail "the empty catalogue list does not say how to add a folder"
+[[ $empty -eq 0 ]] || fail "the empty catalogue list is not blank below its line ($empty dark pixels): the layout moved"
 [[ $loaded -ge 100 ]] || fail "no catalogue rows on Wayland ($loaded dark pixels in the list)"
 echo "e2e wayland: main window mapped by Weston as 'foldrune'; catalogue rows shown ($loaded dark pixels," \
   "screenshots in $work)"

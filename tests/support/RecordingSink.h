@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace foldrune::test {
 
-// Keeps every status text, and raises the stop flag when a chosen one is shown.
+// Keeps every status text and adds up the counts, and raises the stop flag when a chosen one is shown.
 class RecordingSink final : public ProgressSink {
   public:
     explicit RecordingSink(std::atomic<bool>& stop) : stop_(stop) {}
@@ -18,8 +19,13 @@ class RecordingSink final : public ProgressSink {
         if (!stopAt.empty() && text == stopAt)
             stop_.store(true);
     }
+    void counted(std::uint32_t folders, std::uint32_t files) override {
+        foldersCounted += folders;
+        filesCounted += files;
+    }
     std::vector<std::string> texts;
     std::string stopAt;  // raise the flag when this text is shown
+    std::uint64_t foldersCounted = 0, filesCounted = 0;
 
   private:
     std::atomic<bool>& stop_;

@@ -1,7 +1,10 @@
 #include "catalogue/ui/CatalogueCommands.h"
 
 #include <QAbstractItemView>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <algorithm>
 
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
@@ -26,6 +29,7 @@ CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& catalogue, 
     if (view_) {
         view_->installEventFilter(this);
         view_->viewport()->installEventFilter(this);
+        view_->viewport()->setAcceptDrops(true);
     }
     using Slot = void (CatalogueCommands::*)();
     static const struct {
@@ -120,7 +124,50 @@ void CatalogueCommands::scanOnlySelected() {
         scan_(catalogue_.checkedPaths());
 }
 
+void CatalogueCommands::dropFolders(const QList<QUrl>& urls) {
+    if (context_.busy())
+        return;
+    std::vector<const char*> refusals;
+    const auto refuse = [&refusals](const char* text) {
+        if (text && std::find(refusals.begin(), refusals.end(), text) == refusals.end())
+            refusals.push_back(text);
+    };
+    bool added = false;
+    for (const QUrl& url : urls) {
+        const std::string path = url.isLocalFile() ? url.toLocalFile().toStdString() : std::string();
+        if (path.empty() || !fs::FolderExists(path)) {
+            refuse(kDroppedNotFolder);
+            continue;
+        }
+        const FolderEditVerdict verdict = addNamedFolder(catalogue_, path);
+        added = added || verdict == FolderEditVerdict::Done;
+        refuse(refusalText(verdict));
+    }
+    if (added && autoSizeColumns_)
+        autoSizeColumns_();
+    for (const char* text : refusals)
+        context_.prompter().error(text);
+}
+
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event) {
+    // Drops from a file manager: offered paths are taken while no job runs; the drop sorts them.
+    if (view_ && watched == view_->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData()->hasUrls() && !context_.busy())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->acceptProposedAction();
+            dropFolders(drop->mimeData()->urls());
+            return true;
+        }
+    }
     if (watched == view_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         removeFolder();

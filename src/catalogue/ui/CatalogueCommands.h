@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +22,8 @@ class Catalogue;
 // and double-click included.
 //
 // The constructor registers the commands in the context's command table and hooks LV2 itself: the
-// Delete key removes the selected row and a double-click anywhere in the list checks only the
-// selected row and scans it.
+// Delete key removes the selected row, a double-click anywhere in the list checks only the
+// selected row and scans it, and folders dropped on it from a file manager are added.
 class CatalogueCommands : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +44,9 @@ class CatalogueCommands : public QObject {
     void checkNone();         // menu全部不选
     void scanChecked();       // menu扫描勾选的文件夹
     void scanOnlySelected();  // double-click in LV2
+    // Folders dropped on LV2: each added by the add dialog's rules with its name as description;
+    // anything that is not a folder is refused with one message. Refused while a job runs.
+    void dropFolders(const QList<QUrl>& urls);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,7 +59,8 @@ FileListCommands::FileListCommands(AppContext& context, FileListTarget target, Q
         context_.commands().add(Command{QString::fromUtf8(c.name), [this, slot = c.slot] { (this->*slot)(); },
                                         c.whileBusy, c.enabledWhen});
     }
-    context_.commands().add(Command{QStringLiteral("menu_全选"), [this] { selectEntry(0); }, false, {}});
+    context_.commands().add(Command{QStringLiteral("menu_全选"), [this] { selectEntry(0); }, false,
+                                    [this] { return target_.rows.count() > 0; }});
     if (target_.menu)
         connect(target_.menu, &QMenu::aboutToShow, this, &FileListCommands::refreshMenu);
     if (target_.view) {

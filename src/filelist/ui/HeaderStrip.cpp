@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "util/ui/Colours.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/Twips.h"
 
@@ -24,15 +25,14 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture2"));
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("文件列表："));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    applyColours();
+    followPalette(this, [this] { applyColours(); });
 
     auto* strip = new QHBoxLayout(this);
     strip->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
     strip->setSpacing(twipsToPixels(this, 300));
     QLabel* title = addLabel(strip, "Label7", "文件列表：");
-    makeTitleLabel(title);
+    makeTitleLabel(title, QPalette::Base);
     files_ = addLabel(strip, "Label8", "文件总数：0");
     folders_ = addLabel(strip, "Label9", "目录总数：0");
     size_ = addLabel(strip, "Label10", "目录大小：0KB");
@@ -43,6 +43,17 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
     strip->addWidget(check1_);
+}
+
+void HeaderStrip::applyColours() {
+    // The list's colours: white with dark text on a light palette, as designed, and the palette's
+    // dark base with light text on a dark one. The labels and Check1 draw with WindowText.
+    const QPalette app = applicationPalette();
+    QPalette pal = palette();
+    const QColor base = app.color(QPalette::Base);
+    pal.setColor(QPalette::Window, isLight(base) ? QColor(Qt::white) : base);
+    pal.setColor(QPalette::WindowText, app.color(QPalette::Text));
+    setPalette(pal);
 }
 
 void HeaderStrip::setTexts(const ScanHeaderTexts& texts) {

@@ -9,7 +9,8 @@ class QLabel;
 
 namespace foldrune {
 
-// Picture2, the white strip above the file list: its title, the totals of the last scan (Label8,
+// Picture2, the strip above the file list (white on a light palette, the list's own colours on a
+// dark one): its title, the totals of the last scan (Label8,
 // Label9, Label10, Label3, Label11) and Check1, "自动清空文件列表".
 class HeaderStrip : public QWidget {
     Q_OBJECT
@@ -23,6 +24,8 @@ class HeaderStrip : public QWidget {
     QCheckBox* check1() const { return check1_; }
 
   private:
+    void applyColours();
+
     QLabel* files_;
     QLabel* folders_;
     QLabel* size_;

@@ -49,8 +49,9 @@ frmAbout::frmAbout(const AboutTexts& texts, Prompter& prompter, StartSystemInfo 
     picIcon->setAlignment(Qt::AlignTop);
 
     QLabel* lblTitle = makeLabel("lblTitle", texts.title, this);
+    // 18 pt beside the designed 9 pt: twice the window font, whatever size the desktop chose.
     QFont titleFont = windowFont();
-    titleFont.setPointSize(18);
+    titleFont.setPointSizeF(18 * fontScale(titleFont));
     lblTitle->setFont(titleFont);
     lblTitle->setAlignment(Qt::AlignCenter);
 

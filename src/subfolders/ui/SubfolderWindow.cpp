@@ -12,6 +12,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
 #include "util/ReportListModel.h"
+#include "util/ui/AccessibleWindow.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/ReportView.h"
@@ -27,6 +28,7 @@ SubfolderWindow<Rows>::SubfolderWindow(AppContext& context, SubfolderWindows& wi
       folder_(std::move(folder)),
       root_(fs::ScanRoot::unchecked(folder_)) {
     setObjectName(name);
+    exposeAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
     jobs_ = new SubfolderJobs(context_, this);

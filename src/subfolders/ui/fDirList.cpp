@@ -26,6 +26,7 @@
 #include "util/fs/FileSystem.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/HeaderSort.h"
+#include "util/ui/MenuKeys.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -130,6 +131,9 @@ void fDirList::buildMenu() {
             command.name, [this, slot = command.slot] { (this->*slot)(); }, command.whileBusy);
     commands_.add(
         "menu关闭本窗口", [this] { close(); }, true);
+    // Escape closes the window as its close item does; a running walk stops first.
+    setMenuKeys(findChild<QAction*>(QStringLiteral("menu关闭本窗口")), QStringLiteral("Esc"), this);
+    setMenuKeys(findChild<QAction*>(QStringLiteral("menu全选")), QStringLiteral("Ctrl+A"), this, lv1_);
     bindPopup();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "context/AppContext.h"
@@ -71,6 +72,8 @@ void fDirListBlank::buildControls() {
     connect(command3_, &QPushButton::clicked, this, &fDirListBlank::扫描空子文件夹);
     connect(command1_, &QPushButton::clicked, this, &fDirListBlank::删除选中项);
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    // Escape does what 取消 does; a running walk stops first.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(check1_, &QCheckBox::toggled, this, [this](bool on) { rows_.selectAll(on); });
     // The scan and delete buttons rest while any operation runs; stop and cancel stay live.
     const auto idle = [this](bool busy) {

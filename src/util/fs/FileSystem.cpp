@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "util/fs/DirListing.h"
 
@@ -86,6 +87,15 @@ bool CanListSubfolders(const std::string& path) {
     bool ok = canReadFirstEntries(fd);
     ::close(fd);
     return ok;
+}
+
+std::string realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
 }
 
 std::string GetExtensionName(std::string_view path) {

@@ -30,6 +30,10 @@ bool CanListSubfolders(const std::string& path);
 // before it are opened only to be passed through. Holds nothing when there is no folder there.
 UniqueFd openFolder(const std::string& path, int openFlags);
 
+// The path with every link, "." and ".." resolved (realpath); the path as given when it cannot be
+// resolved.
+std::string realPath(const std::string& path);
+
 // The text after the last "." of the last level; empty when there is none.
 std::string GetExtensionName(std::string_view path);
 

@@ -1,9 +1,11 @@
 #include "util/ui/ReportView.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -47,12 +49,46 @@ ReportView::ReportView(QWidget* parent) : QTableView(parent) {
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setHighlightSections(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves between the window's controls; the arrow keys move the current row.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     header()->setResizeContentsPrecision(1000);
     setIconSize(QSize(16, 16));
+}
+
+void ReportView::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    describeEmptiness();
+    viewport()->update();
+}
+
+void ReportView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &ReportView::describeEmptiness);
+    connect(model, &QAbstractItemModel::modelReset, this, &ReportView::describeEmptiness);
+    describeEmptiness();
+}
+
+void ReportView::describeEmptiness() {
+    const bool empty = !model() || model()->rowCount() == 0;
+    setAccessibleDescription(empty ? emptyText_ : QString());
+}
+
+void ReportView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (emptyText_.isEmpty() || (model() && model()->rowCount() > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int margin = fontMetrics().height() / 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
 }
 
 void ReportView::fitRowHeight() {
@@ -71,10 +107,42 @@ void ReportView::mousePressEvent(QMouseEvent* event) {
         Q_EMIT rightPressed(event->globalPosition().toPoint());
 }
 
+void ReportView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Reached from the keyboard with nothing selected, the current row is selected too: the commands
+    // act on the selected row, and a list of one row could not be selected from the keyboard
+    // otherwise (Space checks a row's box, and the arrow keys have nowhere to move).
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+        return;
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection || !model() || model()->rowCount() == 0 || selection->hasSelection())
+        return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid())
+        current = model()->index(0, 0);
+    selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void ReportView::keyPressEvent(QKeyEvent* event) {
     const bool plainSpace = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) &&
                             (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plainSpace && toggleCheck(currentIndex())) {
+        event->accept();
+        return;
+    }
+    // Copying is the menus' business (the file list copies files); the view's own copy of one
+    // cell's text would answer the key where the menu item rests.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the list too, as they leave controls that take Tab.
+    const bool ctrlTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+                         (event->modifiers() & Qt::ControlModifier);
+    if (ctrlTab) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
         event->accept();
         return;
     }

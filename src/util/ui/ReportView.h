@@ -8,6 +8,7 @@ namespace foldrune {
 // A list in report view: rows with columns, whole rows selected, rows of one fixed height (so a list
 // of a million rows scrolls without measuring them and keeps only a few bytes of layout per row),
 // texts never edited in place. Space checks or unchecks the current row from any of its columns.
+// Tab, Shift+Tab and Ctrl+Tab move to the window's next or previous control, never from cell to cell.
 class ReportView : public QTableView {
     Q_OBJECT
   public:
@@ -18,6 +19,11 @@ class ReportView : public QTableView {
     // Turns the check mark of index's row over, wherever its check box is; false when the row has
     // none. Space does it for the current row.
     bool toggleCheck(const QModelIndex& index);
+    // A line shown in the empty list (and given to assistive technology as its description) while
+    // the list has no rows; none when empty.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return emptyText_; }
+    void setModel(QAbstractItemModel* model) override;
 
   Q_SIGNALS:
     // A right-button press, at a global screen position.
@@ -26,10 +32,15 @@ class ReportView : public QTableView {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void fitRowHeight();
+    void describeEmptiness();
+
+    QString emptyText_;
 };
 
 }  // namespace foldrune

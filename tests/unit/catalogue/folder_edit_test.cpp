@@ -114,6 +114,36 @@ TEST_F(FolderEditTest, EditKeepsCheckMarkAndStatisticsAndSkipsItsOwnRow) {
     EXPECT_EQ(catalogue.count(), 2u);
 }
 
+TEST(FolderEditText, NamedFoldersAreDescribedByTheirName) {
+    const struct {
+        const char* path;
+        const char* description;
+    } cases[] = {
+        {"/home/u/照片", "照片"}, {"/home/u/照片/", "照片"}, {"/srv/a b//", "a b"}, {"/", "/"}, {"x", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folderDescription(c.path), c.description) << c.path;
+}
+
+// Folders named on the command line: added and checked, or found and checked; refused with their
+// reason; each scanned once, in the order given.
+TEST_F(FolderEditTest, NamedFoldersAreAddedCheckedAndListedForTheScan) {
+    catalogue.setChecked(2, false);
+    const NamedFolders named = addAndCheckFolders(
+        catalogue, {dir / "z", dir / "x", dir / "gone", dir / "z/", dir.mkdir("a|b"), dir / "y"});
+    EXPECT_EQ(named.scan, (std::vector<std::string>{dir / "z/", dir / "x/", dir / "y/"}));
+    ASSERT_EQ(named.refused.size(), 2u);
+    EXPECT_EQ(named.refused[0], std::make_pair(dir / "gone", FolderEditVerdict::FolderMissing));
+    EXPECT_EQ(named.refused[1].second, FolderEditVerdict::UnfitPath);
+    // x was there already; z and y/ are new (the row "y" without the separator is another path).
+    ASSERT_EQ(catalogue.count(), 4u);
+    EXPECT_EQ(catalogue.description(3), "z");
+    EXPECT_EQ(catalogue.path(3), dir / "z/");
+    EXPECT_EQ(catalogue.path(4), dir / "y/");
+    EXPECT_TRUE(catalogue.checked(1) && catalogue.checked(3) && catalogue.checked(4));
+    EXPECT_FALSE(catalogue.checked(2));
+}
+
 TEST(FolderEditMessages, RefusalsCarryTheirTexts) {
     EXPECT_STREQ(refusalText(FolderEditVerdict::FolderMissing), "该文件夹不存在！不能添加。");
     EXPECT_STREQ(refusalText(FolderEditVerdict::Duplicate), "列表中文件夹已经存在！不能重复添加.");

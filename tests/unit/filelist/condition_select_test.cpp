@@ -110,9 +110,10 @@ TEST(SelectByConditions, EachConditionAloneAndAllTogether) {
 }
 
 TEST(WildcardMatches, StarAndQuestionMarkOnly) {
+    const std::string aaa(200, 'a');
     const struct {
         const char* pattern;
-        const char* name;
+        std::string name;
         bool matches;
     } cases[] = {
         {"", "", true},
@@ -130,7 +131,7 @@ TEST(WildcardMatches, StarAndQuestionMarkOnly) {
         {"THUMBS.DB", "Thumbs.db", true},
         {"[ab].txt", "a.txt", false},
         {"[ab].txt", "[ab].txt", true},
-        {"*a*a*a*a*a*b", std::string(200, 'a').c_str(), false},
+        {"*a*a*a*a*a*b", aaa, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wildcardMatches(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

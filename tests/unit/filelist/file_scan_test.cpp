@@ -58,6 +58,20 @@ std::int64_t createdOf(const std::string& path) {
     return (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
 }
 
+// What the busy panel counts during a scan: every folder the scan counts, and its files.
+TEST(FileScan, ReportsFoldersAndFilesAsItGoes) {
+    TestDir t;
+    t.write("a.txt");
+    t.write("d/b.txt");
+    t.write("d/e/c.txt");
+    t.write("d/e/.hidden");
+    Scan scan;
+    const ScanResult result = scan.walk({t.path()});
+    EXPECT_EQ(scan.sink.foldersCounted, static_cast<std::uint64_t>(result.mScanDirCount));
+    EXPECT_EQ(scan.sink.foldersCounted, 3u);
+    EXPECT_EQ(scan.sink.filesCounted, 4u);
+}
+
 // Folders whose listings cannot be read are counted and named, and the finished text says how many.
 TEST(FileScan, UnreadableFoldersAreCountedAndNamed) {
     TestDir t;

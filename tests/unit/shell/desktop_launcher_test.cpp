@@ -108,6 +108,22 @@ TEST(DesktopLauncher, WrittenTwiceValidAndReadBack) {
     EXPECT_EQ(validate(path), "");
 }
 
+// The launcher shows the program's own icon where it is installed beside the program, found by its
+// real path (any prefix); the theme's icon otherwise.
+TEST(DesktopLauncher, OwnIconWhereInstalled) {
+    test::TestDir dir;
+    const std::string program = dir.write("prefix/bin/foldrune");
+    EXPECT_EQ(launcherIcon(program), "system-file-manager");
+    const std::string png = dir.write("prefix/share/icons/hicolor/256x256/apps/foldrune.png", "png");
+    EXPECT_EQ(launcherIcon(program), png);
+    const std::string svg = dir.write("prefix/share/icons/hicolor/scalable/apps/foldrune.svg", "<svg/>");
+    EXPECT_EQ(launcherIcon(program), svg);
+
+    const std::string desktop = dir.mkdir("desktop");
+    ASSERT_TRUE(MakeShortcutFile("Foldrune", kLauncherDescription, program, desktop));
+    EXPECT_EQ(entryValue(test::TestDir::read(desktop + "/Foldrune.desktop"), "Icon"), svg);
+}
+
 TEST(DesktopLauncher, NotWrittenIntoAMissingFolder) {
     test::TestDir dir;
     EXPECT_FALSE(MakeShortcutFile("Foldrune", kLauncherDescription, "/usr/bin/foldrune", dir / "missing"));

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "TestDir.h"
 #include "WalkFixtures.h"
+#include "stats/FolderSize.h"
 
 namespace foldrune::stats {
 namespace {
@@ -52,6 +54,41 @@ std::vector<std::string> emptyFolders(const std::string& root) {
     std::vector<std::string> list;
     查找空的子文件夹(root, h.ctx, list);
     return list;
+}
+
+// The busy panel's progress line adds up what the walks report: one per folder reached and the
+// files listed in it, for the counts and the folder size alike.
+TEST(WalkProgress, CountsEveryFolderReachedAndItsFiles) {
+    TestDir t;
+    t.write("1");
+    t.write("2");
+    t.write("a/3");
+    t.write("a/b/4");
+    t.write("a/b/5");
+    t.write("a/b/6");
+    t.mkdir("c");
+    const struct {
+        std::function<void(WalkContext&)> walk;
+        std::uint64_t folders, files;
+    } cases[] = {
+        {[&](WalkContext& ctx) {
+             std::int32_t n = 0;
+             统计全部子文件夹文件数目(t.path(), 100, ctx, n);
+         },
+         4, 6},
+        {[&](WalkContext& ctx) {
+             std::int32_t n = 0;
+             统计全部子文件夹数目(t.path(), 0, ctx, n);
+         },
+         1, 2},
+        {[&](WalkContext& ctx) { GetFolderSize(t.path(), ctx); }, 4, 6},
+    };
+    for (const auto& c : cases) {
+        WalkHarness h;
+        c.walk(h.ctx);
+        EXPECT_EQ(h.sink.foldersCounted, c.folders);
+        EXPECT_EQ(h.sink.filesCounted, c.files);
+    }
 }
 
 TEST(EmptyFolders, AnEntryOfAnyKindMakesAFolderNotEmpty) {

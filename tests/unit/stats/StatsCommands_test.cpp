@@ -117,7 +117,6 @@ TEST_F(StatsCommandsTest, EmptyCatalogueDoesNothing) {
 // Rows whose folders were not there at start-up are skipped; folders a size walk cannot read are
 // counted for the status text.
 TEST_F(StatsCommandsTest, UnavailableRowsAreSkippedAndUnreadableFoldersCounted) {
-    std::atomic<bool> stop{false};
     const Written written =
         run("menu全部目录统计下层文件数", {{dir / "a", false, true}, {dir / "gone", true, false}}, stop);
     EXPECT_EQ(written.values.size(), 1u);
