@@ -57,7 +57,7 @@ class MoveRunner {
   public:
     MoveRunner(const MoveRequest& request, const std::atomic<bool>& stop, const MoveProgress& progress,
                const MoveOptions& options)
-        : request_(request), stop_(stop), progress_(progress), options_(options) {}
+        : request_(request), stop_(stop), progress_(progress), options_(options), folders_(request.roots) {}
 
     MoveSummary run();
 
@@ -72,7 +72,8 @@ class MoveRunner {
     std::string takeName(const Naming& naming, const std::string& name, const TakeName& take, int& error);
     bool trashTarget(const std::string& name);
     std::optional<LinkedCopy> linkedCopyOf(const struct stat& st) const;
-    std::shared_ptr<const SourceFolder> folderOf(const std::string& source);
+    std::shared_ptr<const SourceFolder> folderOf(const std::string& source, int& error);
+    bool openDestination();
     void notMoved(const std::string& path, NotMovedReason reason);
     void failed(const SourceFolder& folder, const std::string& name, const std::string& path, int error);
     void flushRemovals();
@@ -85,15 +86,32 @@ class MoveRunner {
     fs::UniqueFd destination_;
     struct stat destinationStat_ {};
     std::optional<std::uint64_t> destinationMount_;
+    fs::ItemFolders folders_;
     std::shared_ptr<const SourceFolder> lastFolder_;
+    int lastFolderError_ = 0;
     std::unordered_set<std::string> placedNames_;  // names this run gave in the destination
     std::unordered_map<FileId, LinkedCopy, FileIdHash> linkedCopies_;
     std::optional<RemovalBatch> removals_;
 };
 
+// Opens the destination once for the run; every name in it is then taken relative to it.
+bool MoveRunner::openDestination() {
+    if (request_.destinationFolder) {
+        // A description of its own, so that the run's lock on the folder is not the caller's.
+        destination_.reset(
+            ::openat(request_.destinationFolder->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    } else {
+        destination_.reset(::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    return destination_.valid() && ::fstat(destination_.get(), &destinationStat_) == 0;
+}
+
 MoveSummary MoveRunner::run() {
     // Copies of an earlier run that was killed midway go first; they are never a user's file.
-    removeStaleCopies(request_.destination);
+    if (request_.destinationFolder)
+        removeStaleCopies(request_.destinationFolder->get());
+    else
+        removeStaleCopies(request_.destination);
     std::vector<const std::string*> sources;
     for (const std::string& source : request_.sources) {
         if (presentForMove(source))
@@ -102,8 +120,7 @@ MoveSummary MoveRunner::run() {
     summary_.considered = sources.size();
     if (sources.empty())
         return summary_;
-    destination_.reset(::open(request_.destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!destination_.valid() || ::fstat(destination_.get(), &destinationStat_) != 0) {
+    if (!openDestination()) {
         const NotMovedReason reason = reasonOfError(errno);
         for (const std::string* source : sources)
             notMoved(*source, reason);
@@ -126,11 +143,12 @@ MoveSummary MoveRunner::run() {
     return summary_;
 }
 
-std::shared_ptr<const SourceFolder> MoveRunner::folderOf(const std::string& source) {
+std::shared_ptr<const SourceFolder> MoveRunner::folderOf(const std::string& source, int& error) {
     const std::size_t slash = source.rfind('/');
     const std::string path = slash == std::string::npos ? "./" : source.substr(0, slash + 1);
     if (!lastFolder_ || lastFolder_->path != path)
-        lastFolder_ = openSourceFolder(source);
+        lastFolder_ = openSourceFolder(folders_, source, lastFolderError_);
+    error = lastFolder_ ? 0 : lastFolderError_;
     return lastFolder_;
 }
 
@@ -169,7 +187,7 @@ bool MoveRunner::trashTarget(const std::string& name) {
     struct stat st {};
     if (::fstatat(destination_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return true;  // gone meanwhile: nothing to keep
-    return DeleteToRecycleBin(request_.destination + name);
+    return moveToTrashAt(destination_.get(), name) == 0;
 }
 
 std::string MoveRunner::takeName(const Naming& naming, const std::string& name, const TakeName& take,
@@ -181,8 +199,15 @@ std::string MoveRunner::takeName(const Naming& naming, const std::string& name, 
 }
 
 MoveRunner::Step MoveRunner::moveOne(std::size_t position, const std::string& source) {
-    const std::shared_ptr<const SourceFolder> folder = folderOf(source);
+    int reachError = 0;
+    const std::shared_ptr<const SourceFolder> folder = folderOf(source, reachError);
     const std::string name = source.substr(source.rfind('/') + 1);
+    if (!folder &&
+        (reachError == ELOOP || reachError == ENOTDIR || reachError == ESTALE || reachError == EXDEV)) {
+        // Its folder is no longer reached from the root without a link: left where it is.
+        notMoved(source, NotMovedReason::SourceReplaced);
+        return Step::Next;
+    }
     struct stat st {};
     if (!folder || ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {

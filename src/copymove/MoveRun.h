@@ -4,22 +4,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "copymove/NotMoved.h"
 #include "copymove/SameNamePolicy.h"
 #include "util/fs/FileCopy.h"
+#include "util/fs/ItemFolders.h"
 
 namespace foldrune {
 
 // One run of the move dialog: the sources in the caller's order, the destination folder (ending
 // with "/"), the same-name policy and whether each source is removed once its copy is in place.
+// Each source's folder is reached from the root it was scanned under (roots, see fs::ItemFolders)
+// without following a link; the destination is the folder opened as destinationFolder where one is
+// given (as makeFolderPathOpen found or made it), else the folder at destination.
 struct MoveRequest {
     std::vector<std::string> sources;
     std::string destination;
     SameNamePolicy policy = kDefaultPolicy;
     bool moveFiles = true;
+    std::vector<fs::ScanRoot> roots;
+    std::shared_ptr<const fs::UniqueFd> destinationFolder;
 };
 
 // How many of the files not moved the summary names.
@@ -56,6 +63,7 @@ bool presentForMove(const std::string& path);
 
 // Runs the move, never destroying a byte:
 // - Sources not present are dropped; a source whose folder is the destination folder is left alone.
+//   A source whose folder can no longer be reached from its root without a link is not moved.
 // - A file keeps its exact name; only the renaming policies (and a name this run already filled)
 //   give it a numbered one. A file this run placed is never replaced by another source of the run.
 // - Within one file system a source is renamed into place; across file systems it is copied

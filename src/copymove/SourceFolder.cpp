@@ -40,12 +40,23 @@ std::optional<std::uint64_t> mountOf(int fd) {
 }
 
 std::shared_ptr<const SourceFolder> openSourceFolder(const std::string& path) {
+    fs::ItemFolders byPath;
+    int error = 0;
+    return openSourceFolder(byPath, path, error);
+}
+
+std::shared_ptr<const SourceFolder> openSourceFolder(fs::ItemFolders& folders, const std::string& path,
+                                                     int& error) {
     auto folder = std::make_shared<SourceFolder>();
     const std::size_t slash = path.rfind('/');
     folder->path = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    folder->fd = fs::openFolder(folder->path, O_PATH | O_CLOEXEC);
-    if (!folder->fd.valid() || ::fstat(folder->fd.get(), &folder->st) != 0)
+    folder->fd = folders.open(path, error);
+    if (!folder->fd.valid())
         return nullptr;
+    if (::fstat(folder->fd.get(), &folder->st) != 0) {
+        error = errno;
+        return nullptr;
+    }
     folder->mount = mountOf(folder->fd.get());
     folder->removeError = folderBlocker(*folder);
     return folder;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "util/fs/ItemFolders.h"
 #include "util/fs/UniqueFd.h"
 
 namespace foldrune {
@@ -24,6 +25,10 @@ struct SourceFolder {
 // Opens the folder of a source path (the part up to and including its last "/"); nothing when it
 // cannot be opened.
 std::shared_ptr<const SourceFolder> openSourceFolder(const std::string& path);
+// The same, reached from the source's root without following a link; nothing, with error, when it
+// cannot be reached so (see fs::ItemFolders::open).
+std::shared_ptr<const SourceFolder> openSourceFolder(fs::ItemFolders& folders, const std::string& path,
+                                                     int& error);
 
 // The mount id of an open file or folder, where the kernel tells it (statx, Linux 5.8).
 std::optional<std::uint64_t> mountOf(int fd);

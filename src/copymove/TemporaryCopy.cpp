@@ -140,7 +140,13 @@ bool isTemporaryCopyName(std::string_view name) {
 }
 
 std::size_t removeStaleCopies(const std::string& folder) {
-    fs::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const fs::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.valid() ? removeStaleCopies(dir.get()) : 0;
+}
+
+std::size_t removeStaleCopies(int folder) {
+    // A description of its own: the lock below must not be one a run of this process holds.
+    fs::UniqueFd dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Held exclusively, no run is writing into the folder: every temporary copy is a leftover.
     if (!dir.valid() || ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
         return 0;

@@ -21,6 +21,8 @@ bool isTemporaryCopyName(std::string_view name);
 // this process or another (a run holds a shared lock on the folder, see FolderInUse); otherwise
 // nothing is removed. Answers how many were.
 std::size_t removeStaleCopies(const std::string& folder);
+// The same in an open folder.
+std::size_t removeStaleCopies(int folder);
 
 // A shared lock on a destination folder for as long as a run may have a temporary copy there, so
 // that removeStaleCopies never takes one that is still being written. A lock that cannot be had

@@ -79,6 +79,15 @@ std::uint32_t FileList::internKind(std::string_view ext, std::string_view type) 
 
 std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf,
                                  std::int64_t now) {
+    const std::vector<fs::ScanRoot> roots = std::move(result.roots);
+    const std::size_t added = appendRecords(result, kindOf, now);
+    if (added > 0)
+        addRoots(roots);
+    return added;
+}
+
+std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf,
+                                    std::int64_t now) {
     const std::size_t n = result.records.size();
     if (n == 0)
         return 0;
@@ -186,6 +195,7 @@ bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMa
     batches_ = std::move(staged.batches_);
     lastRun_ = 0;
     widest_ = std::exchange(staged.widest_, {});
+    roots_ = std::move(staged.roots_);
     staged.releaseAll();
     for (std::size_t id = 0; id < rows_.size(); ++id) {
         FileRecord& row = rows_[id];
@@ -201,6 +211,7 @@ void FileList::releaseInto(ScanResult& result) {
     result.names = std::move(names_);
     result.folders = std::move(folders_);
     result.folderRuns = std::move(runs_);
+    result.roots = std::move(roots_);
     clear();
 }
 
@@ -381,8 +392,20 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
     }
 }
 
+void FileList::addRoots(const std::vector<fs::ScanRoot>& roots) {
+    for (const fs::ScanRoot& root : roots) {
+        const auto same = std::find_if(roots_.begin(), roots_.end(),
+                                       [&](const fs::ScanRoot& r) { return r.path == root.path; });
+        if (same == roots_.end())
+            roots_.push_back(root);
+        else
+            *same = root;
+    }
+}
+
 void FileList::releaseAll() {
     widest_ = {};
+    roots_.clear();
     rows_.clear();
     names_.clear();
     folders_.clear();

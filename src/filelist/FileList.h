@@ -63,6 +63,10 @@ class FileList : public ReportList {
     // empties the list, so the result can be appended to another list.
     void releaseInto(ScanResult& result);
 
+    // The folders the rows were scanned under, for actions that reach their files again
+    // (fs::ItemFolders); kept until the list is emptied.
+    const std::vector<fs::ScanRoot>& scanRoots() const { return roots_; }
+
     // Row fields by position (from 1).
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
     std::string folder(std::size_t pos) const { return folders_.text(folderOf(idAt(pos))); }
@@ -120,6 +124,10 @@ class FileList : public ReportList {
     static bool eachFolderOnce(const ScanResult& result);
     // Notes a new row as a candidate for widestRows().
     void noteWidth(RowId id);
+    // appendScan without the roots.
+    std::size_t appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
+    // Keeps the roots of a scan; a root scanned again is kept as it was found last.
+    void addRoots(const std::vector<fs::ScanRoot>& roots);
 
     // The rows added by one appendScan from first on, their ages counted up to nowMinute (minutes
     // on the local clock).
@@ -143,6 +151,7 @@ class FileList : public ReportList {
         RowId id = kNoRow;
     };
     std::array<Widest, 7> widest_{};  // by column
+    std::vector<fs::ScanRoot> roots_;
 };
 
 }  // namespace foldrune

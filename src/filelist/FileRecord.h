@@ -8,6 +8,7 @@
 #include "filelist/FolderTexts.h"
 #include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
+#include "util/fs/ItemFolders.h"
 
 namespace foldrune {
 
@@ -83,6 +84,7 @@ struct ScanResult {
     std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
     UnreadableFolders unreadable;       // folders whose listings could not be read
     bool stopped = false;               // the stop flag ended the walk
+    std::vector<fs::ScanRoot> roots;    // the folders walked, as they were when the walk began
 
     // Appends a record of a file in the folder whose text is number folder.
     void append(const FileRecord& record, std::uint32_t folder) {
@@ -106,6 +108,7 @@ struct ScanResult {
         records.clear();
         folderRuns.clear();
         std::vector<FileKind>().swap(kinds);
+        roots.clear();
     }
 };
 

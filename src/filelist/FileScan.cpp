@@ -154,6 +154,7 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     options.statusPrefix = kSearching;
     ScanWalk scan(ctx, result);
     for (const std::string& folder : folders) {
+        result.roots.push_back(fs::ScanRoot::of(folder));
         walk::walkTree(folder, options, ctx.stop, [&](const walk::Folder& f) { return scan.visit(f); });
         if (ctx.stop.load())
             break;

@@ -83,8 +83,10 @@ std::vector<std::string> selectedKeys(const ReportList& rows) {
     return keys;
 }
 
-TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop) {
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths,
+                                 const std::vector<fs::ScanRoot>& roots, const std::atomic<bool>& stop) {
     TrashFailures failures;
+    fs::ItemFolders folders(roots);
     for (const std::string& path : paths) {
         if (stop.load())
             break;
@@ -92,11 +94,17 @@ TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const st
         // the row's file counts as gone.
         if (!fs::FileExists(path))
             continue;
-        const int error = moveToTrash(path);
+        const int error = moveToTrash(folders, path);
         if (error != 0 && fs::FileExists(path))
             failures.add(path, error);
     }
     return failures;
+}
+
+bool stillInScannedTree(const FileList& lv1, const std::string& folder) {
+    fs::ItemFolders folders(lv1.scanRoots());
+    int error = 0;
+    return folders.open(folder.empty() || folder.back() != '/' ? folder + '/' : folder, error).valid();
 }
 
 std::string deleteDoneMessage(const TrashFailures& failures) {

@@ -38,8 +38,17 @@ std::vector<std::string> selectedKeys(const ReportList& rows);
 
 // Moves each file to the trash, first to last, until stop is raised; answers the files still there
 // afterwards, with the reason each stayed (a file that was gone already counts as deleted; a folder
-// found in its place is not touched and the file counts as gone).
-TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths, const std::atomic<bool>& stop);
+// found in its place is not touched and the file counts as gone). Each file is reached from the
+// root it was scanned under (roots: the list's scanRoots()) without following a link; a file that
+// can no longer be reached so stays, and counts among those still there.
+TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths,
+                                 const std::vector<fs::ScanRoot>& roots, const std::atomic<bool>& stop);
+
+// Whether a folder of the list is still reached from the root it was scanned under without a link
+// on the way (itself included); the list's folder is opened only then, else the message below says
+// why not.
+bool stillInScannedTree(const FileList& lv1, const std::string& folder);
+inline constexpr const char* kFolderReplacedMessage = "文件夹路径已被更改，无法打开！";
 
 // "删除文件完成。", and when some files stayed, how many and, for the first few, why.
 std::string deleteDoneMessage(const TrashFailures& failures);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
+#include "util/Trash.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
@@ -74,6 +77,33 @@ std::size_t deleteSelectedFolders(TextReportList& lv1, const TrashFolder& trash,
             break;
     }
     return lv1.removeWhere([&](std::size_t pos) { return lv1.selected(pos) && !stillThere(lv1.key(pos)); });
+}
+
+namespace {
+
+std::shared_ptr<fs::ItemFolders> foldersUnder(const fs::ScanRoot& parent) {
+    return std::make_shared<fs::ItemFolders>(std::vector<fs::ScanRoot>{parent});
+}
+
+// A row's path without trailing "/", as the trash takes it.
+std::string itemPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+TrashFolder trashBeneath(const fs::ScanRoot& parent) {
+    return [folders = foldersUnder(parent)](const std::string& path) {
+        return moveToTrash(*folders, itemPath(path)) == 0;
+    };
+}
+
+TrashFolder trashEmptyBeneath(const fs::ScanRoot& parent) {
+    return [folders = foldersUnder(parent)](const std::string& path) {
+        return trashEmptyFolder(*folders, itemPath(path)) == 0;
+    };
 }
 
 }  // namespace foldrune

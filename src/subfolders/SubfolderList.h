@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/ReportList.h"
+#include "util/fs/ItemFolders.h"
 
 // The rows of the two subfolder windows: one row per folder, keyed by its full path, its text the
 // path relative to the window's parent folder.
@@ -48,6 +49,13 @@ std::size_t listFolders(TextReportList& lv1, const std::vector<std::string>& ent
 
 // Moves a folder to the trash; answers whether it was moved.
 using TrashFolder = std::function<bool(const std::string& path)>;
+
+// The trash of the windows' deletes: each folder is reached from the window's parent folder (as its
+// last listing found it) without following a link on the way, and one that can only be reached through a link
+// now stays (moveToTrash and trashEmptyFolder with fs::ItemFolders). The second trashes a folder only while
+// it is empty.
+TrashFolder trashBeneath(const fs::ScanRoot& parent);
+TrashFolder trashEmptyBeneath(const fs::ScanRoot& parent);
 
 // The deletion of the subfolder windows: trashes the folder of every selected row, first to last
 // (when stop is given and raised after a deletion, nothing more is trashed), then removes each

@@ -1,9 +1,11 @@
 #include "util/Names.h"
 #include "util/Trim.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "util/Gb18030.h"
 #include "util/fs/FileSystem.h"
@@ -74,26 +76,47 @@ std::string CleanFileName(std::string_view name) {
 }
 
 std::string MakeFolderPath(std::string_view path) {
+    return makeFolderPathOpen(path).path;
+}
+
+MadeFolder makeFolderPathOpen(std::string_view path) {
+    constexpr int kLevelFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     if (path.empty())
         return {};
     std::size_t slash = path.find('/');
     std::string built(path.substr(0, slash));
+    fs::UniqueFd current(built.empty() ? ::open("/", kLevelFlags) : ::open(built.c_str(), kLevelFlags));
     while (slash != std::string_view::npos) {
         const std::size_t start = slash + 1;
         slash = path.find('/', start);
         const std::size_t len = slash == std::string_view::npos ? std::string_view::npos : slash - start;
-        const std::string_view level = path.substr(start, len);
+        const std::string level(path.substr(start, len));
         built += '/';
+        if (level.empty() || !current.valid())
+            continue;
         // A level that exists is used as it is; only a level made here is cleaned.
-        if (fs::FolderExists(built + std::string(level))) {
+        fs::UniqueFd next(::openat(current.get(), level.c_str(), kLevelFlags));
+        if (next.valid()) {
             built += level;
+            current = std::move(next);
             continue;
         }
-        built += cleanNewLevel(level);
-        if (!fs::FolderExists(built))
-            ::mkdir(built.c_str(), 0777);
+        const std::string cleaned = cleanNewLevel(level);
+        built += cleaned;
+        if (cleaned.empty())
+            continue;
+        next.reset(::openat(current.get(), cleaned.c_str(), kLevelFlags));
+        // A level is made only where its whole path is one the system takes, as mkdir would.
+        if (!next.valid() && built.size() < PATH_MAX && ::mkdirat(current.get(), cleaned.c_str(), 0777) == 0)
+            next.reset(::openat(current.get(), cleaned.c_str(), kLevelFlags | O_NOFOLLOW));
+        current = std::move(next);
     }
-    return fs::FolderExists(built) ? built : std::string();
+    if (!current.valid())
+        return {};
+    fs::UniqueFd folder(::openat(current.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return {};
+    return MadeFolder{built, std::move(folder)};
 }
 
 }  // namespace foldrune

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/fs/UniqueFd.h"
+
 namespace foldrune {
 
 // The most bytes a cleaned name may take in GB18030.
@@ -23,5 +25,16 @@ std::string CleanFileName(std::string_view name);
 // is passed over). Answers the built path when a folder exists there afterwards, else "". A trailing
 // "/" survives: "/a/b/" splits into "", "a", "b", "" and yields "/a/b/".
 std::string MakeFolderPath(std::string_view path);
+
+// MakeFolderPath, also answering the folder it built, open for reading. It goes down the levels
+// from the descriptor of the one before: a level that exists is entered as the user wrote it
+// (links followed); a level it creates is made with mkdirat from its parent's descriptor and
+// entered without following a link, so a link put in place of a created level is refused (path
+// "") and nothing is made under it.
+struct MadeFolder {
+    std::string path;  // "" when no folder is there
+    fs::UniqueFd fd;
+};
+MadeFolder makeFolderPathOpen(std::string_view path);
 
 }  // namespace foldrune

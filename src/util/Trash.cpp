@@ -18,6 +18,7 @@
 
 #include "util/HomeFolder.h"
 #include "util/TrashCopy.h"
+#include "util/fs/ItemFolders.h"
 #include "util/fs/UniqueFd.h"
 
 namespace foldrune {
@@ -193,12 +194,12 @@ bool writeInfo(int fd, const std::string& content) {
 
 // Renames without replacing anything; where the file system lacks that, the caller has already
 // made sure the name is free.
-bool renameNoReplace(const std::string& from, int toFolder, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+bool renameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    return ::renameat(AT_FDCWD, from.c_str(), toFolder, to.c_str()) == 0;
+    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0;
 }
 
 // What moves an item into files/ under the name reserved for it: 0 or an errno.
@@ -259,38 +260,22 @@ std::string trashInfoPathValue(const std::string& path) {
     return out;
 }
 
-int moveToTrash(const std::string& path) {
-    if (path.empty())
-        return EINVAL;
-    std::string item = path;
-    if (item[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (!::getcwd(cwd.data(), cwd.size()))
-            return errno;
-        item = join(cwd.data(), item);
-    }
-    while (item.size() > 1 && item.back() == '/')
-        item.pop_back();
-    const std::string name = item.substr(item.rfind('/') + 1);
-    if (name.empty() || name == "." || name == ".." || item.find('\0') != std::string::npos)
-        return EINVAL;
+namespace {
 
+// Trashes the entry name of the open folder parent, whose real path (links resolved) is
+// realParent; the item is renamed from parent, so no path is looked up again on the way.
+int trashEntry(int parent, const std::string& name, const std::string& realParent) {
     struct stat st {};
-    if (::lstat(item.c_str(), &st) != 0)
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    char* real = ::realpath(folderOf(item).c_str(), nullptr);
-    if (!real)
+    struct stat folder {};
+    if (::fstat(parent, &folder) != 0)
         return errno;
-    const std::string realParent = real;
-    std::free(real);
-    struct stat parent {};
-    if (::stat(realParent.c_str(), &parent) != 0)
-        return errno;
-    if (parent.st_dev != st.st_dev)
+    if (folder.st_dev != st.st_dev)
         return EBUSY;  // a mount point cannot be renamed away from its file system
     const std::string original = join(realParent, name);
     const auto renameInto = [&](int files, const std::string& as) {
-        return renameNoReplace(item, files, as) ? 0 : errno;
+        return renameNoReplace(parent, name, files, as) ? 0 : errno;
     };
 
     // An item on the home trash's file system goes there; others to the trash at their own top.
@@ -306,8 +291,66 @@ int moveToTrash(const std::string& path) {
     const std::optional<TrashFolder> home = homeTrash(std::nullopt);
     if (!home)
         return EACCES;
-    return intoTrash(*home, original,
-                     [&](int files, const std::string& as) { return copyIntoTrash(files, as, item, st); });
+    return intoTrash(*home, original, [&](int files, const std::string& as) {
+        return copyIntoTrash(files, as, parent, name, st);
+    });
+}
+
+// The item's name when it can be trashed by it.
+bool plainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('\0') == std::string_view::npos;
+}
+
+// The real path of the folder folders reached last, else of the folder written in path.
+std::string realParentOf(fs::ItemFolders& folders, const std::string& path) {
+    std::string real = folders.realPathOfLast();
+    if (!real.empty())
+        return real;
+    char* resolved = ::realpath(folderOf(path).c_str(), nullptr);
+    if (!resolved)
+        return {};
+    real = resolved;
+    std::free(resolved);
+    return real;
+}
+
+}  // namespace
+
+int moveToTrash(const std::string& path) {
+    if (path.empty())
+        return EINVAL;
+    std::string item = path;
+    if (item[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size()))
+            return errno;
+        item = join(cwd.data(), item);
+    }
+    while (item.size() > 1 && item.back() == '/')
+        item.pop_back();
+    fs::ItemFolders byPath;
+    return moveToTrash(byPath, item);
+}
+
+int moveToTrash(fs::ItemFolders& folders, const std::string& path) {
+    const std::string name(fs::ItemFolders::nameOf(path));
+    if (!plainName(name) || path.find('\0') != std::string::npos)
+        return EINVAL;
+    int error = 0;
+    const int parent = folders.folderOf(path, error);
+    if (parent < 0)
+        return error;
+    const std::string realParent = realParentOf(folders, path);
+    if (realParent.empty())
+        return ENOENT;
+    return trashEntry(parent, name, realParent);
+}
+
+int moveToTrashAt(int folder, const std::string& name) {
+    if (!plainName(name))
+        return EINVAL;
+    const std::string realParent = fs::realPathOf(folder);
+    return realParent.empty() ? ENOENT : trashEntry(folder, name, realParent);
 }
 
 bool DeleteToRecycleBin(const std::string& path) {
@@ -315,12 +358,22 @@ bool DeleteToRecycleBin(const std::string& path) {
 }
 
 int trashEmptyFolder(const std::string& path) {
+    fs::ItemFolders byPath;
+    return trashEmptyFolder(byPath, path);
+}
+
+int trashEmptyFolder(fs::ItemFolders& folders, const std::string& path) {
+    int error = 0;
+    const int parent = folders.folderOf(path, error);
+    if (parent < 0)
+        return error;
+    const std::string name(fs::ItemFolders::nameOf(path));
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ENOTDIR;  // a link in its place is not followed
-    return isEmptyFolder(AT_FDCWD, path) ? moveToTrash(path) : ENOTEMPTY;
+    return isEmptyFolder(parent, name) ? moveToTrash(folders, path) : ENOTEMPTY;
 }
 
 const char* trashErrorText(int error) {

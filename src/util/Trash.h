@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/fs/ItemFolders.h"
+
 namespace foldrune {
 
 // Moves a file or folder into the freedesktop.org trash, where the desktop's trash and trash-cli's
@@ -19,6 +21,15 @@ namespace foldrune {
 // is asked and nothing is shown. Answers 0, or the errno that tells why the item stayed.
 int moveToTrash(const std::string& path);
 
+// The same for an item of a scan (path absolute, without a trailing "/"): its folder is reached
+// from the root it was scanned under without following a link (folders keeps it open for the
+// next item of the same folder) and the item is renamed from there. An item that can no longer be
+// reached so stays: ELOOP or ENOTDIR (a link in the way), ESTALE (the root is another folder now).
+int moveToTrash(fs::ItemFolders& folders, const std::string& path);
+
+// The same for the entry name of an open folder.
+int moveToTrashAt(int folder, const std::string& name);
+
 // The same, answering whether the item was moved; callers may also just test whether it still
 // exists.
 bool DeleteToRecycleBin(const std::string& path);
@@ -26,6 +37,8 @@ bool DeleteToRecycleBin(const std::string& path);
 // Trashes a folder only while it is still empty, looked at right before: a folder that received an
 // entry since it was listed stays (ENOTEMPTY). A link in its place is not followed (ENOTDIR).
 int trashEmptyFolder(const std::string& path);
+// The same for a folder of a scan, reached as moveToTrash(folders, path) reaches an item.
+int trashEmptyFolder(fs::ItemFolders& folders, const std::string& path);
 
 // Why an item stayed out of the trash, in a few Chinese words, for messages.
 const char* trashErrorText(int error);

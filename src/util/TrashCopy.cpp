@@ -119,27 +119,22 @@ int copyEmptyFolder(int files, const std::string& as, int parent, const std::str
 
 }  // namespace
 
-int copyIntoTrash(int files, const std::string& name, const std::string& item, const struct stat& st) {
-    const std::size_t slash = item.rfind('/');
-    const std::string folder = slash == 0 ? "/" : item.substr(0, slash);
-    const std::string itemName = item.substr(slash + 1);
-    const fs::UniqueFd parent(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.valid())
-        return errno;
+int copyIntoTrash(int files, const std::string& name, int parent, const std::string& itemName,
+                  const struct stat& st) {
     const bool folderItem = S_ISDIR(st.st_mode);
-    int error = S_ISREG(st.st_mode)   ? copyFile(files, name, parent.get(), itemName, st)
-                : S_ISLNK(st.st_mode) ? copyLink(files, name, parent.get(), itemName, st)
-                : folderItem          ? copyEmptyFolder(files, name, parent.get(), itemName, st)
+    int error = S_ISREG(st.st_mode)   ? copyFile(files, name, parent, itemName, st)
+                : S_ISLNK(st.st_mode) ? copyLink(files, name, parent, itemName, st)
+                : folderItem          ? copyEmptyFolder(files, name, parent, itemName, st)
                                       : EINVAL;
     if (error != 0)
         return error;
     ::fsync(files);
     // Only the item that was copied goes, and only once its copy is on disk.
     struct stat now {};
-    if (::fstatat(parent.get(), itemName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+    if (::fstatat(parent, itemName.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != st.st_dev ||
+        now.st_ino != st.st_ino) {
         error = EAGAIN;
-    } else if (::unlinkat(parent.get(), itemName.c_str(), folderItem ? AT_REMOVEDIR : 0) != 0) {
+    } else if (::unlinkat(parent, itemName.c_str(), folderItem ? AT_REMOVEDIR : 0) != 0) {
         error = errno;
     }
     if (error != 0)

@@ -191,7 +191,8 @@ void fCopyMove::执行(bool 显示信息) {
         return;
     // A destination is a whole path; a relative text would land wherever the program was started.
     const std::string typed = Combo1->currentText().toStdString();
-    std::string text = typed.empty() || typed.front() != '/' ? std::string() : MakeFolderPath(typed);
+    MadeFolder made = typed.empty() || typed.front() != '/' ? MadeFolder{} : makeFolderPathOpen(typed);
+    std::string text = made.path;
     Combo1->setEditText(fromBytes(text));
     if (text.empty()) {
         context_.prompter().error("创建文件夹出错！");
@@ -210,7 +211,9 @@ void fCopyMove::执行(bool 显示信息) {
     SaveComboList(history_, historyFile_);
     Label3->clear();
 
-    auto request = std::make_shared<MoveRequest>(MoveRequest{文件全路径集合, 目的文件夹, policy(), 移动文件});
+    auto request =
+        std::make_shared<MoveRequest>(MoveRequest{文件全路径集合, 目的文件夹, policy(), 移动文件, scanRoots,
+                                                  std::make_shared<const fs::UniqueFd>(std::move(made.fd))});
     auto summary = std::make_shared<MoveSummary>();
     stop_ = false;
     mRunning = true;

@@ -19,10 +19,10 @@ namespace foldrune {
 class AppContext;
 
 // fCopyMove: moves a set of files into one destination folder under a same-name policy. The caller
-// fills 文件全路径集合, sets 移动文件, calls load(), may set the caption, and shows the dialog
-// modally. A run (执行) works on the context's worker; the dialog stays live and its stop button
-// ends the run before the next file or inside the current one. Closing during a run stops it and
-// closes when it has ended.
+// fills 文件全路径集合 (and scanRoots, the folders they were scanned under), sets 移动文件, calls load(), may
+// set the caption, and shows the dialog modally. A run (执行) works on the context's worker; the dialog stays
+// live and its stop button ends the run before the next file or inside the current one. Closing during a run
+// stops it and closes when it has ended.
 class fCopyMove : public QDialog {
     Q_OBJECT
   public:
@@ -31,6 +31,7 @@ class fCopyMove : public QDialog {
 
     bool 移动文件 = false;
     std::vector<std::string> 文件全路径集合;
+    std::vector<fs::ScanRoot> scanRoots;
     std::string 目的文件夹;
 
     // The load step: caption, history, remembered destination and policy.

@@ -157,10 +157,12 @@ void FileListCommands::openFolder() {
     if (pos == 0)
         return;
     const std::string folder = target_.rows.text(pos, FileList::kFolder);
-    if (fs::FolderExists(folder)) {
-        context_.desktop().open(folder);
-    } else {
+    if (!fs::FolderExists(folder)) {
         context_.prompter().error("文件夹不存在！");
+    } else if (!stillInScannedTree(target_.rows, folder)) {
+        context_.prompter().error(kFolderReplacedMessage);
+    } else {
+        context_.desktop().open(folder);
     }
 }
 
@@ -212,6 +214,7 @@ void FileListCommands::moveSelected() {
     {
         fCopyMove dialog(context_, historyFilePath(), dialogParent_);
         dialog.文件全路径集合 = keys;
+        dialog.scanRoots = target_.rows.scanRoots();
         dialog.移动文件 = true;
         dialog.load();
         dialog.setWindowTitle(QStringLiteral("正在移动：%1 个文件...").arg(keys.size()));
@@ -229,7 +232,8 @@ void FileListCommands::deleteSelected() {
     context_.beginBusy(target_.busyPanel, QStringLiteral("正在删除，请稍候......"));
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started =
-        context_.jobs().start([keys, failures, &stop] { *failures = deleteFilesToTrash(*keys, stop); },
+        context_.jobs().start([keys, roots = target_.rows.scanRoots(), failures,
+                               &stop] { *failures = deleteFilesToTrash(*keys, roots, stop); },
                               [this, keys, failures] {
                                   removeGoneRows(*keys);
                                   context_.endBusy(target_.busyPanel);

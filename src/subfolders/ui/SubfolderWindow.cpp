@@ -22,7 +22,11 @@ namespace foldrune {
 template <class Rows>
 SubfolderWindow<Rows>::SubfolderWindow(AppContext& context, SubfolderWindows& windows, std::string folder,
                                        const QString& name, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), context_(context), windows_(windows), folder_(std::move(folder)) {
+    : QWidget(parent, flags),
+      context_(context),
+      windows_(windows),
+      folder_(std::move(folder)),
+      root_(fs::ScanRoot::unchecked(folder_)) {
     setObjectName(name);
     exposeAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,6 +82,7 @@ std::string SubfolderWindow<Rows>::selectedKey() const {
 
 template <class Rows>
 void SubfolderWindow<Rows>::showScan(Rows& staged) {
+    root_ = fs::ScanRoot::of(folder_);
     rows_.replaceRows(staged);
     context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
     label3_->setText(QString::number(rows_.count()));

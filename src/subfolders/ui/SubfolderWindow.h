@@ -29,6 +29,8 @@ class SubfolderWindow : public QWidget {
     ~SubfolderWindow() override;
 
     const std::string& 文件夹() const { return folder_; }
+    // The parent folder as the last listing found it: the deletes reach the rows from it.
+    const fs::ScanRoot& scanRoot() const { return root_; }
     Rows& rows() { return rows_; }
     ReportView* lv1() const { return lv1_; }
     QMenu* menuLV1() const { return menuLV1_; }
@@ -63,6 +65,7 @@ class SubfolderWindow : public QWidget {
     AppContext& context_;
     SubfolderWindows& windows_;
     const std::string folder_;
+    fs::ScanRoot root_;
     Rows rows_;
     CommandTable commands_;
     SubfolderJobs* jobs_ = nullptr;

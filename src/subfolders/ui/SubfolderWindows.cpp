@@ -16,9 +16,7 @@ SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& catalogue, Sc
     : QObject(parent),
       context_(context),
       catalogue_(catalogue),
-      scan_(scan),
-      trash_(DeleteToRecycleBin),
-      trashEmpty_([](const std::string& folder) { return trashEmptyFolder(folder) == 0; }) {
+      scan_(scan) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
         const std::size_t pos = catalogue_.selectedPosition();

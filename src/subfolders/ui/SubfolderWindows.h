@@ -39,11 +39,13 @@ class SubfolderWindows : public QObject {
     // Brings the window that owns this group (the main window) to the front with the focus.
     void activateOwner() const;
 
-    // How the windows move a folder to the trash: the all-subfolders window's folders with
-    // DeleteToRecycleBin, the empty-subfolders window's with trashEmptyFolder (only while still
-    // empty), unless told otherwise.
-    const TrashFolder& trash() const { return trash_; }
-    const TrashFolder& trashEmpty() const { return trashEmpty_; }
+    // How the windows move a folder to the trash: reached from the window's parent folder without
+    // following a link (trashBeneath; the empty-subfolders window's only while still empty,
+    // trashEmptyBeneath), unless a stand-in was set.
+    TrashFolder trash(const fs::ScanRoot& parent) const { return trash_ ? trash_ : trashBeneath(parent); }
+    TrashFolder trashEmpty(const fs::ScanRoot& parent) const {
+        return trashEmpty_ ? trashEmpty_ : trashEmptyBeneath(parent);
+    }
     void setTrash(TrashFolder trash, TrashFolder trashEmpty) {
         trash_ = std::move(trash);
         trashEmpty_ = std::move(trashEmpty);

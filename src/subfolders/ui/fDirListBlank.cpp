@@ -126,7 +126,7 @@ void fDirListBlank::删除选中项() {
         return;
     // A folder that received an entry since the scan stays, and keeps its row.
     const std::size_t selected = rows_.selectedCount();
-    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trashEmpty());
+    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trashEmpty(scanRoot()));
     label3_->setText(QString::number(rows_.count()));
     if (removed < selected)
         context_.prompter().error(notDeletedText(selected - removed));

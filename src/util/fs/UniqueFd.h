@@ -9,7 +9,8 @@ namespace foldrune::fs {
 // Owns one open file descriptor and closes it when it goes away. -1 holds nothing.
 class UniqueFd {
   public:
-    explicit UniqueFd(int fd = -1) noexcept : fd_(fd) {}
+    UniqueFd() noexcept : fd_(-1) {}
+    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept {
         if (this != &other)

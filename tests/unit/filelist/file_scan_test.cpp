@@ -15,6 +15,7 @@
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
 #include "filelist/FileTimes.h"
+#include "filelist/ListCommands.h"
 #include "util/ReportList.h"
 
 namespace foldrune {
@@ -395,6 +396,38 @@ TEST(IconCache, KeysIgnoreCaseAndFailuresAreNotKept) {
     EXPECT_EQ(images.查找ImageList1("KTXT.PLAIN"), 2);
     EXPECT_EQ(images.查找ImageList1(""), 0);  // image 1, the folder, has no key
     EXPECT_EQ(images.kindCount(), 1);
+}
+
+// The rows keep the folders they were scanned under, through a second scan and until the list is
+// emptied; from those, the open-folder command and the delete reach a row's folder only while no
+// folder on its path has been replaced by a link.
+TEST(FileScanRoots, TheListsActionsReachItsFoldersOnlyWithoutALink) {
+    TestDir dir;
+    dir.write("one/a/b/item.txt", "ITEM");
+    dir.write("two/other.txt", "OTHER");
+    dir.write("outside/a/b/item.txt", "VICTIM");
+    Scan scan;
+    scan.run({dir / "one"}, true);
+    scan.run({dir / "two/"}, false);
+    ASSERT_EQ(scan.lv1.scanRoots().size(), 2u);
+    EXPECT_EQ(scan.lv1.scanRoots()[0].path, dir / "one/");
+    EXPECT_EQ(scan.lv1.scanRoots()[1].path, dir / "two/");
+    EXPECT_TRUE(stillInScannedTree(scan.lv1, dir / "one/a/b/"));
+    EXPECT_TRUE(stillInScannedTree(scan.lv1, dir / "two"));
+
+    ASSERT_EQ(::rename((dir / "one/a").c_str(), (dir / "one/a.real").c_str()), 0);
+    dir.symlink(dir / "outside/a", "one/a");
+    EXPECT_FALSE(stillInScannedTree(scan.lv1, dir / "one/a/b/"));
+    const std::atomic<bool> noStop{false};
+    const TrashFailures failures =
+        deleteFilesToTrash({dir / "one/a/b/item.txt", dir / "two/other.txt"}, scan.lv1.scanRoots(), noStop);
+    EXPECT_EQ(failures.count, 1u);
+    EXPECT_EQ(TestDir::read(dir / "outside/a/b/item.txt"), "VICTIM");
+    EXPECT_EQ(TestDir::read(dir / "one/a.real/b/item.txt"), "ITEM");
+    EXPECT_FALSE(test::exists(dir / "two/other.txt"));
+
+    scan.lv1.clear();
+    EXPECT_TRUE(scan.lv1.scanRoots().empty());
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(DeleteAndRemovalPass, RowsLeaveOnlyWhenTheirFilesAreGone) {
     const std::vector<std::string> keys = selectedKeys(lv1);
     ASSERT_EQ(keys.size(), 5u);
     const std::atomic<bool> noStop{false};
-    const TrashFailures failures = deleteFilesToTrash(keys, noStop);
+    const TrashFailures failures = deleteFilesToTrash(keys, {}, noStop);
     EXPECT_EQ(failures.count, lockedHolds ? 1u : 0u);
     EXPECT_EQ(deleteDoneMessage(TrashFailures{}), "删除文件完成。");
     if (lockedHolds) {
@@ -164,7 +164,7 @@ TEST(DeleteAndRemovalPass, AStopEndsTheDeletingAndTheRemovalPassKeepsTheListTrue
     const std::string a = dir.write("a.txt", "a");
     const std::string b = dir.write("b.txt", "b");
     std::atomic<bool> stop{true};
-    EXPECT_EQ(deleteFilesToTrash({a, b}, stop).count, 0u);
+    EXPECT_EQ(deleteFilesToTrash({a, b}, {}, stop).count, 0u);
     struct stat st;
     EXPECT_EQ(::lstat(a.c_str(), &st), 0);  // nothing deleted after the stop
 

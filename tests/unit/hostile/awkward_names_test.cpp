@@ -123,7 +123,7 @@ TEST(AwkwardNames, AreWalkedListedMovedAndDeletedByteForByte) {
         movedPaths.push_back(target);
     }
     EXPECT_TRUE(test::folderEntries(dir / "F").empty());
-    EXPECT_EQ(deleteFilesToTrash(movedPaths, kNoStop).count, 0u);
+    EXPECT_EQ(deleteFilesToTrash(movedPaths, {}, kNoStop).count, 0u);
     EXPECT_TRUE(test::folderEntries(dst).empty());
 
     EmptyFolderList lv1;
@@ -168,7 +168,7 @@ TEST(AwkwardNames, PathsBeyondPathMaxAreWalkedAndNeverReportedAsDoneWhenNotDone)
         kindOf.push_back(rows.internKind(kind.ext, kind.type));
     rows.appendScan(scan, kindOf, 0);
     ASSERT_EQ(rows.count(), 1u);
-    EXPECT_EQ(deleteFilesToTrash({deepFile}, kNoStop).count, 1u);
+    EXPECT_EQ(deleteFilesToTrash({deepFile}, {}, kNoStop).count, 1u);
     ScanTotals totals{1, 3};
     EXPECT_EQ(removeGoneRows(rows, totals, {deepFile}), 0u);
     EXPECT_EQ(rows.count(), 1u);

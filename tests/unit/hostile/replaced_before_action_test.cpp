@@ -106,7 +106,7 @@ TEST(ReplacedBeforeAction, TheFileListDeleteTrashesOnlyAFileInTheRowsPlace) {
         Scene s;
         c.apply(s);
         // A folder (or a link to one) is not the row's file: left alone, and the file counts as gone.
-        EXPECT_EQ(deleteFilesToTrash({s.item}, kNoStop).count, 0u);
+        EXPECT_EQ(deleteFilesToTrash({s.item}, {}, kNoStop).count, 0u);
         s.outsideIntact();
         EXPECT_EQ(test::exists(s.item), c.deleteLeavesIt);
         if (c.deleteLeavesIt && !isLink(s.item)) {

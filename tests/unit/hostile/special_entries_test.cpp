@@ -125,7 +125,7 @@ TEST_P(SpecialEntries, BothDeletesTrashThemUnopened) {
     std::size_t failures = 1;
     const std::atomic<bool> noStop{false};
     neverOpensOrWaits("the file list's delete",
-                      [&] { failures = deleteFilesToTrash({specials[0]}, noStop).count; });
+                      [&] { failures = deleteFilesToTrash({specials[0]}, {}, noStop).count; });
     EXPECT_EQ(failures, 0u);
     EXPECT_FALSE(test::exists(specials[0]));
     struct stat st {};
