@@ -203,7 +203,8 @@ void MainWindow::调整界面() {
         text = {pixelsToTwips(this, labelsBottom) + kLabelGapTwips,
                 pixelsToTwips(this, picture2_->sizeHint().height())};
     }
-    text.picture2Height = std::max(text.picture2Height, pixelsToTwips(this, picture2_->minimumSizeHint().height()));
+    text.picture2Height =
+        std::max(text.picture2Height, pixelsToTwips(this, picture2_->minimumSizeHint().height()));
     const layout::Placement p = layout::调整界面(
         pixelsToTwips(this, frameGeometry().width()), pixelsToTwips(this, frameGeometry().height()),
         pixelsToTwips(this, p1_->y()), bar->isVisible() ? pixelsToTwips(this, bar->height()) : 0, text);

@@ -13,10 +13,7 @@ namespace foldrune {
 
 SubfolderWindows::SubfolderWindows(AppContext& context, Catalogue& catalogue, ScanRunner& scan,
                                    QObject* parent)
-    : QObject(parent),
-      context_(context),
-      catalogue_(catalogue),
-      scan_(scan) {
+    : QObject(parent), context_(context), catalogue_(catalogue), scan_(scan) {
     // A window opened while another operation runs starts its own once the worker is free.
     const auto selectedPath = [this] {
         const std::size_t pos = catalogue_.selectedPosition();

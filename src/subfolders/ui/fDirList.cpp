@@ -298,7 +298,8 @@ void fDirList::删除选中项() {
         return;
     context_.beginCommand();
     const std::size_t selected = rows_.selectedCount();
-    const std::size_t removed = deleteSelectedFolders(rows_, windows_.trash(scanRoot()), &context_.stopFlag());
+    const std::size_t removed =
+        deleteSelectedFolders(rows_, windows_.trash(scanRoot()), &context_.stopFlag());
     label3_->setText(QString::number(rows_.count()));
     if (removed < selected)
         context_.prompter().error(notDeletedText(selected - removed));
