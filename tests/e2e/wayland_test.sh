@@ -72,10 +72,17 @@ run_once() {
   APP_PID=$!
   wait_toplevel
   wait_label "" '^统计全部目录下层文件数完成！$'
-  mkdir -p "$work/shots"
-  rm -f "$work/shots"/*.png
-  (cd "$work/shots" && timeout 10 weston-screenshooter) || fail "no screenshot from Weston"
-  mv "$work/shots"/*.png "$shot"
+  # Weston fades a new window in: a screenshot taken meanwhile has every colour a little darker.
+  # Shots are taken until the splitter shows its own green.
+  local tries
+  for tries in $(seq 1 25); do
+    mkdir -p "$work/shots"
+    rm -f "$work/shots"/*.png
+    (cd "$work/shots" && timeout 10 weston-screenshooter) || fail "no screenshot from Weston"
+    mv "$work/shots"/*.png "$shot"
+    convert "$shot" -crop 1x800+640+0 +repage txt:- | grep -qE '#00(BF|C0)00' && break
+    sleep 0.2
+  done
   kill "$APP_PID"
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=""
