@@ -398,6 +398,9 @@ const char* trashErrorText(int error) {
             return "是挂载点";
         case ENAMETOOLONG:
             return "路径太长";
+        case ELOOP:
+        case ESTALE:
+            return "文件夹路径已被更改";
         default:
             return "无法移到回收站";
     }

@@ -66,13 +66,17 @@ UniqueFd openLevelByLevel(int root, std::string_view below, int& error) {
         }
         UniqueFd next(::openat(current.get(), level.c_str(), kFolderFlags | O_NOFOLLOW));
         struct stat st {};
+        // A link on the way answers ELOOP, as openat2 does, so both ways tell a changed path alike.
         if (!next.valid()) {
             error = errno;
+            if (error == ENOTDIR && ::fstatat(current.get(), level.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                error = ELOOP;
             return UniqueFd();
         }
         // O_PATH with O_NOFOLLOW may hand back the link itself.
         if (::fstat(next.get(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            error = ENOTDIR;
+            error = S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR;
             return UniqueFd();
         }
         current = std::move(next);

@@ -100,7 +100,13 @@ bool moved(Scene& s, bool rename) {
 const std::vector<Action>& actions() {
     static const std::vector<Action> table = {
         {"file list delete",
-         [](Scene& s) { return deleteFilesToTrash({s.item()}, s.roots, kNoStop).count == 0; }},
+         [](Scene& s) {
+             const TrashFailures failures = deleteFilesToTrash({s.item()}, s.roots, kNoStop);
+             if (failures.count != 0) {  // the message says why
+                 EXPECT_NE(trashFailureLines(failures).find("文件夹路径已被更改"), std::string::npos);
+             }
+             return failures.count == 0;
+         }},
         {"move by rename", [](Scene& s) { return moved(s, true); }},
         {"move by copy", [](Scene& s) { return moved(s, false); }},
         {"subfolder window delete",
