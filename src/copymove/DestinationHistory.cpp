@@ -93,6 +93,16 @@ std::optional<DestinationHistory> LoadComboList(const std::string& file) {
     return historyFromFileBytes(bytes);
 }
 
+// The history's lines, each ended by CR LF.
+static std::string historyText(const DestinationHistory& history) {
+    std::string text;
+    for (const std::string& item : history.items()) {
+        text += item;
+        text += "\r\n";
+    }
+    return text;
+}
+
 DestinationHistory historyFromFileBytes(std::string_view bytes) {
     if (!isValidUtf8(bytes))
         return historyFromText(decodeGb18030(bytes));
@@ -118,7 +128,7 @@ DestinationHistory historyFromFileBytes(std::string_view bytes) {
         return utf8Folders > gbFolders ? asUtf8 : asGb;
     if (const long favour = compareTextReadings(bytes, gb); favour != 0)
         return favour > 0 ? asUtf8 : asGb;
-    return historyFileBytes(asGb) == bytes ? asGb : asUtf8;
+    return encodeGb18030(historyText(asGb)) == bytes ? asGb : asUtf8;
 }
 
 DestinationHistory historyFromText(std::string_view text) {
@@ -142,12 +152,14 @@ DestinationHistory historyFromText(std::string_view text) {
 }
 
 std::string historyFileBytes(const DestinationHistory& history) {
-    std::string text;
-    for (const std::string& item : history.items()) {
-        text += item;
-        text += "\r\n";
-    }
-    return encodeGb18030(text);
+    // GB18030 with CR LF. Rarely those bytes are valid UTF-8 too and read more plainly that way
+    // ("hom片" is "homƬ"); such a history is written as UTF-8 with a byte-order mark, so that it
+    // always reads back as it was.
+    const std::string text = historyText(history);
+    std::string bytes = encodeGb18030(text);
+    if (historyFromFileBytes(bytes).items() == history.items())
+        return bytes;
+    return "\xEF\xBB\xBF" + text;
 }
 
 bool SaveComboList(const DestinationHistory& history, const std::string& file) {

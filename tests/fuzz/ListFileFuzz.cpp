@@ -1,6 +1,7 @@
 // libFuzzer target for the folder list file: the bytes of a list file go through decoding (GB18030
 // or UTF-8), line splitting at LF or CR LF and the loader's rules; what comes out must be well
 // formed and survive a save and a reload unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Saved and read again, the rows come back as they were.
     require(parseListText(decodeGb18030(serializeListFile(rows))) == rows);
 
-    // Loaded into the catalogue: the first occurrence of every path, in order.
+    // Loaded into the catalogue: the first occurrence of every path, in order; a row whose folder is
+    // not there now (here: a path holding a NUL) is kept too, and counted as missing.
     Catalogue catalogue;
     const ListTextLoad load = appendListText(
         catalogue, text, [](const std::string& path) { return path.find('\0') == std::string::npos; });
@@ -54,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t pos = 1; pos <= catalogue.count(); ++pos) {
         loaded.push_back({catalogue.checked(pos), catalogue.description(pos), catalogue.path(pos)});
     }
-    std::erase_if(firsts, [](const ListFileRow& row) { return row.path.find('\0') != std::string::npos; });
-    require(loaded == firsts && load.rows == loaded.size());
+    const auto missing =
+        static_cast<std::size_t>(std::count_if(firsts.begin(), firsts.end(), [](const ListFileRow& row) {
+            return row.path.find('\0') != std::string::npos;
+        }));
+    require(loaded == firsts && load.rows == loaded.size() && load.missing == missing);
     return 0;
 }

@@ -107,7 +107,10 @@ TEST(LoadComboList, BytesThatAreGb18030AndUtf8Alike) {
 
     // Whatever it holds, a saved history loads back as it was.
     DestinationHistory saved;
-    for (const std::string& folder : {pictures, data, std::string("/学习/"), std::string("/b/")})
+    // "/hom片/e" in GB18030 is valid UTF-8 too, for "/homƬ/e", which reads more plainly: saved so,
+    // it would come back misread, so such a history is written as UTF-8 with a byte-order mark.
+    for (const std::string& folder :
+         {pictures, data, std::string("/学习/"), std::string("/b/"), std::string("/hom片/e")})
         saved.add(folder);
     const std::string file = dir / "again.dat";
     ASSERT_TRUE(SaveComboList(saved, file));
