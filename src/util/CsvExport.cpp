@@ -84,17 +84,17 @@ CsvExportResult takeName(const std::string& temporary, const std::string& path) 
     return result;
 }
 
-// Why a file could not be written, in a few Chinese words.
+// Why a file could not be written, in a few Chinese words: those of the trash where the cause is
+// the same (rights, a read-only or full disk, a long path).
 std::string writeErrorText(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return "没有权限";
         case EROFS:
-            return "磁盘只读";
         case ENOSPC:
         case EDQUOT:
-            return "磁盘空间不足";
+        case ENAMETOOLONG:
+            return trashErrorText(error);
         case ENOENT:
         case ENOTDIR:
             return "文件夹不存在";
@@ -102,8 +102,6 @@ std::string writeErrorText(int error) {
             return "同名的文件夹已存在";
         case EEXIST:
             return "同名的文件刚刚出现";
-        case ENAMETOOLONG:
-            return "路径太长";
         default:
             return "写入出错，错误号 " + std::to_string(error);
     }
