@@ -191,8 +191,9 @@ inline Command collector(const std::string& name, const std::string& tree, bool 
     auto fullList = std::make_shared<std::vector<std::string>>();
     const auto walk = [tree, empty](const std::atomic<bool>& stop) {
         NullProgress progress;
-        return empty ? findEmptySubfolders(tree, stop, progress)
-                     : findAllSubfolders(tree, 100, stop, progress);
+        return (empty ? findEmptySubfolders(tree, stop, progress)
+                      : findAllSubfolders(tree, 100, stop, progress))
+            .folders;
     };
     Command c;
     c.name = name;

@@ -36,6 +36,7 @@
 #include "stats/ui/StatsRunner.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "util/DataFolder.h"
+#include "util/ExclusionRules.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
 #include "util/ui/ColumnSizing.h"
@@ -238,6 +239,8 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     setWindowTitle(QString::fromStdString(mainWindowCaption()));
     listFilePath_ = foldrune::listFilePath();
     const ListLoadResult loaded = 从文件载入文件夹列表(*catalogue_, listFilePath_);
+    ExclusionLoad exclusions = loadExclusions(exclusionsFilePath());
+    setCurrentExclusions(std::make_shared<const ExclusionTable>(std::move(exclusions.table)));
     listFileRead_ = loaded.read;
     listFileError_ = loaded.error;
     // The list file's rows, less those kept for folders that are not there now; folders named on
@@ -250,9 +253,11 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     const std::string problem = listFileProblem();
     // One turn of the event loop, then the two lower-level counts over the shown catalogue, then
     // the scan of the folders named on the command line.
-    QTimer::singleShot(0, this, [this, problem, named] {
+    QTimer::singleShot(0, this, [this, problem, named, exclusionProblem = exclusions.problem] {
         if (!problem.empty())
             context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
+        if (!exclusionProblem.empty())
+            context_.prompter().error(exclusionProblem);
         for (const auto& [path, verdict] : named.refused) {
             if (const char* refusal = refusalText(verdict))
                 context_.prompter().error(path + "\r\n" + refusal);

@@ -8,6 +8,7 @@
 
 #include "filelist/FileSize.h"
 #include "filelist/FileTimes.h"
+#include "util/ExclusionRules.h"
 #include "util/Format.h"
 
 namespace foldrune {
@@ -45,7 +46,8 @@ std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>&
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
     const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
     lv1.appendScan(result, kindOf, now);
-    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable)};
+    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
+                      result.leftOut};
     result.release();
     trimHeap();
     return totals;
@@ -84,7 +86,8 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
         staged.staged = false;
         return applyScan(lv1, std::move(result), imageList1, staged.now);
     }
-    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable)};
+    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
+                      result.leftOut};
     result.release();
     // What the worker's thread and the hand-over freed since the worker trimmed the heap.
     trimHeap();
@@ -102,10 +105,12 @@ ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int ki
             "扫描文件所用时间：" + formatNumber(seconds, 1, false) + "秒"};
 }
 
-std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable) {
+std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable, std::uint64_t leftOut) {
     std::string text = "扫描目录完成." + formatGeneralDateTime(now);
     if (unreadable.count > 0)
         text += "（" + std::to_string(unreadable.count) + " 个文件夹无法读取）";
+    if (leftOut > 0)
+        text += "（" + leftOutText(leftOut) + "）";
     return text;
 }
 

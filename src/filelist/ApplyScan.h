@@ -24,6 +24,7 @@ struct ScanTotals {
     std::int32_t mScanDirCount = 0;
     std::uint64_t mScanTotalBytes = 0;  // in bytes, exactly: removals take off each row's own size
     UnreadableFolders unreadable;       // of the last scan
+    std::uint64_t leftOut = 0;          // entries the exclusion rules left out of the last scan
 };
 
 // Builds the rows of a scan in one batch: one row per record, in walk order, with its kind's icon.
@@ -65,7 +66,9 @@ ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int ki
 // Status texts: when the walk starts, and when the scan is finished (with the date and time now).
 inline constexpr const char* kScanStartStatus = "开始扫描目录...";
 // When some folders could not be read, the finished text says how many.
-std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable = {});
+// When the exclusion rules left entries out, it says how many.
+std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable = {},
+                           std::uint64_t leftOut = 0);
 // The tooltip of the file list's header strip after a scan: how many folders could not be read and
 // the first few of them; empty when every folder was read.
 std::string unreadableFoldersTip(const UnreadableFolders& unreadable);

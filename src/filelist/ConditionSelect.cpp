@@ -5,24 +5,14 @@
 #include <limits>
 #include <vector>
 
+#include "util/Wildcard.h"
+
 namespace foldrune {
 
 namespace {
 
 char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The length in bytes of the UTF-8 character starting at text[i] (1 for a stray byte).
-std::size_t characterLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - i);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-            return k;
-    }
-    return length;
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
@@ -53,30 +43,7 @@ std::uint64_t sizeInBytes(double amount, SizeUnit unit) {
 }
 
 bool wildcardMatches(std::string_view pattern, std::string_view name) {
-    // One pass with a return point at the last star: linear in practice, never exponential.
-    std::size_t p = 0, n = 0;
-    std::size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = ++p;
-            starN = n;
-        } else if (p < pattern.size() && pattern[p] == '?') {
-            ++p;
-            n += characterLength(name, n);
-        } else if (p < pattern.size() && lowerAscii(pattern[p]) == lowerAscii(name[n])) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP;
-            starN += characterLength(name, starN);
-            n = starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    return foldrune::wildcardMatches(pattern, name, LetterCase::IgnoreAscii);
 }
 
 TypeSelection selectByConditions(FileList& lv1, const SelectConditions& conditions) {

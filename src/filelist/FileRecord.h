@@ -85,6 +85,7 @@ struct ScanResult {
     std::int32_t mScanDirCount = 0;     // folders visited ("目录总数")
     std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
     UnreadableFolders unreadable;       // folders whose listings could not be read
+    std::uint64_t leftOut = 0;          // entries the exclusion rules left out
     bool stopped = false;               // the stop flag ended the walk
     std::vector<fs::ScanRoot> roots;    // the folders walked, as they were when the walk began
 

@@ -154,12 +154,15 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     options.fileNames = true;
     options.statusPrefix = kSearching;
     ScanWalk scan(ctx, result);
+    std::atomic<std::uint64_t> leftOut{0};
     for (const std::string& folder : folders) {
         result.roots.push_back(fs::ScanRoot::of(folder));
+        walk::leaveOutByRules(options, folder, leftOut);
         walk::walkTree(folder, options, ctx.stop, [&](const walk::Folder& f) { return scan.visit(f); });
         if (ctx.stop.load())
             break;
     }
+    result.leftOut = leftOut.load();
     result.stopped = ctx.stop.load();
     return result;
 }

@@ -36,6 +36,7 @@ double GetFolderSize(const std::string& path, WalkContext& ctx) {
 void SumTreeFileSizes(const std::string& path, double& accumulator, WalkContext& ctx) {
     walk::WalkOptions options;
     options.statFiles = true;
+    walk::leaveOutByRules(options, path, ctx.leftOut);
     walk::walkTree(path, options, ctx.stop, [&](const walk::Folder& folder) {
         if (++ctx.yieldCount > 100)
             ctx.yieldCount = 0;
@@ -53,6 +54,7 @@ double SumFolderFileSizes(const std::string& path, WalkContext& ctx) {
     options.listLevels = 0;
     options.statFiles = true;
     double sum = 0;
+    walk::leaveOutByRules(options, path, ctx.leftOut);
     walk::walkTree(path, options, ctx.stop, [&](const walk::Folder& folder) {
         sum = sumFiles(folder, ctx);
         return false;

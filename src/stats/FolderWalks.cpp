@@ -29,6 +29,7 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
     walk::WalkOptions options;
     options.listLevels = std::max<std::int32_t>(下几层, 0);
     options.statusPrefix = kCounting;
+    walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
         ctx.progress.counted(1, folder.fileCount());
@@ -42,9 +43,12 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
 void 查找空的子文件夹(const std::string& ml, WalkContext& ctx, std::vector<std::string>& list) {
     walk::WalkOptions options;
     options.statusPrefix = kSearching;
+    walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
-        if (folder.listed() && folder.fileCount() == 0 && folder.folderCount() == 0) {
+        // A folder whose only entries were left out by the rules is not empty.
+        if (folder.listed() && folder.fileCount() == 0 && folder.folderCount() == 0 &&
+            !folder.leftSomethingOut()) {
             list.emplace_back(folder.path());
         }
         countFolder(ctx);
@@ -58,6 +62,7 @@ void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, Wal
     // Only folders whose subfolders are walked need their listing.
     options.listLevels = std::max<std::int32_t>(下几层, 0) - 1;
     options.statusPrefix = kSearching;
+    walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
         list.emplace_back(folder.path());

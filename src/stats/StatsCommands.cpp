@@ -4,6 +4,7 @@
 
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
+#include "util/ExclusionRules.h"
 #include "util/Format.h"
 
 namespace foldrune {
@@ -71,9 +72,8 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
     return {};
 }
 
-std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
-                              const std::atomic<bool>& stop, ProgressSink& progress,
-                              const StatsHooks& hooks) {
+StatsOutcome runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                             const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks) {
     stats::WalkContext ctx{stop, progress};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;
@@ -84,15 +84,17 @@ std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<Sta
         if (stop)
             break;
     }
-    return ctx.unreadableFolders;
+    return {ctx.unreadableFolders, ctx.leftOut.load()};
 }
 
-std::string statsCompletionText(const StatsCommand& command, std::uint32_t unreadableFolders) {
+std::string statsCompletionText(const StatsCommand& command, const StatsOutcome& outcome) {
     std::string text = command.completionText;
-    if (unreadableFolders > 0) {
-        text += (text.empty() ? "" : "，") + std::to_string(unreadableFolders) +
+    if (outcome.unreadableFolders > 0) {
+        text += (text.empty() ? "" : "，") + std::to_string(outcome.unreadableFolders) +
                 " 个文件夹无法读取（没有权限或读取出错），其中的文件未计入";
     }
+    if (outcome.leftOut > 0)
+        text += (text.empty() ? "" : "，") + leftOutText(outcome.leftOut);
     return text;
 }
 

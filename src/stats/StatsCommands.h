@@ -60,11 +60,16 @@ std::string statValueText(const StatsCommand& command, const std::string& path, 
 // checked ones, of those whose folders are available) the placeholder, the walk, the value; after each row,
 // it leaves when stop is raised. A stopped walk leaves its partial value in the row. Runs on the worker.
 // Answers how many folders of its size walks could not be read.
-std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
-                              const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);
+// What a command's walks met besides their figures.
+struct StatsOutcome {
+    std::uint32_t unreadableFolders = 0;
+    std::uint64_t leftOut = 0;
+};
+StatsOutcome runStatsCommand(const StatsCommand& command, const std::vector<StatsRow>& rows,
+                             const std::atomic<bool>& stop, ProgressSink& progress, const StatsHooks& hooks);
 
 // The status text at the command's end: its completion text, followed, when some folders could
 // not be read, by how many (their sizes are left out); "" when there is neither.
-std::string statsCompletionText(const StatsCommand& command, std::uint32_t unreadableFolders);
+std::string statsCompletionText(const StatsCommand& command, const StatsOutcome& outcome);
 
 }  // namespace foldrune

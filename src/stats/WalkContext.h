@@ -17,6 +17,8 @@ struct WalkContext {
     std::int32_t yieldCount = 0;
     // Folders of a size walk whose listings could not be read (permissions, read errors).
     std::uint32_t unreadableFolders = 0;
+    // Entries the catalogue's exclusion rules left out of the walks.
+    std::atomic<std::uint64_t> leftOut{0};
 };
 
 // Adds n to a 32-bit total unless the sum would overflow; then the total keeps its value.

@@ -7,20 +7,22 @@
 
 namespace foldrune {
 
-std::vector<std::string> findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
-                                             ProgressSink& progress) {
+FoundFolders findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
+                                 ProgressSink& progress) {
     stats::WalkContext ctx{stop, progress};
-    std::vector<std::string> list;
-    stats::查找空的子文件夹(parent, ctx, list);
-    return list;
+    FoundFolders found;
+    stats::查找空的子文件夹(parent, ctx, found.folders);
+    found.leftOut = ctx.leftOut.load();
+    return found;
 }
 
-std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
-                                           const std::atomic<bool>& stop, ProgressSink& progress) {
+FoundFolders findAllSubfolders(const std::string& parent, int depth, const std::atomic<bool>& stop,
+                               ProgressSink& progress) {
     stats::WalkContext ctx{stop, progress};
-    std::vector<std::string> list;
-    stats::查找全部子文件夹(parent, depth, ctx, list);
-    return list;
+    FoundFolders found;
+    stats::查找全部子文件夹(parent, depth, ctx, found.folders);
+    found.leftOut = ctx.leftOut.load();
+    return found;
 }
 
 std::string notDeletedText(std::size_t count) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,20 @@ inline constexpr const char* kDeleteDone = "OK";
 // After a deletion that left some selected folders in place (no permission, in use).
 std::string notDeletedText(std::size_t count);
 
+// Folders a walk found, and how many entries the exclusion rules left out on the way.
+struct FoundFolders {
+    std::vector<std::string> folders;
+    std::uint64_t leftOut = 0;
+};
+
 // The empty folders of the tree under parent, in walk order (the parent itself when it is empty).
 // A raised stop ends the walk as the walks end; what was found stays.
-std::vector<std::string> findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
-                                             ProgressSink& progress);
+FoundFolders findEmptySubfolders(const std::string& parent, const std::atomic<bool>& stop,
+                                 ProgressSink& progress);
 
 // The parent and every folder 1 to depth levels below it, in pre-order.
-std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
-                                           const std::atomic<bool>& stop, ProgressSink& progress);
+FoundFolders findAllSubfolders(const std::string& parent, int depth, const std::atomic<bool>& stop,
+                               ProgressSink& progress);
 
 // The depth chosen in the window's combo box: the integer value of its text, within 1 to 100.
 int depthOfChoice(const std::string& text);

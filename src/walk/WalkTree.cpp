@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/ExclusionRules.h"
 #include "util/fs/DirListing.h"
 #include "walk/detail/FdChain.h"
 #include "walk/detail/KernelFileSystems.h"
@@ -139,7 +140,9 @@ void TreeWalker::run() {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
         if (options_.listLevels >= 0) {
-            reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_);
+            reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_, options_.leaveOut.get());
+            if (options_.leftOut && scratch_.leftOut > 0)
+                options_.leftOut->fetch_add(scratch_.leftOut, std::memory_order_relaxed);
             fill(rootNode_, scratch_);
         }
     }
@@ -245,6 +248,7 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.listed_ = node.listed;
     folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
+    folder.leftOut_ = node.leftOut;
     bool descend = visit_(folder);
     node.files.reset();  // the file records are not needed any more; the subfolders are
     return descend && node.listed;
@@ -385,6 +389,11 @@ void walkTree(const std::string& root, const WalkOptions& options, const std::at
               const FolderVisitor& visit) {
     detail::TreeWalker walker(root, options, stop, visit);
     walker.run();
+}
+
+void leaveOutByRules(WalkOptions& options, std::string_view root, std::atomic<std::uint64_t>& leftOut) {
+    options.leaveOut = currentExclusions()->rulesFor(root);
+    options.leftOut = &leftOut;
 }
 
 }  // namespace foldrune::walk

@@ -4,10 +4,15 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "util/fs/FileSystem.h"
+
+namespace foldrune {
+class ExclusionPatterns;
+}
 
 // The one folder-walk engine behind the counts, the collectors, the folder size and the file scan.
 //
@@ -80,7 +85,15 @@ struct WalkOptions {
     // never. Results are the same in every case.
     enum class SubtreeReading { WhenCold, Always, Never };
     SubtreeReading subtreeReading = SubtreeReading::WhenCold;
+    // Entries whose names these patterns leave out are neither counted, nor listed, nor entered;
+    // leftOut (when given) counts them, from whichever thread read their folder.
+    std::shared_ptr<const ExclusionPatterns> leaveOut;
+    std::atomic<std::uint64_t>* leftOut = nullptr;
 };
+
+// Sets options to leave out what the exclusion rules of the catalogue folder holding root name,
+// counting in leftOut.
+void leaveOutByRules(WalkOptions& options, std::string_view root, std::atomic<std::uint64_t>& leftOut);
 
 // One direct file of a folder, as the listing found it.
 struct FileEntry {
@@ -108,6 +121,8 @@ class Folder {
     std::uint32_t fileCount() const { return fileCount_; }
     // Number of direct subfolders, links to folders included.
     std::uint32_t folderCount() const { return folderCount_; }
+    // Its listing left entries out by WalkOptions::leaveOut: it is not empty, whatever its counts.
+    bool leftSomethingOut() const { return leftOut_; }
     // The i-th direct file in listing order, 0 <= i < fileCount().
     FileEntry file(std::uint32_t i) const;
 
@@ -123,6 +138,7 @@ class Folder {
     bool listed_ = false;
     std::uint32_t fileCount_ = 0;
     std::uint32_t folderCount_ = 0;
+    bool leftOut_ = false;
 };
 
 // Called once per folder reached, in pre-order; returns whether to walk its subfolders.

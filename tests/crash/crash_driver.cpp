@@ -99,7 +99,7 @@ int emptyDelete(const std::string& parent) {
     const std::atomic<bool> stop{false};
     NullProgress progress;
     TextReportList lv1({ColumnSpec{"文件夹"}});
-    listFolders(lv1, findEmptySubfolders(parent + "/", stop, progress), parent + "/");
+    listFolders(lv1, findEmptySubfolders(parent + "/", stop, progress).folders, parent + "/");
     lv1.selectAll(true);
     say("go");
     const std::size_t rows = lv1.count();

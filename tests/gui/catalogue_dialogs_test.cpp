@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "shell/Desktop.h"
 #include "shell/FolderPicker.h"
 #include "shell/qt/QtFolderPicker.h"
+#include "util/ExclusionRules.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
 #include "util/StopFlag.h"
@@ -565,6 +567,28 @@ class CatalogueDialogsTest : public QObject {
         });
         trigger("menu编辑文件夹");
         QCOMPARE(catalogue.path(2), path("y/"));
+
+        // The selected folder's exclusion rules: kept in the rules file, read by the walks.
+        onNextModal([&](QDialog* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("fExclusions"));
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            QVERIFY(input->textValue().isEmpty());
+            input->setTextValue(QStringLiteral("node_modules\n *.tmp \n\n"));
+            input->accept();
+        });
+        trigger("menu排除规则");
+        const std::vector<std::string> rules{"node_modules", "*.tmp"};
+        QCOMPARE(currentExclusions()->patternsOf(path("y/")), rules);
+        QCOMPARE(loadExclusions(exclusionsFilePath()).table.patternsOf(path("y")), rules);
+        QVERIFY(currentExclusions()->rulesFor(path("y/sub"))->leavesOut("node_modules"));
+        onNextModal([&](QDialog* dialog) {
+            auto* input = qobject_cast<QInputDialog*>(dialog);
+            QCOMPARE(input->textValue(), QStringLiteral("node_modules\n*.tmp\n"));
+            input->setTextValue(QString());
+            input->accept();
+        });
+        trigger("menu排除规则");
+        QVERIFY(!currentExclusions()->rulesFor(path("y/sub")));
 
         trigger("menu全部不选");
         QVERIFY(!catalogue.checked(1));

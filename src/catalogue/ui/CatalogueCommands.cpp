@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QDropEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "catalogue/ui/fDirEdit.h"
 #include "context/AppContext.h"
 #include "shell/Desktop.h"
+#include "util/ExclusionRules.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
 
@@ -44,6 +46,7 @@ CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& catalogue, 
         {"menu选择全部", &CatalogueCommands::checkAll, true},
         {"menu全部不选", &CatalogueCommands::checkNone, true},
         {"menu扫描勾选的文件夹", &CatalogueCommands::scanChecked, false},
+        {"menu排除规则", &CatalogueCommands::editExclusions, false},
     };
     for (const auto& command : kCommands) {
         context_.commands().add(
@@ -122,6 +125,42 @@ void CatalogueCommands::scanOnlySelected() {
     checkOnlyFolder(catalogue_, pos);
     if (scan_)
         scan_(catalogue_.checkedPaths());
+}
+
+void CatalogueCommands::editExclusions() {
+    if (context_.busy())
+        return;
+    const std::size_t pos = selectedFolder(catalogue_);
+    if (pos == 0)
+        return;
+    const std::string folder = catalogue_.path(pos);
+    ExclusionTable table = *currentExclusions();
+    std::string current;
+    for (const std::string& pattern : table.patternsOf(folder))
+        current += pattern + "\n";
+    QInputDialog dialog(dialogParent_);
+    dialog.setObjectName(QStringLiteral("fExclusions"));
+    dialog.setWindowTitle(QStringLiteral("排除规则"));
+    dialog.setLabelText(
+        QString::fromStdString("扫描和统计以下目录时略过这些名称的文件和文件夹（每行一个，可用 * 和 ?，例如 "
+                               "node_modules、.git、*.tmp）：\n" +
+                               folder));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(QString::fromStdString(current));
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::vector<std::string> patterns;
+    for (const QString& line : dialog.textValue().split(QLatin1Char('\n')))
+        patterns.push_back(line.toStdString());
+    table.set(folder, patterns);
+    const FileReplaceResult saved = saveExclusions(exclusionsFilePath(), table);
+    if (!saved.replaced) {
+        context_.prompter().error("排除规则无法保存：" + saved.error);
+        return;
+    }
+    setCurrentExclusions(std::make_shared<const ExclusionTable>(std::move(table)));
 }
 
 void CatalogueCommands::dropFolders(const QList<QUrl>& urls) {

@@ -44,6 +44,9 @@ class CatalogueCommands : public QObject {
     void checkNone();         // menu全部不选
     void scanChecked();       // menu扫描勾选的文件夹
     void scanOnlySelected();  // double-click in LV2
+    // menu排除规则: edits the names the selected folder's walks leave out and keeps them in the
+    // rules file; refused while a job runs, since its walks read the rules.
+    void editExclusions();
     // Folders dropped on LV2: each added by the add dialog's rules with its name as description;
     // anything that is not a folder is refused with one message. Refused while a job runs.
     void dropFolders(const QList<QUrl>& urls);

@@ -49,13 +49,13 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     };
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    auto unreadable = std::make_shared<std::uint32_t>(0);
+    auto outcome = std::make_shared<StatsOutcome>();
     return jobs.start([&command, rows, hooks, &status, &stop,
-                       unreadable] { *unreadable = runStatsCommand(command, *rows, stop, status, hooks); },
-                      [this, &command, unreadable, then = std::move(then)] {
+                       outcome] { *outcome = runStatsCommand(command, *rows, stop, status, hooks); },
+                      [this, &command, outcome, then = std::move(then)] {
                           AutoSizeColumns(view_);
                           context_.endBusy(busyPanel_,
-                                           QString::fromStdString(statsCompletionText(command, *unreadable)));
+                                           QString::fromStdString(statsCompletionText(command, *outcome)));
                           if (then)
                               then();
                       });

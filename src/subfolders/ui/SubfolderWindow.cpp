@@ -81,10 +81,11 @@ std::string SubfolderWindow<Rows>::selectedKey() const {
 }
 
 template <class Rows>
-void SubfolderWindow<Rows>::showScan(Rows& staged) {
+void SubfolderWindow<Rows>::showScan(Rows& staged, std::uint64_t leftOut) {
     root_ = fs::ScanRoot::of(folder_);
     rows_.replaceRows(staged);
-    context_.status().setNow(QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch())));
+    context_.status().setNow(
+        QString::fromStdString(scanDoneStatus(QDateTime::currentSecsSinceEpoch(), {}, leftOut)));
     label3_->setText(QString::number(rows_.count()));
     autoSizeColumnsInTurns(lv1_);
 }

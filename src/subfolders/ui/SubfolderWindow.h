@@ -57,7 +57,8 @@ class SubfolderWindow : public QWidget {
     std::string selectedKey() const;
     // Takes the rows a scan listed on the worker, in one piece, then tells the scan's end in the
     // status text, shows the count in Label3 and sizes the columns, one a turn of the event loop.
-    void showScan(Rows& staged);
+    // Shows the rows a walk made; leftOut: the entries the exclusion rules left out of it.
+    void showScan(Rows& staged, std::uint64_t leftOut);
 
     // A walk or loop still running ends at its next test and never touches this window.
     void closeEvent(QCloseEvent* event) override;

@@ -186,14 +186,17 @@ bool fDirList::扫描(std::function<void()> then) {
     // The rows are made on the worker and handed over in one piece.
     auto staged = std::make_shared<SubfolderList>();
     auto keys = std::make_shared<std::vector<std::string>>();
+    auto leftOut = std::make_shared<std::uint64_t>(0);
     const std::string folder = folder_;
     const int depth = depthOfChoice(combo1_->currentText().toStdString());
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started = jobs_->start(
-        [folder, depth, staged, keys, &status, &stop] {
+        [folder, depth, staged, keys, leftOut, &status, &stop] {
             // Every folder the walk found is listed, also after a stop.
-            listFolders(*staged, findAllSubfolders(folder, depth, stop, status), folder);
+            FoundFolders found = findAllSubfolders(folder, depth, stop, status);
+            *leftOut = found.leftOut;
+            listFolders(*staged, std::move(found.folders), folder);
             keys->resize(staged->count());
             for (std::size_t pos = 1; pos <= staged->count(); ++pos) {
                 const ReportList::RowId id = staged->rowId(pos);
@@ -202,9 +205,9 @@ bool fDirList::扫描(std::function<void()> then) {
                 (*keys)[id] = staged->key(pos);
             }
         },
-        [this, staged, keys, then = std::move(then)] {
+        [this, staged, keys, leftOut, then = std::move(then)] {
             scanKeys_ = keys;
-            showScan(*staged);
+            showScan(*staged, *leftOut);
             if (then)
                 then();
         });

@@ -101,14 +101,17 @@ bool fDirListBlank::扫描() {
     // The rows are made on the worker and handed over in one piece; a stop pressed during the
     // walk ends the listing after its first row.
     auto staged = std::make_shared<EmptyFolderList>();
+    auto leftOut = std::make_shared<std::uint64_t>(0);
     const std::string folder = folder_;
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started = jobs_->start(
-        [folder, staged, &status, &stop] {
-            listFolders(*staged, findEmptySubfolders(folder, stop, status), folder, &stop);
+        [folder, staged, leftOut, &status, &stop] {
+            FoundFolders found = findEmptySubfolders(folder, stop, status);
+            *leftOut = found.leftOut;
+            listFolders(*staged, std::move(found.folders), folder, &stop);
         },
-        [this, staged] { showScan(*staged); });
+        [this, staged, leftOut] { showScan(*staged, *leftOut); });
     if (started) {
         timer1_->stop();  // a scan started by hand serves as the first one
         context_.status().setNow(QString::fromUtf8(kScanStartStatus));

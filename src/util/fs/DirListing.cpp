@@ -1,5 +1,7 @@
 #include "util/fs/DirListing.h"
 
+#include "util/ExclusionRules.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +60,7 @@ Kind classify(int fd, const char* name, unsigned char type) {
 void Listing::clear() {
     complete = false;
     fileCount = 0;
+    leftOut = 0;
     files.records.clear();
     files.names.clear();
     subfolders.clear();
@@ -66,7 +69,8 @@ void Listing::clear() {
 DirReader::DirReader() : buffer_(new char[kBufferSize]) {}
 DirReader::~DirReader() = default;
 
-void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out) {
+void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out,
+                     const ExclusionPatterns* leaveOut) {
     out.clear();
     const bool keepFiles = statFiles || fileNames;
     for (;;) {
@@ -84,6 +88,10 @@ void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out) {
             const char* name = entry->d_name;
             if (isDotOrDotDot(name))
                 continue;
+            if (leaveOut && leaveOut->leavesOut(name)) {
+                ++out.leftOut;
+                continue;
+            }
             switch (classify(fd, name, entry->d_type)) {
                 case Kind::Gone:
                     break;

@@ -9,6 +9,10 @@
 
 #include "util/fs/FileSystem.h"
 
+namespace foldrune {
+class ExclusionPatterns;
+}
+
 // Reading one open folder into memory, for the walks. Internal to the file-system facility.
 namespace foldrune::fs {
 
@@ -36,6 +40,7 @@ struct ListedFiles {
 struct Listing {
     bool complete = false;  // read to the end without error; otherwise the listing is empty
     std::uint32_t fileCount = 0;
+    std::uint32_t leftOut = 0;  // entries whose names the exclusion patterns leave out
     ListedFiles files;
     std::vector<SubfolderEntry> subfolders;
 
@@ -52,8 +57,10 @@ class DirReader {
 
     // Reads every entry of the open folder fd ("." and ".." left out). Entries are classified
     // without following links, except that a link is followed once to tell a link to a folder
-    // from any other link. On a read error the listing is left empty and incomplete.
-    void read(int fd, bool statFiles, bool fileNames, Listing& out);
+    // from any other link. On a read error the listing is left empty and incomplete. Entries whose
+    // names leaveOut leaves out are only counted (leftOut), before anything else is read of them.
+    void read(int fd, bool statFiles, bool fileNames, Listing& out,
+              const ExclusionPatterns* leaveOut = nullptr);
 
   private:
     std::unique_ptr<char[]> buffer_;

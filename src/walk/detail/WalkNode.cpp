@@ -13,6 +13,7 @@ namespace foldrune::walk::detail {
 void fill(Node& node, fs::Listing& listing) {
     node.listed = listing.complete;
     node.fileCount = listing.fileCount;
+    node.leftOut = listing.leftOut > 0;
     if (!listing.files.records.empty()) {
         node.files = std::make_unique<fs::ListedFiles>();
         node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
@@ -81,7 +82,9 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, const Kerne
         ::close(fd);
         return -1;
     }
-    reader.read(fd, options.statFiles, options.fileNames, scratch);
+    reader.read(fd, options.statFiles, options.fileNames, scratch, options.leaveOut.get());
+    if (options.leftOut && scratch.leftOut > 0)
+        options.leftOut->fetch_add(scratch.leftOut, std::memory_order_relaxed);
     fill(child, scratch);
     return fd;
 }

@@ -32,6 +32,7 @@ struct Node {
     bool exists = false;      // reached as a folder (or a link to one)
     bool listed = false;      // its listing was read completely
     bool kernelFs = false;    // the root of a kernel virtual file system: not entered, like a link
+    bool leftOut = false;     // its listing left entries out by the walk's exclusion patterns
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;

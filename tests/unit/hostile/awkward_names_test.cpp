@@ -73,8 +73,8 @@ Walked walkEverything(const std::string& root) {
     Walked w;
     stats::统计全部子文件夹文件数目(root, 100, ctx, w.files);
     stats::统计全部子文件夹数目(root, 100, ctx, w.folders);
-    w.empty = findEmptySubfolders(root, stop, progress);
-    w.all = findAllSubfolders(root, 100, stop, progress);
+    w.empty = findEmptySubfolders(root, stop, progress).folders;
+    w.all = findAllSubfolders(root, 100, stop, progress).folders;
     w.size = stats::GetFolderSize(root, ctx);
     ScanContext scan{stop, progress};
     w.scan = 扫描文件2文件列表({root}, scan);

@@ -83,8 +83,9 @@ TEST_P(SpecialEntries, WalksCountThemAsFilesAndNeverOpenThem) {
             ASSERT_NE(command, nullptr);
             EXPECT_EQ(statValueText(*command, dir.path(), ctx), e.value) << e.menuName;
         }
-        EXPECT_EQ(findEmptySubfolders(dir.path(), stop, progress), std::vector<std::string>{dir / "c"});
-        EXPECT_EQ(findAllSubfolders(dir.path(), 100, stop, progress).size(), 4u);
+        EXPECT_EQ(findEmptySubfolders(dir.path(), stop, progress).folders,
+                  std::vector<std::string>{dir / "c"});
+        EXPECT_EQ(findAllSubfolders(dir.path(), 100, stop, progress).folders.size(), 4u);
     });
 }
 

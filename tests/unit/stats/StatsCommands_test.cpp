@@ -131,12 +131,15 @@ TEST_F(StatsCommandsTest, UnavailableRowsAreSkippedAndUnreadableFoldersCounted) 
     NullProgress progress;
     const StatsCommand& size = *findStatsCommand(statsCommands(), "menu刷新全部目录大小");
     const std::uint32_t unreadable = test::runWithoutOverride([&] {
-        return runStatsCommand(size, {{dir / "a", false, true}}, stop, progress, hooks);
+        return runStatsCommand(size, {{dir / "a", false, true}}, stop, progress, hooks).unreadableFolders;
     });
     ::chmod((dir / "a/sub/locked").c_str(), 0755);
     EXPECT_EQ(unreadable, 1u);
-    EXPECT_EQ(statsCompletionText(size, 0), "");
-    EXPECT_EQ(statsCompletionText(size, 1), "1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入");
+    EXPECT_EQ(statsCompletionText(size, {}), "");
+    EXPECT_EQ(statsCompletionText(size, {1, 0}),
+              "1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入");
+    EXPECT_EQ(statsCompletionText(size, {1, 12}),
+              "1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入，已按排除规则略过 12 项");
 }
 
 }  // namespace

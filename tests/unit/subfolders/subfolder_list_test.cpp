@@ -32,7 +32,7 @@ std::vector<std::string> rowTexts(const ReportList& list, int col = 0) {
 std::vector<std::string> scanEmpty(EmptyFolderList& lv1, const std::string& parent) {
     std::atomic<bool> stop{false};
     NullProgress progress;
-    listFolders(lv1, findEmptySubfolders(parent, stop, progress), parent, &stop);
+    listFolders(lv1, findEmptySubfolders(parent, stop, progress).folders, parent, &stop);
     return rowTexts(lv1);
 }
 
@@ -165,7 +165,7 @@ TEST(SubfolderList, StopDuringTheEmptyWalkListsAtMostOneRow) {
     std::atomic<bool> stop{false};
     test::RecordingSink sink(stop);
     sink.stopAt = "搜索目录：" + dir / ("p/" + test::folderEntries(dir / "p").front());  // the first one
-    const std::vector<std::string> found = findEmptySubfolders(parent, stop, sink);
+    const std::vector<std::string> found = findEmptySubfolders(parent, stop, sink).folders;
     EXPECT_TRUE(stop);
     EXPECT_LT(found.size(), 6u);
     EmptyFolderList lv1;
@@ -197,7 +197,7 @@ TEST(SubfolderList, AllSubfoldersByDepth) {
         std::atomic<bool> stop{false};
         NullProgress progress;
         SubfolderList lv1;
-        listFolders(lv1, findAllSubfolders(parent, c.depth, stop, progress), parent);
+        listFolders(lv1, findAllSubfolders(parent, c.depth, stop, progress).folders, parent);
         EXPECT_EQ(rowTexts(lv1), c.rows) << c.depth;
     }
     EXPECT_EQ(depthOfChoice("1"), 1);
