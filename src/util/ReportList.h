@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -321,6 +322,11 @@ class TextReportList : public ReportList {
     std::vector<Row> rows_;               // by id
     mutable std::vector<Widest> widest_;  // by column, up to the last column written
 };
+
+// A copy of what a list shows, row by row in display order: the texts of every column and the keys,
+// in a list of its own (for work that must outlive the list it was taken from). No check marks,
+// selections or icons.
+std::unique_ptr<TextReportList> copyTexts(const ReportList& list);
 
 // How wide a text shows, in the width of a narrow character: a character of three or more bytes
 // of UTF-8 (Chinese, Japanese, Korean and the like) counts two, any other one.
