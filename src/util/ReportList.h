@@ -86,6 +86,8 @@ class ReportList {
     // Whether the row is shown greyed, and the tooltip it shows (empty: the view's own).
     bool dimmed(std::size_t pos) const { return dimmedOf(idAt(pos)); }
     std::string toolTip(std::size_t pos) const { return toolTipOf(idAt(pos)); }
+    // Whether a cell stands out from the rest (shown in a colour of its own).
+    bool emphasised(std::size_t pos, int col) const { return emphasisedOf(idAt(pos), col); }
 
     // The current row: the focused or last selected one; 0 when there is none.
     std::size_t currentPosition() const;
@@ -163,6 +165,7 @@ class ReportList {
     virtual int iconOf(RowId) const { return 0; }
     virtual bool dimmedOf(RowId) const { return false; }
     virtual std::string toolTipOf(RowId) const { return {}; }
+    virtual bool emphasisedOf(RowId, int /*col*/) const { return false; }
     virtual std::string textOf(RowId id, int col) const = 0;
     virtual std::string keyOf(RowId id) const = 0;
     // The key as a view, for hashing and comparing; a subclass that builds keys from parts may
