@@ -224,45 +224,52 @@ bool SizeHistory::record(const std::vector<SizeRecord>& records) {
     return false;
 }
 
-std::optional<std::int64_t> SizeHistory::previousChange(const std::string& folder) const {
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(
-        QStringLiteral("SELECT bytes FROM sizes WHERE folder = ? ORDER BY taken_at DESC, id DESC LIMIT 2"));
-    query.bindValue(0, QByteArray::fromStdString(folder));
-    if (!query.exec()) {
-        lastError_ = errorOf(query);
+namespace {
+
+// The newest two figures of the folder the query is bound to, newest first.
+constexpr const char* kLastTwo =
+    "SELECT bytes FROM sizes WHERE folder = ? ORDER BY taken_at DESC, id DESC LIMIT 2";
+
+std::optional<std::int64_t> changeFrom(QSqlQuery& lastTwo, const std::string& folder, std::string& error) {
+    lastTwo.bindValue(0, QByteArray::fromStdString(folder));
+    if (!lastTwo.exec()) {
+        error = errorOf(lastTwo);
         return std::nullopt;
     }
-    std::vector<std::int64_t> last;
-    while (query.next())
-        last.push_back(query.value(0).toLongLong());
-    if (last.size() < 2)
+    std::int64_t newest = 0;
+    if (!lastTwo.next())
         return std::nullopt;
-    return last[0] - last[1];
+    newest = lastTwo.value(0).toLongLong();
+    if (!lastTwo.next())
+        return std::nullopt;
+    return newest - lastTwo.value(0).toLongLong();
 }
 
-std::unordered_map<std::string, std::int64_t> SizeHistory::changes() const {
-    std::unordered_map<std::string, std::int64_t> out;
+}  // namespace
+
+std::optional<std::int64_t> SizeHistory::previousChange(const std::string& folder) const {
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT folder, bytes, rank FROM (SELECT folder, bytes, ROW_NUMBER() OVER "
-            "(PARTITION BY folder ORDER BY taken_at DESC, id DESC) AS rank FROM sizes) WHERE rank <= 2 "
-            "ORDER BY folder, rank"))) {
-        lastError_ = errorOf(query);
-        return out;
-    }
-    std::string folder;
-    std::int64_t newest = 0;
-    while (query.next()) {
-        const std::int64_t bytes = query.value(1).toLongLong();
-        if (query.value(2).toInt() == 1) {
-            folder = query.value(0).toByteArray().toStdString();
-            newest = bytes;
-        } else {
-            out[folder] = newest - bytes;
+    query.prepare(QString::fromUtf8(kLastTwo));
+    return changeFrom(query, folder, lastError_);
+}
+
+std::unordered_map<std::string, std::int64_t> SizeHistory::changes(
+    const std::vector<std::string>& folders) const {
+    std::unordered_map<std::string, std::int64_t> out;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    // One read transaction: the figures of every folder as of one moment, and one lock taken.
+    db.transaction();
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QString::fromUtf8(kLastTwo));
+        for (const std::string& folder : folders) {
+            if (const std::optional<std::int64_t> change = changeFrom(query, folder, lastError_))
+                out.emplace(folder, *change);
         }
     }
+    db.commit();
     return out;
 }
 

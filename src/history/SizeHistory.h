@@ -56,8 +56,9 @@ class SizeHistory {
     // The folder's last two figures' difference (newest minus the one before); none while the
     // folder has fewer than two.
     std::optional<std::int64_t> previousChange(const std::string& folder) const;
-    // The same for every folder that has two figures or more, in one query.
-    std::unordered_map<std::string, std::int64_t> changes() const;
+    // The same for each of the folders that has two figures or more, through the index: the cost
+    // grows with the folders asked for, not with the history kept.
+    std::unordered_map<std::string, std::int64_t> changes(const std::vector<std::string>& folders) const;
     // Every figure of the folder, oldest first.
     std::vector<SizePoint> series(const std::string& folder) const;
 

@@ -46,19 +46,17 @@ void HistoryCommands::record(const std::vector<MeasuredSize>& sizes) {
 }
 
 void HistoryCommands::showChanges() {
+    std::vector<std::string> folders;
+    folders.reserve(catalogue_.count());
+    for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
+        folders.push_back(catalogue_.path(pos));
+    const auto changes =
+        history_ ? history_->changes(folders) : std::unordered_map<std::string, std::int64_t>();
     std::vector<std::pair<std::size_t, std::string>> cells;
-    cells.reserve(catalogue_.count());
-    if (history_) {
-        const auto changes = history_->changes();
-        for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos) {
-            const auto found = changes.find(catalogue_.path(pos));
-            cells.emplace_back(
-                pos, growthText(found == changes.end() ? std::nullopt
-                                                       : std::optional<std::int64_t>(found->second)));
-        }
-    } else {
-        for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
-            cells.emplace_back(pos, std::string());
+    cells.reserve(folders.size());
+    for (std::size_t pos = 1; pos <= folders.size(); ++pos) {
+        const auto found = changes.find(folders[pos - 1]);
+        cells.emplace_back(pos, found == changes.end() ? std::string() : growthText(found->second));
     }
     catalogue_.setTexts(Catalogue::kGrowth, cells);
 }

@@ -27,10 +27,11 @@ QDateTimeAxis* timeAxis(const std::vector<SizePoint>& points, QObject* parent) {
     qint64 first = points.front().takenAtMs;
     qint64 last = points.back().takenAtMs;
     axis->setFormat(last - first > kTwoDaysMs ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("MM-dd HH:mm"));
-    if (last - first < kHourMs) {  // one figure, or several within the hour: an hour either side
-        first -= kHourMs;
-        last += kHourMs;
-    }
+    // A margin either side, so the first and last points stand clear of the axes: an hour for
+    // figures within the hour, else a thirtieth of the span.
+    const qint64 margin = last - first < kHourMs ? kHourMs : (last - first) / 30;
+    first -= margin;
+    last += margin;
     axis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     axis->setTickCount(std::min<int>(6, static_cast<int>(points.size()) + 1));
     axis->setTitleText(QStringLiteral("日期"));

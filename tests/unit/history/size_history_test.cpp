@@ -47,7 +47,7 @@ TEST(SizeHistory, FiguresComeBackInTimeOrderPerFolder) {
         EXPECT_EQ(result.state, State::Opened);
         EXPECT_EQ(historyOpenMessage(result), "");
         EXPECT_TRUE(history->series("/a/").empty());
-        EXPECT_TRUE(history->changes().empty());
+        EXPECT_TRUE(history->changes({"/a/"}).empty());
 
         ASSERT_TRUE(history->record({{"/a/", 1000, 100}, {"/b/", 5, 100}}));
         // Written out of time order: read back by time.
@@ -65,12 +65,13 @@ TEST(SizeHistory, FiguresComeBackInTimeOrderPerFolder) {
     EXPECT_TRUE(history->series("/a").empty());  // paths compare exactly
     EXPECT_EQ(history->previousChange("/a/"), 1500);
     EXPECT_EQ(history->previousChange("/b/"), std::nullopt);
-    EXPECT_EQ(history->changes(), (std::unordered_map<std::string, std::int64_t>{{"/a/", 1500}}));
+    EXPECT_EQ(history->changes({"/a/", "/b/", odd, "/none/"}),
+              (std::unordered_map<std::string, std::int64_t>{{"/a/", 1500}}));
 
     // Shrinking, and two figures at the same moment: the later written is the newer.
     ASSERT_TRUE(history->record({{"/b/", 3, 400}, {"/b/", 2, 400}}));
     EXPECT_EQ(history->previousChange("/b/"), -1);
-    EXPECT_EQ(history->changes().at("/b/"), -1);
+    EXPECT_EQ(history->changes({"/b/"}).at("/b/"), -1);
 }
 
 TEST(GrowthText, SignedInTheFolderSizeUnits) {
