@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -191,7 +192,9 @@ class SizeHistoryTest : public QObject {
         QVERIFY(chart->findChild<QLabel*>(QStringLiteral("summary"))
                     ->text()
                     .startsWith(QStringLiteral("共 2 次记录")));
-        chart->close();
+        QPointer<SizeChartWindow> guard(chart);
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QTRY_VERIFY(!guard);
     }
 
     void aDamagedDatabaseIsToldOnceAndTheDesignedCommandsWork() {

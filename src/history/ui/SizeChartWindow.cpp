@@ -6,6 +6,7 @@
 #include <QDateTimeAxis>
 #include <QLabel>
 #include <QLineSeries>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -100,6 +101,8 @@ SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<Si
     layout->addWidget(view, 1);
     layout->addWidget(latest);
     resize(twipsToPixels(this, 10000), twipsToPixels(this, 6500));
+    // Escape closes it, as it closes the subfolder windows.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 }  // namespace foldrune
