@@ -193,7 +193,9 @@ class SizeHistoryTest : public QObject {
                     ->text()
                     .startsWith(QStringLiteral("共 2 次记录")));
         QPointer<SizeChartWindow> guard(chart);
-        QTest::keyClick(chart, Qt::Key_Escape);
+        chart->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(chart));
+        QTest::keyClick(view, Qt::Key_Escape);
         QTRY_VERIFY(!guard);
     }
 
