@@ -19,6 +19,8 @@ freedesktop.org trash, moves files under five same-name policies, and copies
 files for a paste in the file manager.]=])
 # The Qt 6 libraries (and the X11 platform plugin in libqt6gui6) come from the executable's links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The SQLite driver of Qt's SQL module is a plugin, loaded by name, which the links cannot show.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Trash commands and the desktop's opener; the Wayland plugin, SVG icons, an icon theme for file
 # types and a font for the Chinese interface, which the links cannot show.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools
   libgl-dev libxkbcommon-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev

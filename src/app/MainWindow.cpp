@@ -28,6 +28,7 @@
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "filelist/ui/SpaceFigureWatch.h"
+#include "history/ui/HistoryCommands.h"
 #include "shell/AppInfo.h"
 #include "shell/DesktopLauncher.h"
 #include "shell/HelpLinks.h"
@@ -91,6 +92,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildCommands() {
     stats_ = new StatsRunner(context_, *catalogue_, lv2_, picture3_, this);
+    history_ = new HistoryCommands(context_, *catalogue_, this, this);
+    stats_->onSizesMeasured([this](const std::vector<MeasuredSize>& sizes) { history_->record(sizes); });
     scan_ = new ScanRunner(context_, ScanTarget{*fileList_, *imageList1_, lv1_, picture2_, picture3_}, this);
     catalogueCommands_ = new CatalogueCommands(
         context_, *catalogue_, lv2_,
@@ -247,15 +250,20 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     // the command line are added after the count, as the add dialog's are.
     label2_->setText(QString::number(catalogue_->availableCount()));
     const NamedFolders named = addAndCheckFolders(*catalogue_, commandLineFolders);
+    // The size history lives beside the list file; without it the program works as designed.
+    const std::string historyMessage =
+        history_->open(listFilePath_.substr(0, listFilePath_.rfind('/') + 1) + kSizeHistoryFileName);
     AutoSizeColumns(lv2_);
     startup::computeSystemName();
     // Told now, not after a session of changes that could not be kept.
     const std::string problem = listFileProblem();
     // One turn of the event loop, then the two lower-level counts over the shown catalogue, then
     // the scan of the folders named on the command line.
-    QTimer::singleShot(0, this, [this, problem, named, exclusionProblem = exclusions.problem] {
+    QTimer::singleShot(0, this, [this, problem, named, historyMessage, exclusionProblem = exclusions.problem] {
         if (!problem.empty())
             context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
+        if (!historyMessage.empty())
+            context_.prompter().information(historyMessage);
         if (!exclusionProblem.empty())
             context_.prompter().error(exclusionProblem);
         for (const auto& [path, verdict] : named.refused) {

@@ -22,6 +22,7 @@ class AppContext;
 class BusyPanel;
 class CatalogueCommands;
 class FileList;
+class HistoryCommands;
 class HeaderStrip;
 class IconCache;
 class ReportListModel;
@@ -55,6 +56,7 @@ class MainWindow : public QMainWindow {
     QLabel* label(const char* name) const;
     StatsRunner& stats() const { return *stats_; }
     ScanRunner& scan() const { return *scan_; }
+    HistoryCommands& history() const { return *history_; }
 
     // The menu item with this design name (objectName), or nullptr.
     QAction* action(const QString& name) const;
@@ -117,6 +119,7 @@ class MainWindow : public QMainWindow {
     QIcon folderIcon_;
 
     StatsRunner* stats_ = nullptr;
+    HistoryCommands* history_ = nullptr;
     ScanRunner* scan_ = nullptr;
     CatalogueCommands* catalogueCommands_ = nullptr;
     std::string listFilePath_;

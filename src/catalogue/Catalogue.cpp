@@ -9,7 +9,15 @@ Catalogue::Catalogue()
                       {"子目录总数 ", Align::Left, true},
                       {"文件总数", Align::Left, true},
                       {"下层目录数", Align::Left, true},
-                      {"下层文件数", Align::Left, true}}) {}
+                      {"下层文件数", Align::Left, true},
+                      {"较上次", Align::Right}}) {}
+
+bool Catalogue::emphasisedOf(RowId id, int col) const {
+    if (col != kGrowth)
+        return false;
+    const std::string growth = textOf(id, col);
+    return !growth.empty() && growth.front() == '+';
+}
 
 std::size_t Catalogue::appendFolder(std::string description, std::string path, bool checked, bool available) {
     std::size_t pos = append(std::move(description));

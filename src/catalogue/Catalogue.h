@@ -9,7 +9,7 @@
 namespace foldrune {
 
 // The folder catalogue: the rows of the main window's list LV2. Column 1, the path, is the row's
-// identity; columns 2 to 6 are display text only and never stored.
+// identity; columns 2 to 7 are display text only and never stored.
 class Catalogue : public TextReportList {
   public:
     enum Column : int {
@@ -20,6 +20,7 @@ class Catalogue : public TextReportList {
         kTotalFiles = 4,    // 文件总数
         kLevelFolders = 5,  // 下层目录数
         kLevelFiles = 6,    // 下层文件数
+        kGrowth = 7,        // 较上次: the change in size since the figure before, "+1.20 GB"
     };
     static constexpr int kFolderIcon = 1;
 
@@ -42,6 +43,8 @@ class Catalogue : public TextReportList {
 
   protected:
     std::string toolTipOf(RowId id) const override;
+    // A growth cell that tells of growth ("+..."), in the growth colour.
+    bool emphasisedOf(RowId id, int col) const override;
 };
 
 // The tooltip of a row whose folder is not available now.

@@ -48,26 +48,40 @@ void exportListAsCsv(AppContext& context, QWidget* owner, BusyPanel* panel, List
 
     auto result = std::make_shared<CsvExportResult>();
     const std::size_t rows = what.rows.count();
-    context.beginBusy(panel, progressText(0));
+    if (panel) {
+        context.beginBusy(panel, progressText(0));
+    } else {
+        context.beginCommand();
+        context.status().setNow(progressText(0));
+    }
     std::atomic<bool>& stop = context.stopFlag();
     JobRunner& jobs = context.jobs();
+    StatusText& status = context.status();
     const bool started = jobs.start(
-        [what = std::move(what), path, result, &stop, &jobs, panel] {
-            *result = exportCsv(what.rows, what.extra, path, &stop, [&jobs, panel](std::size_t done) {
-                if (panel)
-                    jobs.post([panel, done] { panel->showWith(progressText(done)); });
-            });
+        [what = std::move(what), path, result, &stop, &jobs, &status, panel] {
+            *result =
+                exportCsv(what.rows, what.extra, path, &stop, [&jobs, &status, panel](std::size_t done) {
+                    if (panel) {
+                        jobs.post([panel, done] { panel->showWith(progressText(done)); });
+                    } else {
+                        status.status(progressText(done).toStdString());
+                    }
+                });
         },
         [&context, panel, result, rows, path] {
-            context.endBusy(panel);
             const std::string message = csvExportMessage(*result, rows, path);
+            if (panel) {
+                context.endBusy(panel);
+            } else {
+                context.status().setNow(QString::fromStdString(message));
+            }
             if (result->written || result->stopped) {
                 context.prompter().information(message);
             } else {
                 context.prompter().error(message);
             }
         });
-    if (!started)
+    if (!started && panel)
         context.endBusy(panel);
 }
 

@@ -79,7 +79,14 @@ StatsOutcome runStatsCommand(const StatsCommand& command, const std::vector<Stat
         const std::size_t pos = i + 1;
         if ((!command.checkedOnly || rows[i].checked) && rows[i].available) {
             hooks.placeholder(pos, placeholderText(command.kind), command.followRow);
-            hooks.value(pos, statValueText(command, rows[i].path, ctx));
+            if (command.kind == StatKind::Size) {
+                const double bytes = stats::GetFolderSize(rows[i].path, ctx);
+                hooks.value(pos, formatKB(bytes));
+                if (hooks.sized && bytes >= 0 && !stop)
+                    hooks.sized(pos, bytes);
+            } else {
+                hooks.value(pos, statValueText(command, rows[i].path, ctx));
+            }
         }
         if (stop)
             break;

@@ -50,6 +50,9 @@ struct StatsRow {
 struct StatsHooks {
     std::function<void(std::size_t pos, const std::string& text, bool followRow)> placeholder;
     std::function<void(std::size_t pos, const std::string& text)> value;
+    // A size command measured a row's folder whole (not stopped midway, the folder there): its size
+    // in bytes. Optional.
+    std::function<void(std::size_t pos, double bytes)> sized;
 };
 
 // The per-row work: the statistic of one folder as the text its column shows. Counts of a missing

@@ -6,6 +6,8 @@ namespace foldrune {
 
 // The name of the folder list file.
 inline constexpr const char* kListFileName = "文件夹列表文件.txt";
+// The name of the database of folder sizes over time, beside the list file.
+inline constexpr const char* kSizeHistoryFileName = "size-history.db";
 
 // The folder that holds the executable, from /proc/self/exe; "" when it cannot be read.
 std::string executableFolder();

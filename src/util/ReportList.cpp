@@ -502,6 +502,20 @@ std::vector<std::size_t> TextReportList::widestRows() const {
     return positions;
 }
 
+std::unique_ptr<TextReportList> copyTexts(const ReportList& list) {
+    std::vector<ColumnSpec> columns;
+    for (int c = 0; c < list.columnCount(); ++c)
+        columns.push_back(list.column(c));
+    auto copy = std::make_unique<TextReportList>(std::move(columns));
+    copy->reserveRows(list.count());
+    for (std::size_t pos = 1; pos <= list.count(); ++pos) {
+        const std::size_t at = copy->append(list.text(pos, 0), list.key(pos));
+        for (int c = 1; c < list.columnCount(); ++c)
+            copy->setText(at, c, list.text(pos, c));
+    }
+    return copy;
+}
+
 std::size_t displayWidth(std::string_view text) {
     std::size_t width = 0;
     for (const char ch : text) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,8 @@ class ReportList {
     // Whether the row is shown greyed, and the tooltip it shows (empty: the view's own).
     bool dimmed(std::size_t pos) const { return dimmedOf(idAt(pos)); }
     std::string toolTip(std::size_t pos) const { return toolTipOf(idAt(pos)); }
+    // Whether a cell stands out from the rest (shown in a colour of its own).
+    bool emphasised(std::size_t pos, int col) const { return emphasisedOf(idAt(pos), col); }
 
     // The current row: the focused or last selected one; 0 when there is none.
     std::size_t currentPosition() const;
@@ -162,6 +165,7 @@ class ReportList {
     virtual int iconOf(RowId) const { return 0; }
     virtual bool dimmedOf(RowId) const { return false; }
     virtual std::string toolTipOf(RowId) const { return {}; }
+    virtual bool emphasisedOf(RowId, int /*col*/) const { return false; }
     virtual std::string textOf(RowId id, int col) const = 0;
     virtual std::string keyOf(RowId id) const = 0;
     // The key as a view, for hashing and comparing; a subclass that builds keys from parts may
@@ -321,6 +325,11 @@ class TextReportList : public ReportList {
     std::vector<Row> rows_;               // by id
     mutable std::vector<Widest> widest_;  // by column, up to the last column written
 };
+
+// A copy of what a list shows, row by row in display order: the texts of every column and the keys,
+// in a list of its own (for work that must outlive the list it was taken from). No check marks,
+// selections or icons.
+std::unique_ptr<TextReportList> copyTexts(const ReportList& list);
 
 // How wide a text shows, in the width of a narrow character: a character of three or more bytes
 // of UTF-8 (Chinese, Japanese, Korean and the like) counts two, any other one.

@@ -47,6 +47,8 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
         }
         case kDimmedRole:
             return list_.dimmed(pos);
+        case kEmphasisRole:
+            return list_.emphasised(pos, index.column());
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return QString::fromStdString(list_.text(pos, index.column()));

@@ -17,6 +17,8 @@ class ReportListModel : public QAbstractTableModel, private ReportListObserver {
     using IconProvider = std::function<QVariant(int image)>;
     // True for a row shown greyed (ReportList::dimmed); the view paints it in the disabled colour.
     static constexpr int kDimmedRole = Qt::UserRole + 1;
+    // True for a cell that stands out (ReportList::emphasised); the view paints it in its own colour.
+    static constexpr int kEmphasisRole = Qt::UserRole + 2;
 
     ReportListModel(ReportList& list, bool checkable, QObject* parent = nullptr);
     ~ReportListModel() override;

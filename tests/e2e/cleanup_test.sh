@@ -43,8 +43,8 @@ dismiss_message() {
 }
 
 # A menu opened with its mnemonic starts on its first enabled item.
-# The catalogue menu from its first item upwards: 导出为CSV文件..., 退出软件, 针对全部目录,
-# 针对勾选目录 > 扫描所有文件到下方列表.
+# The catalogue menu from its first item upwards (查看大小变化... and 排除规则... rest while no row is
+# selected, and the keys pass over them): 导出为CSV文件..., 退出软件, 针对全部目录, 针对勾选目录 > 扫描所有文件到下方列表.
 open_menu "$window" alt+d
 xdotool key Up Up Up Up
 key_opening_menu Right

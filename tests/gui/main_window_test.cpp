@@ -65,7 +65,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(f.window.label("Label2")->text(), QStringLiteral("0"));
         QCOMPARE(f.window.lv2()->accessibleName(), QStringLiteral("文件夹列表"));
         QCOMPARE(f.window.lv1()->accessibleName(), QStringLiteral("文件列表"));
-        QCOMPARE(f.window.lv2()->model()->columnCount(), 7);
+        QCOMPARE(f.window.lv2()->model()->columnCount(), 8);
+        QCOMPARE(f.window.lv2()->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("较上次"));
         QCOMPARE(f.window.lv2()->model()->headerData(3, Qt::Horizontal).toString(),
                  QStringLiteral("子目录总数 "));
         QCOMPARE(f.window.lv1()->model()->headerData(3, Qt::Horizontal).toString(),
@@ -93,7 +94,8 @@ class MainWindowTest : public QObject {
         const QStringList lv2 = captions(f.window.menu(QStringLiteral("menu_LV2")));
         QCOMPARE(lv2.first(), QStringLiteral("添加文件夹"));
         // The designed items end with 退出软件; what was added since follows them.
-        QCOMPARE(lv2.mid(lv2.size() - 3), (QStringList{"退出软件", "-", "导出为CSV文件..."}));
+        QCOMPARE(lv2.mid(lv2.size() - 4),
+                 (QStringList{"退出软件", "-", "导出为CSV文件...", "查看大小变化..."}));
         QCOMPARE(lv2.count(QStringLiteral("-")), 6);
     }
 
@@ -180,7 +182,7 @@ class MainWindowTest : public QObject {
         };
         const QList<int> before = widths();
         SetColumnWidth(lv2, 0, 300);
-        SetColumnWidth(lv2, 8, 300);
+        SetColumnWidth(lv2, 9, 300);
         QCOMPARE(widths(), before);
         SetColumnWidth(lv2, 1, 123);
         QCOMPARE(lv2->columnWidth(0), 123);

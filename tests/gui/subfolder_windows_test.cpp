@@ -19,6 +19,7 @@
 #include <map>
 
 #include "FakePrompter.h"
+#include "RunProgram.h"
 #include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
@@ -248,6 +249,66 @@ class SubfolderWindowsTest : public QObject {
         QPointer<fDirList> guard(w);
         item(w, "menu关闭本窗口")->trigger();
         QTRY_VERIFY(!guard);
+    }
+
+    // Both windows save their list through the popup: the columns as shown, then the full path,
+    // read back by Python's csv module. The item rests on an empty list and while a walk runs.
+    void exportingTheSubfolderLists() {
+        test::TestDir dir;
+        dir.write("p/报告, 2024/a", std::string(2048, 'x'));
+        dir.mkdir("p/=x");
+        dir.mkdir("p/q");
+        Fixture f;
+        f.window.show();
+        fDirList* all = f.windows()->openAll(dir / "p");
+        QTRY_COMPARE(f.ctx.context.status().text(), QStringLiteral("统计文件数完成！"));
+        QTRY_VERIFY(!all->running());
+        QCOMPARE(item(all, "menu导出为CSV文件")->text(), QStringLiteral("导出为CSV文件..."));
+        QCOMPARE(all->menuLV1()->actions().back()->objectName(), QStringLiteral("menu导出为CSV文件"));
+        item(all, "menu计算所有目录大小")->trigger();
+        QVERIFY(all->running());
+        Q_EMIT all->menuLV1()->aboutToShow();
+        QVERIFY(!item(all, "menu导出为CSV文件")->isEnabled());
+        QTRY_VERIFY(!all->running());
+        Q_EMIT all->menuLV1()->aboutToShow();
+        QVERIFY(item(all, "menu导出为CSV文件")->isEnabled());
+
+        f.ctx.picker.saveAnswer = dir / "子文件夹";
+        item(all, "menu导出为CSV文件")->trigger();
+        QTRY_VERIFY(!f.ctx.context.busy());
+        const std::string path = dir / "子文件夹.csv";
+        QCOMPARE(f.ctx.prompter.last(), "已导出3行到：" + path);
+        QCOMPARE(f.ctx.context.status().text(), QString::fromStdString("已导出3行到：" + path));
+        const std::string script =
+            "import csv,sys\n"
+            "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline='')))\n"
+            "for row in rows[:1] + sorted(rows[1:]): print('|'.join(row))\n";
+        const std::string p = dir / "p/";
+        QCOMPARE(test::run({"python3", "-c", script, path}),
+                 "文件夹|大小(KB)|子目录总数|文件总数|下层目录数|下层文件数|完整路径\n"
+                 "'=x|0.00|||0|0|" +
+                     p +
+                     "=x\n"
+                     "q|0.00|||0|0|" +
+                     p +
+                     "q\n"
+                     "报告, 2024|2.00|||0|1|" +
+                     p + "报告, 2024\n");
+
+        // The empty-subfolders window: its one column and the path; nothing to export once empty.
+        fDirListBlank* empty = f.windows()->openEmpty(dir / "p");
+        QTRY_COMPARE(empty->rows().count(), std::size_t{2});
+        QTRY_VERIFY(!f.ctx.context.busy());
+        f.ctx.picker.saveAnswer = dir / "空.csv";
+        Q_EMIT empty->menuLV1()->aboutToShow();
+        QVERIFY(item(empty, "menu导出为CSV文件")->isEnabled());
+        item(empty, "menu导出为CSV文件")->trigger();
+        QTRY_VERIFY(!f.ctx.context.busy());
+        QCOMPARE(test::run({"python3", "-c", script, dir / "空.csv"}),
+                 "文件夹|完整路径\n'=x|" + p + "=x\nq|" + p + "q\n");
+        empty->rows().clear();
+        Q_EMIT empty->menuLV1()->aboutToShow();
+        QVERIFY(!item(empty, "menu导出为CSV文件")->isEnabled());
     }
 
     // Closing a window while its walk runs stops the walk; nothing reaches the closed window.

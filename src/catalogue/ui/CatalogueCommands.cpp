@@ -11,6 +11,7 @@
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
 #include "context/AppContext.h"
+#include "context/CommandTable.h"
 #include "shell/Desktop.h"
 #include "util/ExclusionRules.h"
 #include "util/Prompter.h"
@@ -46,12 +47,13 @@ CatalogueCommands::CatalogueCommands(AppContext& context, Catalogue& catalogue, 
         {"menu选择全部", &CatalogueCommands::checkAll, true},
         {"menu全部不选", &CatalogueCommands::checkNone, true},
         {"menu扫描勾选的文件夹", &CatalogueCommands::scanChecked, false},
-        {"menu排除规则", &CatalogueCommands::editExclusions, false},
     };
     for (const auto& command : kCommands) {
         context_.commands().add(
             command.name, [this, slot = command.slot] { (this->*slot)(); }, command.whileBusy);
     }
+    context_.commands().add(Command{QStringLiteral("menu排除规则"), [this] { editExclusions(); }, false,
+                                    [this] { return catalogue_.selectedPosition() != 0; }});
 }
 
 void CatalogueCommands::addFolder() {

@@ -1,5 +1,6 @@
 #include "stats/ui/StatsRunner.h"
 
+#include <QDateTime>
 #include <memory>
 
 #include "catalogue/Catalogue.h"
@@ -47,12 +48,22 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
                 catalogue_.setText(pos, column, text);
         });
     };
+    // The sizes measured are kept on the worker and handed over when the command ends.
+    auto measured = std::make_shared<std::vector<MeasuredSize>>();
+    const bool keepSizes = command.kind == StatKind::Size && sizesMeasured_;
+    if (keepSizes) {
+        hooks.sized = [rows, measured](std::size_t pos, double bytes) {
+            measured->push_back({(*rows)[pos - 1].path, bytes, QDateTime::currentMSecsSinceEpoch()});
+        };
+    }
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     auto outcome = std::make_shared<StatsOutcome>();
     return jobs.start([&command, rows, hooks, &status, &stop,
                        outcome] { *outcome = runStatsCommand(command, *rows, stop, status, hooks); },
-                      [this, &command, outcome, then = std::move(then)] {
+                      [this, &command, outcome, measured, keepSizes, then = std::move(then)] {
+                          if (keepSizes)
+                              sizesMeasured_(*measured);
                           AutoSizeColumns(view_);
                           context_.endBusy(busyPanel_,
                                            QString::fromStdString(statsCompletionText(command, *outcome)));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace foldrune {
 
@@ -14,20 +17,34 @@ struct StatsCommand;
 // Runs the ten catalogue statistics commands: the busy panel over the catalogue, the loop on the
 // worker, each row's placeholder and value written as they come, the columns sized at the end and
 // the completion text. Registers the commands in the context's command table.
+// A folder a size command measured whole, and when (milliseconds since 1970-01-01 UTC).
+struct MeasuredSize {
+    std::string path;
+    double bytes = 0;
+    std::int64_t takenAtMs = 0;
+};
+
 class StatsRunner : public QObject {
     Q_OBJECT
   public:
+    using SizesMeasured = std::function<void(const std::vector<MeasuredSize>&)>;
+
     StatsRunner(AppContext& context, Catalogue& catalogue, ReportView* view, BusyPanel* busyPanel,
                 QObject* parent = nullptr);
 
     // Runs a command; then, when it has finished, `then` (if any). Refused while another job runs.
     bool run(const StatsCommand& command, std::function<void()> then = {});
 
+    // Told, when a size command ends, of the folders it measured whole (none when stopped before
+    // any), before the columns are sized.
+    void onSizesMeasured(SizesMeasured sink) { sizesMeasured_ = std::move(sink); }
+
   private:
     AppContext& context_;
     Catalogue& catalogue_;
     ReportView* view_;
     BusyPanel* busyPanel_;
+    SizesMeasured sizesMeasured_;
 };
 
 }  // namespace foldrune

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "context/AppContext.h"
+#include "context/ListExport.h"
 #include "filelist/ApplyScan.h"
 #include "subfolders/ui/SubfolderJobs.h"
 #include "subfolders/ui/SubfolderWindows.h"
@@ -65,13 +66,28 @@ QMenu* SubfolderWindow<Rows>::buildPopup() {
 }
 
 template <class Rows>
-void SubfolderWindow<Rows>::bindPopup() {
+void SubfolderWindow<Rows>::bindPopup(const char* exportTitle, const char* exportFile) {
+    menuLV1_->addSeparator();
+    addItem(menuLV1_, "menu导出为CSV文件", "导出为CSV文件...");
+    commands_.add(Command{QStringLiteral("menu导出为CSV文件"),
+                          [this, exportTitle, exportFile] { exportList(exportTitle, exportFile); }, false,
+                          [this] { return rows_.count() > 0; }});
     commands_.add(
         "menu全部子文件夹", [this] { windows_.openAll(selectedKey()); }, true);
     commands_.add(
         "menu全部空子文件夹", [this] { windows_.openEmpty(selectedKey()); }, true);
     bindMenus(this, commands_, context_.jobs());
     connect(lv1_, &ReportView::rightPressed, menuLV1_, [this](const QPoint& at) { menuLV1_->popup(at); });
+}
+
+template <class Rows>
+void SubfolderWindow<Rows>::exportList(const char* title, const char* file) {
+    if (context_.busy() || rows_.count() == 0)
+        return;
+    std::shared_ptr<const TextReportList> copy = copyTexts(rows_);
+    std::vector<CsvExtraColumn> extra = {
+        {"完整路径", [list = copy.get()](std::size_t pos) { return list->key(pos); }, true}};
+    exportListAsCsv(context_, this, nullptr, {*copy, std::move(extra), title, file, copy});
 }
 
 template <class Rows>

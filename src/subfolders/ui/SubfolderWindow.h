@@ -50,9 +50,14 @@ class SubfolderWindow : public QWidget {
     // The popup menuLV1, whose submenu 查看该目录下 starts with the two items that open new windows;
     // answers that submenu.
     QMenu* buildPopup();
-    // Adds the commands of those two items, binds the popup's items to the window's command table
-    // (the window has added its own commands by then) and opens the popup on a right click in Lv1.
-    void bindPopup();
+    // Adds the commands of those two items and, last in the popup, the export of the list as CSV
+    // (the save dialog's title and suggested file name given); binds the popup's items to the
+    // window's command table (the window has added its own commands by then) and opens the popup on
+    // a right click in Lv1.
+    void bindPopup(const char* exportTitle, const char* exportFile);
+    // Saves the rows as CSV: the columns as shown and each folder's full path, written on the worker
+    // from a copy, so a window closed meanwhile takes nothing from under the export.
+    void exportList(const char* title, const char* file);
     // The selected row's key; empty when no row is selected.
     std::string selectedKey() const;
     // Takes the rows a scan listed on the worker, in one piece, then tells the scan's end in the

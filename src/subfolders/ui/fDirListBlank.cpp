@@ -30,7 +30,7 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
                       Qt::Window) {
     buildControls();
     buildPopup();
-    bindPopup();
+    bindPopup("导出空子文件夹列表", "空子文件夹列表.csv");
     setWindowTitle(QString::fromUtf8(kEmptyWindowCaption) + QString::fromStdString(folder_));
     resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -16,7 +16,8 @@ namespace foldrune {
 
 namespace {
 
-// Paints the rows the model marks as dimmed in the palette's disabled text colour.
+// Paints the rows the model marks as dimmed in the palette's disabled text colour, and the cells it
+// marks as emphasised in the emphasis colour.
 class DimmingDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,11 +28,19 @@ class DimmingDelegate : public QStyledItemDelegate {
         if (index.data(ReportListModel::kDimmedRole).toBool()) {
             const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
             option->palette.setColor(QPalette::Text, grey);
+        } else if (index.data(ReportListModel::kEmphasisRole).toBool()) {
+            option->palette.setColor(QPalette::Text, emphasisColor(option->palette));
         }
     }
 };
 
 }  // namespace
+
+QColor emphasisColor(const QPalette& palette) {
+    // A deep red on a light background, a soft red on a dark one: both well above 4.5:1 contrast.
+    const bool dark = palette.color(QPalette::Base).lightnessF() < 0.5;
+    return dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xB0, 0x1E, 0x1E);
+}
 
 ReportView::ReportView(QWidget* parent) : QTableView(parent) {
     setItemDelegate(new DimmingDelegate(this));

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QHeaderView>
+#include <QPalette>
 #include <QTableView>
 
 namespace foldrune {
+
+// The text colour of an emphasised cell (a folder that grew) on the palette's background, readable
+// in light and dark themes.
+QColor emphasisColor(const QPalette& palette);
 
 // A list in report view: rows with columns, whole rows selected, rows of one fixed height (so a list
 // of a million rows scrolls without measuring them and keeps only a few bytes of layout per row),

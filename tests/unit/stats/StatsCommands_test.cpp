@@ -16,6 +16,7 @@ namespace {
 struct Written {
     std::vector<std::pair<std::size_t, std::string>> placeholders;
     std::map<std::size_t, std::string> values;
+    std::map<std::size_t, double> sized;  // the sizes in bytes a size command measured whole
 };
 
 Written run(const char* menuName, const std::vector<StatsRow>& rows, std::atomic<bool>& stop,
@@ -28,6 +29,7 @@ Written run(const char* menuName, const std::vector<StatsRow>& rows, std::atomic
             stop = true;  // the stop button, pressed while this row is worked on
     };
     hooks.value = [&](std::size_t pos, const std::string& text) { out.values[pos] = text; };
+    hooks.sized = [&](std::size_t pos, double bytes) { out.sized[pos] = bytes; };
     NullProgress progress;
     runStatsCommand(*findStatsCommand(statsCommands(), menuName), rows, stop, progress, hooks);
     return out;
@@ -106,6 +108,20 @@ TEST_F(StatsCommandsTest, StopDuringARowLeavesItsValueAndLaterRowsUntouched) {
     Written w = run("menu全部目录统计下层文件数", rows, stop, /*stopAtRow=*/2);
     EXPECT_EQ(w.values, (std::map<std::size_t, std::string>{{1, "3"}, {2, "3"}}));
     EXPECT_EQ(w.placeholders.size(), 2u);
+}
+
+// Only sizes measured whole are reported in bytes: not a folder that is gone, not the row a stop
+// cut short, never a count.
+TEST_F(StatsCommandsTest, SizesMeasuredWholeAreReportedInBytes) {
+    const std::vector<StatsRow> rows = {
+        {dir / "a", true}, {dir / "gone", true}, {dir / "b", true}, {dir / "a", true}};
+    EXPECT_EQ(run("menu刷新全部目录大小", rows, stop).sized,
+              (std::map<std::size_t, double>{{1, 1536}, {3, 0}, {4, 1536}}));
+    stop = false;
+    EXPECT_EQ(run("menu刷新全部目录大小", rows, stop, /*stopAtRow=*/3).sized,
+              (std::map<std::size_t, double>{{1, 1536}}));
+    stop = false;
+    EXPECT_TRUE(run("menu全部目录统计文件总数", rows, stop).sized.empty());
 }
 
 TEST_F(StatsCommandsTest, EmptyCatalogueDoesNothing) {
