@@ -13,6 +13,7 @@
 #include "shell/Desktop.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -92,7 +93,7 @@ void CatalogueCommands::openFolder() {
     if (fs::FolderExists(path)) {
         context_.desktop().open(path);
     } else {
-        context_.prompter().error(kOpenFolderMissing);
+        context_.prompter().error(translated("foldrune::FolderEdit", kOpenFolderMissing));
     }
 }
 
@@ -146,7 +147,7 @@ void CatalogueCommands::dropFolders(const QList<QUrl>& urls) {
     if (added && autoSizeColumns_)
         autoSizeColumns_();
     for (const char* text : refusals)
-        context_.prompter().error(text);
+        context_.prompter().error(translated("foldrune::FolderEdit", text));
 }
 
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event) {

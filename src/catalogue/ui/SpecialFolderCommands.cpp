@@ -9,6 +9,7 @@
 #include "context/AppContext.h"
 #include "util/Prompter.h"
 #include "util/fs/FileSystem.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 

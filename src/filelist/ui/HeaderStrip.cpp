@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "filelist/ApplyScan.h"
 #include "util/ui/Colours.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/Twips.h"
@@ -16,8 +17,8 @@ namespace {
 // The least gap between two texts, in pixels.
 constexpr int kLeastGap = 4;
 
-QLabel* addLabel(QHBoxLayout* strip, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), strip->parentWidget());
+QLabel* addLabel(QHBoxLayout* strip, const char* name, const QString& text) {
+    auto* label = new QLabel(text, strip->parentWidget());
     label->setObjectName(QString::fromUtf8(name));
     // Narrower than its text only when the gaps are already at their least.
     label->setMinimumWidth(1);
@@ -30,23 +31,23 @@ QLabel* addLabel(QHBoxLayout* strip, const char* name, const char* text) {
 HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture2"));
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("文件列表："));
+    setAccessibleName(tr("文件列表："));
     applyColours();
     followPalette(this, [this] { applyColours(); });
 
     strip_ = new QHBoxLayout(this);
     strip_->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
     strip_->setSpacing(twipsToPixels(this, 300));
-    QLabel* title = addLabel(strip_, "Label7", "文件列表：");
+    QLabel* title = addLabel(strip_, "Label7", tr("文件列表："));
     makeTitleLabel(title, QPalette::Base);
-    files_ = addLabel(strip_, "Label8", "文件总数：0");
-    folders_ = addLabel(strip_, "Label9", "目录总数：0");
-    size_ = addLabel(strip_, "Label10", "目录大小：0KB");
-    kinds_ = addLabel(strip_, "Label3", "文件种类：0");
-    seconds_ = addLabel(strip_, "Label11", "扫描文件所用时间：秒");
+    files_ = addLabel(strip_, "Label8", tr(kFilesCaption).arg(0));
+    folders_ = addLabel(strip_, "Label9", tr(kFoldersCaption).arg(0));
+    size_ = addLabel(strip_, "Label10", tr(kSizeCaption).arg(QStringLiteral("0KB")));
+    kinds_ = addLabel(strip_, "Label3", tr(kKindsCaption).arg(0));
+    seconds_ = addLabel(strip_, "Label11", tr(kSecondsCaption).arg(QString()));
     texts_ = {title, files_, folders_, size_, kinds_, seconds_};
     strip_->addStretch(1);
-    check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), this);
+    check1_ = new QCheckBox(tr("自动清空文件列表"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
     strip_->addWidget(check1_);
