@@ -37,12 +37,12 @@
 #include "util/DataFolder.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
+#include "util/Translate.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/HeaderSort.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
-#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -61,7 +61,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
       context_(context),
       catalogue_(std::make_unique<Catalogue>()),
       fileList_(std::make_unique<FileList>()),
-      lv3List_(std::make_unique<TextReportList>(std::vector<ColumnSpec>{{QT_TRANSLATE_NOOP("foldrune::Columns", "扩展名")}})) {
+      lv3List_(std::make_unique<TextReportList>(
+          std::vector<ColumnSpec>{{QT_TRANSLATE_NOOP("foldrune::Columns", "扩展名")}})) {
     setObjectName(QStringLiteral("fMain"));
     setFont(windowFont());
     resize(twipsToPixels(this, 14625), twipsToPixels(this, 9330));
@@ -111,7 +112,9 @@ void MainWindow::buildCommands() {
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     context_.commands().add("menu导出文件夹列表", [this] {
-        exportListAsCsv(context_, this, picture3_, {*catalogue_, {}, tr("导出文件夹列表").toStdString(), tr("文件夹列表.csv").toStdString()});
+        exportListAsCsv(
+            context_, this, picture3_,
+            {*catalogue_, {}, tr("导出文件夹列表").toStdString(), tr("文件夹列表.csv").toStdString()});
     });
     // Every menu item is wired here, from the table the command groups filled.
     bindMenus(this, context_.commands(), context_.jobs());
@@ -126,9 +129,8 @@ void MainWindow::buildControls() {
     makeTitleLabel(label1_);
     label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("0"), area_);
 
-    std::tie(lv2_, lv2Model_) =
-        makeList(QStringLiteral("LV2"), tr("文件夹列表"), tr("双击-扫描选中的目录"),
-                 *catalogue_, /*checkable=*/true);
+    std::tie(lv2_, lv2Model_) = makeList(QStringLiteral("LV2"), tr("文件夹列表"), tr("双击-扫描选中的目录"),
+                                         *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
     lv2_->setEmptyText(
         tr("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
@@ -155,15 +157,13 @@ void MainWindow::buildControls() {
 
     picture2_ = new HeaderStrip(area_);
 
-    std::tie(lv1_, lv1Model_) =
-        makeList(QStringLiteral("Lv1"), tr("文件列表"),
-                 tr("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
+    std::tie(lv1_, lv1Model_) = makeList(QStringLiteral("Lv1"), tr("文件列表"),
+                                         tr("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int c = 0; c < fileList_->columnCount(); ++c)
         lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
 
-    std::tie(lv3_, lv3Model_) =
-        makeList(QStringLiteral("Lv3"), tr("扩展名"), {}, *lv3List_, false);
+    std::tie(lv3_, lv3Model_) = makeList(QStringLiteral("Lv3"), tr("扩展名"), {}, *lv3List_, false);
     lv3_->hide();
 
     picture3_ =

@@ -4,9 +4,9 @@
 
 #include "catalogue/ListFileFormat.h"
 #include "util/Gb18030.h"
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
-#include "util/Translate.h"
 
 namespace foldrune {
 

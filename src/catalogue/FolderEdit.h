@@ -18,10 +18,13 @@ namespace foldrune {
 inline std::string gLastBrowseFolder;
 
 inline constexpr const char* kBrowsePrompt = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "请选择要搜索的目录:");
-inline constexpr const char* kAddFolderMissing = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "该文件夹不存在！不能添加。");
-inline constexpr const char* kAddFolderDuplicate = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "列表中文件夹已经存在！不能重复添加.");
+inline constexpr const char* kAddFolderMissing =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "该文件夹不存在！不能添加。");
+inline constexpr const char* kAddFolderDuplicate =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "列表中文件夹已经存在！不能重复添加.");
 inline constexpr const char* kOpenFolderMissing = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "文件夹不存在！");
-inline constexpr const char* kFolderPathUnfit = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "文件夹路径中不能含有“|”或换行符！");
+inline constexpr const char* kFolderPathUnfit =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "文件夹路径中不能含有“|”或换行符！");
 inline constexpr const char* kFolderNameNotUtf8 = QT_TRANSLATE_NOOP(
     "foldrune::FolderEdit",
     "文件夹路径中有不是 UTF-8 编码的名称（显示为“\uFFFD”），文件夹列表文件无法保存它！不能添加。");
@@ -57,7 +60,8 @@ FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description
 FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText);
 
-inline constexpr const char* kDroppedNotFolder = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "拖入的不是文件夹！只能添加文件夹。");
+inline constexpr const char* kDroppedNotFolder =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "拖入的不是文件夹！只能添加文件夹。");
 
 // The description of a folder added without the dialog (dropped on the catalogue, or named on the
 // command line): the folder's own name, "/" for the root.

@@ -1,7 +1,7 @@
 #include "context/ListExport.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <memory>
 
@@ -22,7 +22,8 @@ std::string& lastExportFolder() {
 }
 
 QString progressText(std::size_t rows) {
-    return QCoreApplication::translate("foldrune::ListExport", "正在导出，请稍候......已写入 %1 行").arg(rows);
+    return QCoreApplication::translate("foldrune::ListExport", "正在导出，请稍候......已写入 %1 行")
+        .arg(rows);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ void exportListAsCsv(AppContext& context, QWidget* owner, BusyPanel* panel, List
         folder = QFile::encodeName(QDir::homePath()).toStdString() + "/";
     const std::optional<std::string> chosen =
         context.picker().pickSaveFile(owner, folder + what.suggestedName, what.title,
-                                   translated("foldrune::ListExport", "CSV 文件 (*.csv)"));
+                                      translated("foldrune::ListExport", "CSV 文件 (*.csv)"));
     if (!chosen || chosen->empty())
         return;
     const std::string path = csvPathFor(*chosen);

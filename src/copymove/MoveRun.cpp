@@ -416,10 +416,11 @@ std::string moveDoneMessage(const MoveSummary& summary) {
     std::string text = translated("foldrune::MoveRun", "移动文件完成！");
     if (summary.failed == 0)
         return text;
-    text += "\r\n" + fillIn(translated("foldrune::MoveRun", "%1个文件无法移动。"), {std::to_string(summary.failed)});
+    text += "\r\n" +
+            fillIn(translated("foldrune::MoveRun", "%1个文件无法移动。"), {std::to_string(summary.failed)});
     for (const NotMovedFile& file : summary.notMoved)
         text += "\r\n" + fillIn(translated("foldrune::MoveRun", "%1：%2"),
-                                  {file.path, translated("foldrune::NotMoved", notMovedText(file.reason))});
+                                {file.path, translated("foldrune::NotMoved", notMovedText(file.reason))});
     if (summary.failed > summary.notMoved.size())
         text += "\r\n……";
     return text;

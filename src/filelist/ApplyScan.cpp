@@ -98,8 +98,8 @@ std::string headerText(const char* caption, const std::string& value) {
 }
 
 ScanHeaderTexts scanStartLabels() {
-    return {headerText(kFilesCaption, ""), headerText(kFoldersCaption, ""), headerText(kSizeCaption, "KB"), "",
-            headerText(kSecondsCaption, "")};
+    return {headerText(kFilesCaption, ""), headerText(kFoldersCaption, ""), headerText(kSizeCaption, "KB"),
+            "", headerText(kSecondsCaption, "")};
 }
 
 ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
@@ -113,15 +113,17 @@ ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int ki
 std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable) {
     std::string text = translated("foldrune::ScanTexts", "扫描目录完成.") + formatGeneralDateTime(now);
     if (unreadable.count > 0)
-        text += fillIn(translated("foldrune::ScanTexts", "（%1 个文件夹无法读取）"), {std::to_string(unreadable.count)});
+        text += fillIn(translated("foldrune::ScanTexts", "（%1 个文件夹无法读取）"),
+                       {std::to_string(unreadable.count)});
     return text;
 }
 
 std::string unreadableFoldersTip(const UnreadableFolders& unreadable) {
     if (unreadable.count == 0)
         return {};
-    std::string text = fillIn(translated("foldrune::ScanTexts", "%1 个文件夹无法读取（没有权限或读取出错）："),
-                              {std::to_string(unreadable.count)});
+    std::string text =
+        fillIn(translated("foldrune::ScanTexts", "%1 个文件夹无法读取（没有权限或读取出错）："),
+               {std::to_string(unreadable.count)});
     for (const std::string& path : unreadable.first)
         text += "\n" + path;
     if (unreadable.count > unreadable.first.size())

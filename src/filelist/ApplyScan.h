@@ -64,7 +64,8 @@ inline constexpr const char* kFilesCaption = QT_TRANSLATE_NOOP("foldrune::Header
 inline constexpr const char* kFoldersCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "目录总数：%1");
 inline constexpr const char* kSizeCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "目录大小：%1");
 inline constexpr const char* kKindsCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "文件种类：%1");
-inline constexpr const char* kSecondsCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "扫描文件所用时间：%1秒");
+inline constexpr const char* kSecondsCaption =
+    QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "扫描文件所用时间：%1秒");
 
 // The captions alone, set when a scan starts; the file kinds keep their value (kinds is empty).
 ScanHeaderTexts scanStartLabels();

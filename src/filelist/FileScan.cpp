@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
-#include "walk/WalkTree.h"
 #include "util/Translate.h"
+#include "walk/WalkTree.h"
 
 #include <functional>
 

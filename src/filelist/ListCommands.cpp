@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "filelist/FileSize.h"
+#include "util/Translate.h"
 #include "util/Trash.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
-#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -134,7 +134,8 @@ ScanHeaderTexts remainingTotalsTexts(const FileList& lv1, const ScanTotals& tota
     texts.files = fillIn(translated("foldrune::HeaderStrip", kFilesCaption), {std::to_string(lv1.count())});
     // Nothing is left to add up once the list is empty, whatever older rows the total missed.
     const std::uint64_t bytes = lv1.count() == 0 ? 0 : totals.mScanTotalBytes;
-    texts.size = fillIn(translated("foldrune::HeaderStrip", kSizeCaption), {格式化文件大小(static_cast<double>(bytes))});
+    texts.size = fillIn(translated("foldrune::HeaderStrip", kSizeCaption),
+                        {格式化文件大小(static_cast<double>(bytes))});
     return texts;
 }
 

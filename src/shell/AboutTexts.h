@@ -22,6 +22,7 @@ AboutTexts aboutTexts(const std::string& osName, const std::string& makerAddress
                       const Version& version = {});
 
 // The message when no system-information program can be started.
-inline constexpr const char* kSystemInfoUnavailable = QT_TRANSLATE_NOOP("foldrune::About", "此时系统信息不可用");
+inline constexpr const char* kSystemInfoUnavailable =
+    QT_TRANSLATE_NOOP("foldrune::About", "此时系统信息不可用");
 
 }  // namespace foldrune

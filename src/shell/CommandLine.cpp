@@ -94,7 +94,8 @@ std::string versionText() {
 }
 
 std::string wrongOptionText(const std::string& wrong) {
-    return fillIn(translated("foldrune::CommandLine", "foldrune：无法识别的选项“%1”"), {wrong}) + "\n" + usageText();
+    return fillIn(translated("foldrune::CommandLine", "foldrune：无法识别的选项“%1”"), {wrong}) + "\n" +
+           usageText();
 }
 
 std::string currentFolder() {

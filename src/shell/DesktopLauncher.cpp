@@ -10,9 +10,9 @@
 
 #include "shell/AppInfo.h"
 #include "util/AtomicFile.h"
+#include "util/Translate.h"
 #include "util/XdgUserDirs.h"
 #include "util/fs/FileSystem.h"
-#include "util/Translate.h"
 
 namespace foldrune {
 

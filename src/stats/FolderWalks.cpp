@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "walk/WalkTree.h"
 #include "util/Translate.h"
+#include "walk/WalkTree.h"
 
 namespace foldrune::stats {
 

@@ -88,7 +88,8 @@ std::uint32_t runStatsCommand(const StatsCommand& command, const std::vector<Sta
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t pos = i + 1;
         if ((!command.checkedOnly || rows[i].checked) && rows[i].available) {
-            hooks.placeholder(pos, translated("foldrune::Stats", placeholderText(command.kind)), command.followRow);
+            hooks.placeholder(pos, translated("foldrune::Stats", placeholderText(command.kind)),
+                              command.followRow);
             hooks.value(pos, statValueText(command, rows[i].path, ctx));
         }
         if (stop)
@@ -101,10 +102,11 @@ std::string statsCompletionText(const StatsCommand& command, std::uint32_t unrea
     std::string text = translated("foldrune::Stats", command.completionText);
     if (unreadableFolders > 0) {
         const char* pattern =
-            text.empty() ? QT_TRANSLATE_NOOP("foldrune::Stats", "%1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入")
-                         : QT_TRANSLATE_NOOP("foldrune::Stats", "，%1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入");
-        text += fillIn(translated("foldrune::Stats", pattern),
-                       {std::to_string(unreadableFolders)});
+            text.empty() ? QT_TRANSLATE_NOOP("foldrune::Stats",
+                                             "%1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入")
+                         : QT_TRANSLATE_NOOP("foldrune::Stats",
+                                             "，%1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入");
+        text += fillIn(translated("foldrune::Stats", pattern), {std::to_string(unreadableFolders)});
     }
     return text;
 }

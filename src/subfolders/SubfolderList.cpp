@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include <QtGlobal>
 #include "util/Trash.h"
 #include "util/fs/FileSystem.h"
-#include <QtGlobal>
 
 namespace foldrune {
 

@@ -25,7 +25,8 @@ std::vector<std::string> findAllSubfolders(const std::string& parent, int depth,
 }
 
 std::string notDeletedText(std::size_t count) {
-    return fillIn(translated("foldrune::SubfolderWindows", "有 %1 个文件夹无法删除。"), {std::to_string(count)});
+    return fillIn(translated("foldrune::SubfolderWindows", "有 %1 个文件夹无法删除。"),
+                  {std::to_string(count)});
 }
 
 int depthOfChoice(const std::string& text) {

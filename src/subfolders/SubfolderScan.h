@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <QtGlobal>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ inline constexpr const char* kEmptyWindowCaption =
     QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "空子文件夹：%1");  // %1: the parent folder
 inline constexpr const char* kAllWindowCaption =
     QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "子文件夹：%1");  // %1: the parent folder
-inline constexpr const char* kFolderMissing = QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "文件夹不存在！");
+inline constexpr const char* kFolderMissing =
+    QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "文件夹不存在！");
 inline constexpr const char* kDeleteDone = "OK";
 // After a deletion that left some selected folders in place (no permission, in use).
 std::string notDeletedText(std::size_t count);

@@ -200,7 +200,8 @@ std::string csvExportMessage(const CsvExportResult& result, std::size_t rows, co
     if (result.trashError != 0)
         return fillIn(translated("foldrune::CsvExport", "无法导出：原有的文件无法移到回收站（%1）：%2"),
                       {translated("foldrune::Trash", trashErrorText(result.trashError)), path});
-    return fillIn(translated("foldrune::CsvExport", "无法导出到：%1（%2）"), {path, writeErrorText(result.error)});
+    return fillIn(translated("foldrune::CsvExport", "无法导出到：%1（%2）"),
+                  {path, writeErrorText(result.error)});
 }
 
 }  // namespace foldrune

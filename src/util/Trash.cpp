@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "util/HomeFolder.h"
+#include "util/Translate.h"
 #include "util/TrashCopy.h"
 #include "util/fs/ItemFolders.h"
-#include "util/Translate.h"
 #include "util/fs/UniqueFd.h"
 
 namespace foldrune {
@@ -411,7 +411,7 @@ std::string trashFailureLines(const TrashFailures& failures) {
     std::string lines;
     for (const auto& [path, error] : failures.listed)
         lines += "\r\n" + fillIn(translated("foldrune::Trash", "%1：%2"),
-                                   {path, translated("foldrune::Trash", trashErrorText(error))});
+                                 {path, translated("foldrune::Trash", trashErrorText(error))});
     if (failures.count > failures.listed.size())
         lines += "\r\n……";
     return lines;

@@ -165,15 +165,18 @@ class EnglishInterfaceTest : public QObject {
         QCOMPARE(window.label("Label1")->text(), QStringLiteral("Folders:"));
         QCOMPARE(window.label("Label8")->text(), QStringLiteral("Files: 0"));
         QCOMPARE(window.label("Label10")->text(), QStringLiteral("Size: 0KB"));
-        QCOMPARE(window.lv1()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("File name"));
+        QCOMPARE(window.lv1()->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("File name"));
         QCOMPARE(window.lv2()->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("Folder path"));
         // Nothing Chinese is left in the menus or the window's own labels.
         static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
         for (const QAction* a : window.findChildren<QAction*>())
-            QVERIFY2(!a->text().contains(han), qPrintable(a->objectName() + QStringLiteral(": ") + a->text()));
+            QVERIFY2(!a->text().contains(han),
+                     qPrintable(a->objectName() + QStringLiteral(": ") + a->text()));
         for (const QLabel* l : window.findChildren<QLabel*>())
-            QVERIFY2(!l->text().contains(han), qPrintable(l->objectName() + QStringLiteral(": ") + l->text()));
+            QVERIFY2(!l->text().contains(han),
+                     qPrintable(l->objectName() + QStringLiteral(": ") + l->text()));
     }
 
     void englishMoveDialogAndMessages() {
@@ -189,7 +192,8 @@ class EnglishInterfaceTest : public QObject {
         QCOMPARE(dialog.Option1[5]->text(),
                  QStringLiteral("Same size: overwrite; otherwise: rename automatically"));
         // Texts built outside a window, with their values put in place.
-        QCOMPARE(fillIn(translated("foldrune::HeaderStrip", "文件总数：%1"), {"12"}), std::string("Files: 12"));
+        QCOMPARE(fillIn(translated("foldrune::HeaderStrip", "文件总数：%1"), {"12"}),
+                 std::string("Files: 12"));
         QVERIFY(usageText().rfind("Usage: foldrune [options] [folder...]\n", 0) == 0);
         QVERIFY(wrongOptionText("--x").rfind("foldrune: unrecognised option “--x”\nUsage: ", 0) == 0);
     }
@@ -211,7 +215,6 @@ class EnglishInterfaceTest : public QObject {
         QCOMPARE(dialog.Option1[4]->text(), QString::fromUtf8(policyCaption(4)));
         QCOMPARE(dialog.Command2->text(), QStringLiteral("关闭"));
     }
-
 };
 
 QTEST_MAIN(EnglishInterfaceTest)

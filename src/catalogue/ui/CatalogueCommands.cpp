@@ -12,8 +12,8 @@
 #include "context/AppContext.h"
 #include "shell/Desktop.h"
 #include "util/Prompter.h"
-#include "util/fs/FileSystem.h"
 #include "util/Translate.h"
+#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 

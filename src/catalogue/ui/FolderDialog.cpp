@@ -97,7 +97,8 @@ void FolderDialog::centreOnScreen() {
 }
 
 void FolderDialog::browse() {
-    const Browsed browsed = browseFolder(picker_, this, gLastBrowseFolder, translated("foldrune::FolderEdit", kBrowsePrompt));
+    const Browsed browsed =
+        browseFolder(picker_, this, gLastBrowseFolder, translated("foldrune::FolderEdit", kBrowsePrompt));
     // A lone separator from a cancelled browse with nothing before it means an empty box.
     const std::string text = browsed.nothing ? std::string() : browsed.folder;
     Text1->setText(QString::fromStdString(text));

@@ -6,7 +6,8 @@ namespace foldrune {
 
 fDirAdd::fDirAdd(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent)
     : FolderDialog(QT_TRANSLATE_NOOP("foldrune::FolderDialog", "添加文件夹"),
-                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定添加"), catalogue, picker, prompter, parent) {
+                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定添加"), catalogue, picker, prompter,
+                   parent) {
     setObjectName(QStringLiteral("fDirAdd"));
 }
 

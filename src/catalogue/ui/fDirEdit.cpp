@@ -8,7 +8,8 @@ namespace foldrune {
 
 fDirEdit::fDirEdit(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent)
     : FolderDialog(QT_TRANSLATE_NOOP("foldrune::FolderDialog", "编辑文件夹"),
-                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定修改"), catalogue, picker, prompter, parent) {
+                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定修改"), catalogue, picker, prompter,
+                   parent) {
     setObjectName(QStringLiteral("fDirEdit"));
 }
 

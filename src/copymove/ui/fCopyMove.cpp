@@ -3,8 +3,8 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,7 +76,8 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     auto* options = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(this);
     for (int i = 1; i <= kPolicyCount; ++i) {
-        Option1[i] = new QRadioButton(QCoreApplication::translate("foldrune::SameNamePolicy", policyCaption(i)), frame);
+        Option1[i] = new QRadioButton(
+            QCoreApplication::translate("foldrune::SameNamePolicy", policyCaption(i)), frame);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         group->addButton(Option1[i], i);
         options->addWidget(Option1[i]);

@@ -1,8 +1,8 @@
 #include "filelist/ui/ConditionDialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -54,7 +54,8 @@ ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("按条件选择文件"));
     auto* grid = new QGridLayout;
 
-    olderOn_ = makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "存在时间超过（天）："), "olderOn");
+    olderOn_ =
+        makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "存在时间超过（天）："), "olderOn");
     olderDays_ = new QSpinBox(this);
     olderDays_->setObjectName(QStringLiteral("olderDays"));
     olderDays_->setRange(0, 100000);
@@ -69,7 +70,8 @@ ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
         grid->addWidget(size->unit, row, 2);
     }
 
-    nameOn_ = makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "文件名匹配（可用 * 和 ?）："), "nameOn");
+    nameOn_ = makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "文件名匹配（可用 * 和 ?）："),
+                        "nameOn");
     namePattern_ = new QLineEdit(this);
     namePattern_->setObjectName(QStringLiteral("namePattern"));
     namePattern_->setPlaceholderText(tr("例如 *.tmp"));
@@ -84,10 +86,8 @@ ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("选择"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("select"));
-    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("cancel"));
+    buttons->addButton(tr("选择"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("select"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         remember();
         accept();

@@ -123,11 +123,14 @@ void FileListCommands::selectByCondition() {
 void FileListCommands::exportList() {
     const FileList& rows = target_.rows;
     std::vector<CsvExtraColumn> extra = {
-        {QT_TRANSLATE_NOOP("foldrune::Columns", "完整路径"), [&rows](std::size_t pos) { return rows.path(pos); }, true},
-        {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(字节)"), [&rows](std::size_t pos) { return std::to_string(rows.size(pos)); }, false},
+        {QT_TRANSLATE_NOOP("foldrune::Columns", "完整路径"),
+         [&rows](std::size_t pos) { return rows.path(pos); }, true},
+        {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(字节)"),
+         [&rows](std::size_t pos) { return std::to_string(rows.size(pos)); }, false},
     };
-    exportListAsCsv(context_, dialogParent_, target_.busyPanel,
-                    {rows, std::move(extra), tr("导出文件列表").toStdString(), tr("文件列表.csv").toStdString()});
+    exportListAsCsv(
+        context_, dialogParent_, target_.busyPanel,
+        {rows, std::move(extra), tr("导出文件列表").toStdString(), tr("文件列表.csv").toStdString()});
 }
 
 void FileListCommands::showSelection(const TypeSelection& selection) {

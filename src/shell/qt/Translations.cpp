@@ -27,7 +27,8 @@ QString installQtTranslations(QCoreApplication& app, const QLocale& locale, cons
 QString interfaceLanguage(const QStringList& uiLanguages) {
     bool other = false;
     for (const QString& language : uiLanguages) {
-        const QString code = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        const QString code =
+            language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
         if (code == QLatin1String("zh"))
             return QStringLiteral("zh_CN");
         if (code == QLatin1String("en"))

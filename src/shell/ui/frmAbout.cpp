@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "util/Prompter.h"
-#include "util/ui/Fonts.h"
 #include "util/Translate.h"
+#include "util/ui/Fonts.h"
 
 namespace foldrune {
 

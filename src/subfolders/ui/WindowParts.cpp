@@ -37,7 +37,8 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent) {
 }
 
 QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent) {
-    auto* note = new QLabel(QCoreApplication::translate("foldrune::SubfolderWindows", "正在等待其他操作结束……"), parent);
+    auto* note = new QLabel(
+        QCoreApplication::translate("foldrune::SubfolderWindows", "正在等待其他操作结束……"), parent);
     note->setObjectName(QStringLiteral("waitNote"));
     note->setVisible(jobs.waiting());
     QObject::connect(&jobs, &SubfolderJobs::waitingChanged, note, &QWidget::setVisible);

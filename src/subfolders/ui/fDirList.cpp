@@ -26,6 +26,7 @@
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 #include "util/ui/ColumnSizing.h"
@@ -33,7 +34,6 @@
 #include "util/ui/MenuKeys.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
-#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -135,11 +135,13 @@ void fDirList::buildControls() {
 
 void fDirList::buildMenu() {
     QMenu* under = buildPopup();
-    addItem(under, "menu主界面显示所有文件", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "主界面显示勾选目录的所有文件"));
+    addItem(under, "menu主界面显示所有文件",
+            QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "主界面显示勾选目录的所有文件"));
     menuLV1_->addSeparator();
     addItem(menuLV1_, "menu复制目录路径", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "复制目录路径"));
     addItem(menuLV1_, "menu打开目录", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "打开目录"));
-    addItem(menuLV1_, "menu查看该目录下文件", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "查看该目录下文件(资源管理器)"));
+    addItem(menuLV1_, "menu查看该目录下文件",
+            QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "查看该目录下文件(资源管理器)"));
     menuLV1_->addSeparator();
     // The statistics items' captions are their names after "menu", listed here for the translations.
     [[maybe_unused]] static constexpr const char* kStatsCaptions[] = {
@@ -255,7 +257,8 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
                          // The columns are sized once, from the widest texts, when every value is written.
                          autoSizeColumnsInTurns(lv1_);
                          if (*command.completionText)
-                             context_.status().setNow(QCoreApplication::translate("foldrune::Stats", command.completionText));
+                             context_.status().setNow(
+                                 QCoreApplication::translate("foldrune::Stats", command.completionText));
                          if (then)
                              then();
                      });
@@ -263,7 +266,8 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
         delete feed;
         return false;
     }
-    widenColumnFor(lv1_, column + 1, QCoreApplication::translate("foldrune::Stats", placeholderText(command.kind)));
+    widenColumnFor(lv1_, column + 1,
+                   QCoreApplication::translate("foldrune::Stats", placeholderText(command.kind)));
     return true;
 }
 
