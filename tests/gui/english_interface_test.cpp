@@ -23,6 +23,7 @@
 #include "shell/CommandLine.h"
 #include "shell/qt/Translations.h"
 #include "util/Translate.h"
+#include "util/ui/ReportView.h"
 
 using namespace foldrune;
 
