@@ -128,6 +128,10 @@
         <source>大小(字节)</source>
         <translation>Size (bytes)</translation>
     </message>
+    <message>
+        <source>占用(KB)</source>
+        <translation>On disk (KB)</translation>
+    </message>
 </context>
 <context>
     <name>foldrune::CommandLine</name>
@@ -396,6 +400,14 @@ Qt&apos;s standard options, such as -platform and -style, are accepted too.
     <message>
         <source>扫描文件所用时间：%1秒</source>
         <translation>Scan time: %1 s</translation>
+    </message>
+    <message>
+        <source>实际占用：%1</source>
+        <translation>On disk: %1</translation>
+    </message>
+    <message>
+        <source>删除选中项可释放：%1</source>
+        <translation>Deleting the selection frees: %1</translation>
     </message>
 </context>
 <context>
