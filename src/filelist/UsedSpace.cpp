@@ -15,10 +15,20 @@ const Entry& entryOf(const PodBuffer<Entry>& entries, std::uint32_t id) {
 
 }  // namespace
 
+void UsedSpace::noteApart(std::uint32_t id, std::uint64_t bytes) {
+    const std::uint64_t units = bytes / 512;
+    if (units < kLarge && units * 512 == bytes) {
+        apart_.push_back({id, static_cast<std::uint32_t>(units)});
+    } else {
+        apart_.push_back({id, kLarge});
+        large_.push_back({id, bytes});
+    }
+}
+
 std::uint32_t UsedSpace::note(std::uint32_t id, const fs::FileInfo& info) {
     std::uint32_t flags = 0;
     if (info.used != blockRounded(info.size)) {
-        apart_.push_back({id, info.used});
+        noteApart(id, info.used);
         flags |= kUsedApart;
     }
     if (info.links > 1) {
@@ -30,7 +40,7 @@ std::uint32_t UsedSpace::note(std::uint32_t id, const fs::FileInfo& info) {
 
 void UsedSpace::copy(const UsedSpace& source, std::uint32_t from, std::uint32_t to, std::uint32_t flags) {
     if (flags & kUsedApart)
-        apart_.push_back({to, entryOf(source.apart_, from).bytes});
+        noteApart(to, source.usedBytes(from, 0, kUsedApart));
     if (flags & kLinked) {
         Linked entry = entryOf(source.linked_, from);
         entry.id = to;
@@ -39,7 +49,10 @@ void UsedSpace::copy(const UsedSpace& source, std::uint32_t from, std::uint32_t 
 }
 
 std::uint64_t UsedSpace::usedBytes(std::uint32_t id, std::uint64_t size, std::uint32_t flags) const {
-    return (flags & kUsedApart) ? entryOf(apart_, id).bytes : blockRounded(size);
+    if ((flags & kUsedApart) == 0)
+        return blockRounded(size);
+    const std::uint32_t units = entryOf(apart_, id).units;
+    return units == kLarge ? entryOf(large_, id).bytes : std::uint64_t{units} * 512;
 }
 
 const UsedSpace::Linked& UsedSpace::linked(std::uint32_t id) const {
@@ -47,11 +60,13 @@ const UsedSpace::Linked& UsedSpace::linked(std::uint32_t id) const {
 }
 
 std::size_t UsedSpace::bytes() const {
-    return apart_.capacity() * sizeof(Apart) + linked_.capacity() * sizeof(Linked);
+    return apart_.capacity() * sizeof(Apart) + large_.capacity() * sizeof(Large) +
+           linked_.capacity() * sizeof(Linked);
 }
 
 void UsedSpace::clear() {
     apart_.clear();
+    large_.clear();
     linked_.clear();
 }
 

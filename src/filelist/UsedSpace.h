@@ -41,11 +41,21 @@ class UsedSpace {
     void clear();
 
   private:
+    void noteApart(std::uint32_t id, std::uint64_t bytes);
+
+    // The space in 512-byte units, as the file system counts it; a file of 2 TiB or more keeps its
+    // bytes in large_ and kLarge here.
     struct Apart {
+        std::uint32_t id = 0;
+        std::uint32_t units = 0;
+    };
+    struct Large {
         std::uint32_t id = 0;
         std::uint64_t bytes = 0;
     };
+    static constexpr std::uint32_t kLarge = UINT32_MAX;
     PodBuffer<Apart> apart_;
+    PodBuffer<Large> large_;
     PodBuffer<Linked> linked_;
 };
 

@@ -308,7 +308,8 @@ TEST(FileList, SpaceUsedCountsHardLinksOnceAndFreesOnlyWholeFiles) {
         {"plain", 100, 4096, 1, 2},              // its length rounded up to a block
         {"link-a", 10 * kMiB, 10 * kMiB, 2, 3},  // two names of one file, both listed
         {"link-b", 10 * kMiB, 10 * kMiB, 2, 3},
-        {"link-c", 5000, 8192, 3, 4},  // three names, one listed
+        {"link-c", 5000, 8192, 3, 4},            // three names, one listed
+        {"huge", 5ull << 40, 3ull << 40, 1, 5},  // sparse, more 512-byte units than 32 bits hold
     };
     const auto resultOfFiles = [&] {
         ScanResult r = resultOf({});
@@ -333,11 +334,13 @@ TEST(FileList, SpaceUsedCountsHardLinksOnceAndFreesOnlyWholeFiles) {
         if (!intoEmptyList)
             append(m, {{"/other/", "x", 1, kNow, 0}}, kNow);
         ScanResult r = resultOfFiles();
-        ASSERT_EQ(m.appendScan(r, kindsOf(m, r), kNow), 5u);
+        ASSERT_EQ(m.appendScan(r, kindsOf(m, r), kNow), 6u);
         const std::size_t first = intoEmptyList ? 1 : 2;
         EXPECT_EQ(m.text(first, FileList::kUsed), "8.00");
         EXPECT_EQ(m.text(first, FileList::kSize), "1,048,576.00");
         EXPECT_EQ(m.usedBytes(first + 4), 8192u);
+        EXPECT_EQ(m.usedBytes(first + 5), 3ull << 40);
+        m.remove(first + 5);
         const std::uint64_t others = intoEmptyList ? 0 : 4096;
         EXPECT_EQ(m.spaceFigures().used, others + 8192 + 4096 + 10 * kMiB + 8192) << intoEmptyList;
 
