@@ -40,6 +40,7 @@
 #include "util/ExclusionRules.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
+#include "util/Translate.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/HeaderSort.h"
@@ -63,7 +64,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
       context_(context),
       catalogue_(std::make_unique<Catalogue>()),
       fileList_(std::make_unique<FileList>()),
-      lv3List_(std::make_unique<TextReportList>(std::vector<ColumnSpec>{{"扩展名"}})) {
+      lv3List_(std::make_unique<TextReportList>(
+          std::vector<ColumnSpec>{{QT_TRANSLATE_NOOP("foldrune::Columns", "扩展名")}})) {
     setObjectName(QStringLiteral("fMain"));
     setFont(windowFont());
     resize(twipsToPixels(this, 14625), twipsToPixels(this, 9330));
@@ -115,7 +117,9 @@ void MainWindow::buildCommands() {
     context_.commands().add(
         "menu退出软件", [this] { close(); }, /*whileBusy=*/true);
     context_.commands().add("menu导出文件夹列表", [this] {
-        exportListAsCsv(context_, this, picture3_, {*catalogue_, {}, "导出文件夹列表", "文件夹列表.csv"});
+        exportListAsCsv(
+            context_, this, picture3_,
+            {*catalogue_, {}, tr("导出文件夹列表").toStdString(), tr("文件夹列表.csv").toStdString()});
     });
     // Every menu item is wired here, from the table the command groups filled.
     bindMenus(this, context_.commands(), context_.jobs());
@@ -126,17 +130,16 @@ void MainWindow::buildControls() {
     setCentralWidget(area_);
     area_->installEventFilter(this);
 
-    label1_ = makeLabel(QStringLiteral("Label1"), QStringLiteral("文件夹："), area_);
+    label1_ = makeLabel(QStringLiteral("Label1"), tr("文件夹："), area_);
     makeTitleLabel(label1_);
     label2_ = makeLabel(QStringLiteral("Label2"), QStringLiteral("0"), area_);
 
-    std::tie(lv2_, lv2Model_) =
-        makeList(QStringLiteral("LV2"), QStringLiteral("文件夹列表"), QStringLiteral("双击-扫描选中的目录"),
-                 *catalogue_, /*checkable=*/true);
+    std::tie(lv2_, lv2Model_) = makeList(QStringLiteral("LV2"), tr("文件夹列表"), tr("双击-扫描选中的目录"),
+                                         *catalogue_, /*checkable=*/true);
     lv2_->setSelectionMode(QAbstractItemView::SingleSelection);
     lv2_->setEmptyText(
-        QStringLiteral("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
-                       "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
+        tr("列表中还没有文件夹。可用菜单“文件夹列表 → 添加文件夹”，"
+           "把文件夹拖到这里，或运行“foldrune 文件夹路径”来添加。"));
     for (int c = 0; c < catalogue_->columnCount(); ++c) {
         lv2_->header()->resizeSection(c, twipsToPixels(this, c == Catalogue::kTotalFolders ? 2000 : 1440));
     }
@@ -148,35 +151,33 @@ void MainWindow::buildControls() {
     green.setColor(QPalette::Window, QColor(0, 0xC0, 0));
     p1_->setPalette(green);
     p1_->setCursor(Qt::SizeVerCursor);
-    p1_->setAccessibleName(QStringLiteral("分隔条"));
+    p1_->setAccessibleName(tr("分隔条"));
     auto* image2 = new QLabel(p1_);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16, 16));
     image2->setScaledContents(true);
     image2->setCursor(Qt::ArrowCursor);
-    image2->setAccessibleName(QStringLiteral("切换分隔位置"));
+    image2->setAccessibleName(tr("切换分隔位置"));
     image2->setGeometry(twipsToPixels(this, 255), 0, twipsToPixels(this, 500), twipsToPixels(this, 150));
 
     picture2_ = new HeaderStrip(area_);
 
-    std::tie(lv1_, lv1Model_) =
-        makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
-                 QStringLiteral("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
+    std::tie(lv1_, lv1Model_) = makeList(QStringLiteral("Lv1"), tr("文件列表"),
+                                         tr("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     new SpaceFigureWatch(*fileList_, lv1Model_, lv1_->selectionModel(), picture2_);
     for (int c = 0; c < fileList_->columnCount(); ++c)
         lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
 
-    std::tie(lv3_, lv3Model_) =
-        makeList(QStringLiteral("Lv3"), QStringLiteral("扩展名"), {}, *lv3List_, false);
+    std::tie(lv3_, lv3Model_) = makeList(QStringLiteral("Lv3"), tr("扩展名"), {}, *lv3List_, false);
     lv3_->hide();
 
     picture3_ =
         new BusyPanel(QStringLiteral("Picture3"), QStringLiteral("Label5"), QStringLiteral("Command1"),
-                      QStringLiteral("正在分析，请稍候......"), context_.stopFlag(), area_);
+                      tr("正在分析，请稍候......"), context_.stopFlag(), area_);
     picture1_ =
         new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command2"),
-                      QStringLiteral("正在扫描，请稍候......"), context_.stopFlag(), area_);
+                      tr("正在扫描，请稍候......"), context_.stopFlag(), area_);
     setUpSplitter();
 }
 
@@ -199,7 +200,7 @@ void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    auto* panel1 = makeLabel(QStringLiteral("StatusPanel1"), QStringLiteral("Quindlo软件"), bar);
+    auto* panel1 = makeLabel(QStringLiteral("StatusPanel1"), tr("Quindlo软件"), bar);
     auto* panel2 = makeLabel(QStringLiteral("StatusPanel2"),
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), bar);
     auto* panel3 = makeLabel(QStringLiteral("StatusPanel3"), QString(), bar);
@@ -268,7 +269,7 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
             context_.prompter().error(exclusionProblem);
         for (const auto& [path, verdict] : named.refused) {
             if (const char* refusal = refusalText(verdict))
-                context_.prompter().error(path + "\r\n" + refusal);
+                context_.prompter().error(path + "\r\n" + translated("foldrune::FolderEdit", refusal));
         }
         startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {
             if (!folders.empty())
@@ -280,7 +281,9 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
 std::string MainWindow::listFileProblem() const {
     std::string problem = listFileWriteProblem(listFilePath_);
     if (problem.empty() && !listFileRead_)
-        problem = "启动时无法读取文件夹列表文件（" + listFileError_ + "），为免丢失其内容，不会覆盖它";
+        problem = tr("启动时无法读取文件夹列表文件（%1），为免丢失其内容，不会覆盖它")
+                      .arg(QString::fromStdString(listFileError_))
+                      .toStdString();
     return problem;
 }
 

@@ -21,12 +21,16 @@
 #include "util/InstanceLock.h"
 #include "util/SettingsStore.h"
 #include "util/StopFlag.h"
+#include "util/Translate.h"
 
 namespace {
 
-// --help, --version and a wrong option: printed without a window, so without a display too.
-int answerCommandLine(const foldrune::CommandLine& line) {
+// --help, --version and a wrong option: printed in the interface's language without a window, so
+// without a display too.
+int answerCommandLine(const foldrune::CommandLine& line, int argc, char** argv) {
     using foldrune::CommandLine;
+    QCoreApplication core(argc, argv);
+    foldrune::installTranslations(core);
     switch (line.action) {
         case CommandLine::Action::Help:
             std::fputs(foldrune::usageText().c_str(), stdout);
@@ -50,22 +54,25 @@ int main(int argc, char** argv) {
     const CommandLine line =
         parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), currentFolder());
     if (line.action != CommandLine::Action::Run)
-        return answerCommandLine(line);
+        return answerCommandLine(line, argc, argv);
 
     QApplication app(argc, argv);
-    installQtTranslations(app);
+    const QString language = installTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));
     QApplication::setApplicationName(QStringLiteral("Foldrune"));
     // Chosen once, before any window or walk reads them.
     chooseIconTheme();
-    useChineseTypeNames();
+    if (language == QLatin1String("en"))
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // the file types' names
+    else
+        useChineseTypeNames();
 
     MessageBoxPrompter prompter;
     // One running copy per data folder; a second start says so and touches nothing. The lock
     // lives as long as the process.
     const InstanceLock lock = takeInstanceLock(dataFolder());
     if (lock.heldElsewhere()) {
-        prompter.error(kAlreadyRunning);
+        prompter.error(translated("foldrune::Program", kAlreadyRunning));
         return 1;
     }
     removeStaleListTemporaries(listFilePath());

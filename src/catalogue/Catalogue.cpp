@@ -1,16 +1,20 @@
 #include "catalogue/Catalogue.h"
 
+#include <QtGlobal>
+
+#include "util/Translate.h"
+
 namespace foldrune {
 
 Catalogue::Catalogue()
-    : TextReportList({{"文件夹说明"},
-                      {"文件夹路径"},
-                      {"大小(KB)", Align::Right, true},
-                      {"子目录总数 ", Align::Left, true},
-                      {"文件总数", Align::Left, true},
-                      {"下层目录数", Align::Left, true},
-                      {"下层文件数", Align::Left, true},
-                      {"较上次", Align::Right}}) {}
+    : TextReportList({{QT_TRANSLATE_NOOP("foldrune::Columns", "文件夹说明")},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "文件夹路径")},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(KB)"), Align::Right, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "子目录总数 "), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "文件总数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "下层目录数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "下层文件数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "较上次"), Align::Right}}) {}
 
 bool Catalogue::emphasisedOf(RowId id, int col) const {
     if (col != kGrowth)
@@ -47,7 +51,7 @@ std::vector<std::string> Catalogue::checkedPaths() const {
 }
 
 std::string Catalogue::toolTipOf(RowId id) const {
-    return dimmedOf(id) ? kUnavailableFolderTip : std::string();
+    return dimmedOf(id) ? translated("foldrune::Catalogue", kUnavailableFolderTip) : std::string();
 }
 
 bool 在LV2中查找重复(const Catalogue& catalogue, const std::string& ml) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QtGlobal>
+
 #include "util/ReportList.h"
 
 namespace foldrune {
@@ -49,7 +51,7 @@ class Catalogue : public TextReportList {
 
 // The tooltip of a row whose folder is not available now.
 inline constexpr const char* kUnavailableFolderTip =
-    "该文件夹现在不可用（磁盘未连接或未挂载），扫描和统计时跳过。";
+    QT_TRANSLATE_NOOP("foldrune::Catalogue", "该文件夹现在不可用（磁盘未连接或未挂载），扫描和统计时跳过。");
 
 // The duplicate rule: true when some row's path equals ml. An empty ml is never a duplicate.
 // Paths compare exactly, as Linux file systems tell letter case apart.

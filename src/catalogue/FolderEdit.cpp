@@ -4,6 +4,7 @@
 
 #include "catalogue/ListFileFormat.h"
 #include "util/Gb18030.h"
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 
@@ -138,7 +139,8 @@ std::size_t selectedFolder(const Catalogue& catalogue) {
 }
 
 std::string removeFolderQuestion(const Catalogue& catalogue, std::size_t pos) {
-    return "确定要移走选中的目录：\r\n" + catalogue.description(pos) + "\r\n" + catalogue.path(pos) + "？";
+    return fillIn(translated("foldrune::FolderEdit", "确定要移走选中的目录：\r\n%1\r\n%2？"),
+                  {catalogue.description(pos), catalogue.path(pos)});
 }
 
 void checkAllFolders(Catalogue& catalogue, bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,20 +9,25 @@
 
 #include "catalogue/Catalogue.h"
 
-// What the add and edit dialogs and the catalogue commands do to the catalogue, without widgets.
+// What the add and edit dialogs and the catalogue commands do to the catalogue, without widgets. The
+// texts are put into the interface's language (context "foldrune::FolderEdit") where they are shown.
 namespace foldrune {
 
 // The folder last chosen with the browse button of either dialog, where the next browse starts.
 // Lives as long as the process and is never saved.
 inline std::string gLastBrowseFolder;
 
-inline constexpr char kBrowsePrompt[] = "请选择要搜索的目录:";
-inline constexpr char kAddFolderMissing[] = "该文件夹不存在！不能添加。";
-inline constexpr char kAddFolderDuplicate[] = "列表中文件夹已经存在！不能重复添加.";
-inline constexpr char kOpenFolderMissing[] = "文件夹不存在！";
-inline constexpr char kFolderPathUnfit[] = "文件夹路径中不能含有“|”或换行符！";
-inline constexpr char kFolderNameNotUtf8[] =
-    "文件夹路径中有不是 UTF-8 编码的名称（显示为“\uFFFD”），文件夹列表文件无法保存它！不能添加。";
+inline constexpr const char* kBrowsePrompt = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "请选择要搜索的目录:");
+inline constexpr const char* kAddFolderMissing =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "该文件夹不存在！不能添加。");
+inline constexpr const char* kAddFolderDuplicate =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "列表中文件夹已经存在！不能重复添加.");
+inline constexpr const char* kOpenFolderMissing = QT_TRANSLATE_NOOP("foldrune::FolderEdit", "文件夹不存在！");
+inline constexpr const char* kFolderPathUnfit =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "文件夹路径中不能含有“|”或换行符！");
+inline constexpr const char* kFolderNameNotUtf8 = QT_TRANSLATE_NOOP(
+    "foldrune::FolderEdit",
+    "文件夹路径中有不是 UTF-8 编码的名称（显示为“\uFFFD”），文件夹列表文件无法保存它！不能添加。");
 
 // The description with every "|" removed (the list file separates its fields with it), and every
 // line break, which would split the row's line in the list file.
@@ -54,7 +60,8 @@ FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description
 FolderEditVerdict editFolder(Catalogue& catalogue, std::size_t li, const std::string& description,
                              const std::string& pathText);
 
-inline constexpr char kDroppedNotFolder[] = "拖入的不是文件夹！只能添加文件夹。";
+inline constexpr const char* kDroppedNotFolder =
+    QT_TRANSLATE_NOOP("foldrune::FolderEdit", "拖入的不是文件夹！只能添加文件夹。");
 
 // The description of a folder added without the dialog (dropped on the catalogue, or named on the
 // command line): the folder's own name, "/" for the root.

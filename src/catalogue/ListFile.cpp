@@ -16,6 +16,7 @@
 #include "catalogue/ListFileFormat.h"
 #include "util/AtomicFile.h"
 #include "util/Gb18030.h"
+#include "util/Translate.h"
 #include "util/fs/FolderLookup.h"
 #include "util/fs/UniqueFd.h"
 
@@ -310,11 +311,12 @@ std::string listFileWriteProblem(const std::string& listFile) {
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return "文件夹列表文件的位置上是一个文件夹：" + listFile;
+            return fillIn(translated("foldrune::ListFile", "文件夹列表文件的位置上是一个文件夹：%1"),
+                          {listFile});
         if (!S_ISREG(st.st_mode))
-            return "文件夹列表文件不是普通文件：" + listFile;
+            return fillIn(translated("foldrune::ListFile", "文件夹列表文件不是普通文件：%1"), {listFile});
         if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
-            return "文件夹列表文件是只读的：" + listFile;
+            return fillIn(translated("foldrune::ListFile", "文件夹列表文件是只读的：%1"), {listFile});
         // A link is followed: the new file is written beside the file it names.
         if (char* real = ::realpath(file.c_str(), nullptr)) {
             file = real;
@@ -323,14 +325,17 @@ std::string listFileWriteProblem(const std::string& listFile) {
     } else if (errno != ENOENT && errno != ENOTDIR) {
         return describe(listFile, errno);
     } else if (errno == ENOENT && isLink(listFile)) {
-        return "文件夹列表文件是一个链接，它指向的位置不存在：" + listFile;
+        return fillIn(translated("foldrune::ListFile", "文件夹列表文件是一个链接，它指向的位置不存在：%1"),
+                      {listFile});
     }
     const std::size_t cut = file.rfind('/');
     const std::string folder = cut == 0 ? "/" : cut == std::string::npos ? "." : file.substr(0, cut);
     if (::stat(folder.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode))
-            return "数据文件夹的位置上是一个文件：" + folder;
-        return writable(folder) ? std::string() : "数据文件夹不可写入：" + folder;
+            return fillIn(translated("foldrune::ListFile", "数据文件夹的位置上是一个文件：%1"), {folder});
+        return writable(folder)
+                   ? std::string()
+                   : fillIn(translated("foldrune::ListFile", "数据文件夹不可写入：%1"), {folder});
     }
     // The data folder could not be made: find what stands on its way.
     for (std::string up = folder; !up.empty();) {
@@ -341,24 +346,27 @@ std::string listFileWriteProblem(const std::string& listFile) {
         if (!S_ISDIR(st.st_mode)) {
             const char* home = std::getenv("HOME");
             if (home && up == home)
-                return "主文件夹（HOME）是一个文件，不是文件夹：" + up;
-            return "数据文件夹无法创建，路径上的 " + up + " 是一个文件";
+                return fillIn(translated("foldrune::ListFile", "主文件夹（HOME）是一个文件，不是文件夹：%1"),
+                              {up});
+            return fillIn(translated("foldrune::ListFile", "数据文件夹无法创建，路径上的 %1 是一个文件"),
+                          {up});
         }
-        return "数据文件夹不存在，也无法创建：" + folder;
+        return fillIn(translated("foldrune::ListFile", "数据文件夹不存在，也无法创建：%1"), {folder});
     }
-    return "数据文件夹不存在，也无法创建：" + folder;
+    return fillIn(translated("foldrune::ListFile", "数据文件夹不存在，也无法创建：%1"), {folder});
 }
 
 std::string saveFailedMessage(const std::string& listFile, const std::string& reason) {
-    std::string text = "无法保存文件夹列表：" + listFile;
-    if (!reason.empty())
-        text += "\r\n原因：" + reason;
-    return text;
+    if (reason.empty())
+        return fillIn(translated("foldrune::ListFile", "无法保存文件夹列表：%1"), {listFile});
+    return fillIn(translated("foldrune::ListFile", "无法保存文件夹列表：%1\r\n原因：%2"), {listFile, reason});
 }
 
 std::string cannotSaveAtStartMessage(const std::string& listFile, const std::string& reason) {
-    return "文件夹列表文件无法保存：" + listFile + "\r\n原因：" + reason +
-           "\r\n本次对文件夹列表的修改在退出时将无法保存。";
+    return fillIn(
+        translated("foldrune::ListFile",
+                   "文件夹列表文件无法保存：%1\r\n原因：%2\r\n本次对文件夹列表的修改在退出时将无法保存。"),
+        {listFile, reason});
 }
 
 }  // namespace foldrune

@@ -1,5 +1,6 @@
 #include "catalogue/SpecialFolders.h"
 
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/XdgUserDirs.h"
 
@@ -90,23 +91,35 @@ std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::
 
 const std::array<SpecialFolderCommand, 6>& specialFolderCommands() {
     static const std::array<SpecialFolderCommand, 6> commands{{
-        {"menu_用户目录", SpecialFolderKind::Profile, "电脑用户目录-", "添加全部电脑用户目录完成。"},
-        {"menu_文档目录", SpecialFolderKind::Documents, "电脑用户文档目录-",
-         "添加全部电脑用户文档目录完成。"},
-        {"menu_IE缓存目录", SpecialFolderKind::BrowserCache, "电脑用户IE缓存目录-",
-         "添加全部电脑用户IE缓存目录完成。"},
-        {"menu_桌面目录", SpecialFolderKind::Desktop, "电脑用户桌面目录-", "添加全部电脑用户桌面目录完成。"},
-        {"menu_图片目录", SpecialFolderKind::Pictures, "电脑用户图片目录-", "添加全部电脑用户图片目录完成。"},
-        {"menu临时目录", SpecialFolderKind::Temporary, "电脑用户临时目录-", "添加全部电脑用户临时目录完成。"},
+        {"menu_用户目录", SpecialFolderKind::Profile,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户目录完成。")},
+        {"menu_文档目录", SpecialFolderKind::Documents,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户文档目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户文档目录完成。")},
+        {"menu_IE缓存目录", SpecialFolderKind::BrowserCache,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户IE缓存目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户IE缓存目录完成。")},
+        {"menu_桌面目录", SpecialFolderKind::Desktop,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户桌面目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户桌面目录完成。")},
+        {"menu_图片目录", SpecialFolderKind::Pictures,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户图片目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户图片目录完成。")},
+        {"menu临时目录", SpecialFolderKind::Temporary,
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "电脑用户临时目录-"),
+         QT_TRANSLATE_NOOP("foldrune::SpecialFolders", "添加全部电脑用户临时目录完成。")},
     }};
     return commands;
 }
 
 std::string specialFolderCompletion(const SpecialFolderCommand& command, std::size_t unfit) {
-    std::string text = command.completion;
+    std::string text = translated("foldrune::SpecialFolders", command.completion);
     if (unfit > 0) {
-        text += "\r\n有 " + std::to_string(unfit) +
-                " 个文件夹的名称不是 UTF-8 编码或含有“|”、换行符，文件夹列表文件无法保存，已跳过。";
+        text += "\r\n" + fillIn(translated("foldrune::SpecialFolders",
+                                           "有 %1 个文件夹的名称不是 UTF-8 编码或含有“|”、换行符，"
+                                           "文件夹列表文件无法保存，已跳过。"),
+                                {std::to_string(unfit)});
     }
     return text;
 }
@@ -155,7 +168,8 @@ std::vector<SpecialFolderRow> specialFolderRows(const SpecialFolderCommand& comm
         std::string candidate = linuxSpecialFolder(command.kind, path, userDirs, own, exists);
         if (candidate.empty() || (!profileItself && !exists(candidate)))
             continue;
-        rows.push_back({std::string(command.prefix) + profiles[i].name, std::move(candidate)});
+        rows.push_back({translated("foldrune::SpecialFolders", command.prefix) + profiles[i].name,
+                        std::move(candidate)});
     }
     return rows;
 }

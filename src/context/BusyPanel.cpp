@@ -21,7 +21,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
     : QFrame(parent),
       label_(new QLabel(designText, this)),
       progress_(new QLabel(this)),
-      stop_(new QPushButton(QStringLiteral("停止"), this)),
+      stop_(new QPushButton(tr("停止"), this)),
       ticker_(new QTimer(this)) {
     setObjectName(name);
     setAccessibleName(designText);
@@ -38,7 +38,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
     followPalette(this, [this] { applyColours(); });
 
     stop_->setObjectName(buttonName);
-    stop_->setAccessibleName(QStringLiteral("停止"));
+    stop_->setAccessibleName(tr("停止"));
     // The stop button only raises the flag; whatever runs stops at its next test.
     connect(stop_, &QPushButton::clicked, this, [&stop] { stop = true; });
 
@@ -77,10 +77,10 @@ void BusyPanel::showWith(const QString& text, std::function<Counts()> counts) {
 }
 
 QString BusyPanel::progressText(const Counts& counts, qint64 seconds) {
-    const QString time = QStringLiteral("用时 %1 秒").arg(seconds);
+    const QString time = tr("用时 %1 秒").arg(seconds);
     if (counts.folders == 0 && counts.files == 0)
         return time;
-    return QStringLiteral("已统计 %1 个目录、%2 个文件，").arg(counts.folders).arg(counts.files) + time;
+    return tr("已统计 %1 个目录、%2 个文件，").arg(counts.folders).arg(counts.files) + time;
 }
 
 void BusyPanel::showProgress() {

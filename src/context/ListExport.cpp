@@ -1,5 +1,6 @@
 #include "context/ListExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "context/BusyPanel.h"
 #include "shell/FolderPicker.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -20,7 +22,8 @@ std::string& lastExportFolder() {
 }
 
 QString progressText(std::size_t rows) {
-    return QStringLiteral("正在导出，请稍候......已写入 %1 行").arg(rows);
+    return QCoreApplication::translate("foldrune::ListExport", "正在导出，请稍候......已写入 %1 行")
+        .arg(rows);
 }
 
 }  // namespace
@@ -40,7 +43,8 @@ void exportListAsCsv(AppContext& context, QWidget* owner, BusyPanel* panel, List
     if (folder.empty())
         folder = QFile::encodeName(QDir::homePath()).toStdString() + "/";
     const std::optional<std::string> chosen =
-        context.picker().pickSaveFile(owner, folder + what.suggestedName, what.title, "CSV 文件 (*.csv)");
+        context.picker().pickSaveFile(owner, folder + what.suggestedName, what.title,
+                                      translated("foldrune::ListExport", "CSV 文件 (*.csv)"));
     if (!chosen || chosen->empty())
         return;
     const std::string path = csvPathFor(*chosen);

@@ -14,6 +14,7 @@
 #include "copymove/RemovalBatch.h"
 #include "copymove/SourceFolder.h"
 #include "copymove/TemporaryCopy.h"
+#include "util/Translate.h"
 #include "util/Trash.h"
 #include "util/fs/FileSystem.h"
 
@@ -412,12 +413,14 @@ bool 复制相同文件自动重命名(const std::string& 源文件长路径, co
 }
 
 std::string moveDoneMessage(const MoveSummary& summary) {
-    std::string text = "移动文件完成！";
+    std::string text = translated("foldrune::MoveRun", "移动文件完成！");
     if (summary.failed == 0)
         return text;
-    text += "\r\n" + std::to_string(summary.failed) + "个文件无法移动。";
+    text += "\r\n" +
+            fillIn(translated("foldrune::MoveRun", "%1个文件无法移动。"), {std::to_string(summary.failed)});
     for (const NotMovedFile& file : summary.notMoved)
-        text += "\r\n" + file.path + "：" + notMovedText(file.reason);
+        text += "\r\n" + fillIn(translated("foldrune::MoveRun", "%1：%2"),
+                                {file.path, translated("foldrune::NotMoved", notMovedText(file.reason))});
     if (summary.failed > summary.notMoved.size())
         text += "\r\n……";
     return text;

@@ -1,5 +1,6 @@
 #include "copymove/NotMoved.h"
 
+#include <QtGlobal>
 #include <cerrno>
 
 namespace foldrune {
@@ -7,33 +8,33 @@ namespace foldrune {
 const char* notMovedText(NotMovedReason reason) {
     switch (reason) {
         case NotMovedReason::ChangedDuringCopy:
-            return "复制时文件被修改";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "复制时文件被修改");
         case NotMovedReason::SourceReplaced:
-            return "原文件已被替换";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "原文件已被替换");
         case NotMovedReason::InUse:
-            return "文件正在使用中";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "文件正在使用中");
         case NotMovedReason::LinkToTarget:
-            return "是指向目标文件的链接";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "是指向目标文件的链接");
         case NotMovedReason::CannotRemoveSource:
-            return "无法从原文件夹中删除";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "无法从原文件夹中删除");
         case NotMovedReason::CannotTrashTarget:
-            return "同名文件无法移到回收站";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "同名文件无法移到回收站");
         case NotMovedReason::NameTaken:
-            return "目标文件名已被占用";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "目标文件名已被占用");
         case NotMovedReason::NoSpace:
-            return "磁盘空间不足";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "磁盘空间不足");
         case NotMovedReason::NoPermission:
-            return "没有权限";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "没有权限");
         case NotMovedReason::NameTooLong:
-            return "文件名太长";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "文件名太长");
         case NotMovedReason::ReadOnly:
-            return "磁盘只读";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "磁盘只读");
         case NotMovedReason::ReadWriteError:
-            return "读写出错";
+            return QT_TRANSLATE_NOOP("foldrune::NotMoved", "读写出错");
         case NotMovedReason::Other:
             break;
     }
-    return "无法复制";
+    return QT_TRANSLATE_NOOP("foldrune::NotMoved", "无法复制");
 }
 
 NotMovedReason reasonOfError(int error) {

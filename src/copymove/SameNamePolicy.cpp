@@ -1,5 +1,6 @@
 #include "copymove/SameNamePolicy.h"
 
+#include <QtGlobal>
 #include <charconv>
 
 namespace foldrune {
@@ -7,11 +8,11 @@ namespace foldrune {
 namespace {
 
 constexpr const char* kCaptions[kPolicyCount] = {
-    "跳过",
-    "覆盖",
-    "自动重命名",
-    "文件大小和修改时间均相同：覆盖；否则：自动重命名",
-    "文件大小相同：覆盖；否则：自动重命名",
+    QT_TRANSLATE_NOOP("foldrune::SameNamePolicy", "跳过"),
+    QT_TRANSLATE_NOOP("foldrune::SameNamePolicy", "覆盖"),
+    QT_TRANSLATE_NOOP("foldrune::SameNamePolicy", "自动重命名"),
+    QT_TRANSLATE_NOOP("foldrune::SameNamePolicy", "文件大小和修改时间均相同：覆盖；否则：自动重命名"),
+    QT_TRANSLATE_NOOP("foldrune::SameNamePolicy", "文件大小相同：覆盖；否则：自动重命名"),
 };
 
 }  // namespace

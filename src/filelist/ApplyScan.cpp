@@ -8,8 +8,8 @@
 
 #include "filelist/FileSize.h"
 #include "filelist/FileTimes.h"
-#include "util/ExclusionRules.h"
 #include "util/Format.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -94,30 +94,40 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
     return totals;
 }
 
+// One text of the file list's header strip: its caption pattern with the value in place of %1.
+std::string headerText(const char* caption, const std::string& value) {
+    return fillIn(translated("foldrune::HeaderStrip", caption), {value});
+}
+
 ScanHeaderTexts scanStartLabels() {
-    return {"文件总数：", "目录总数：", "目录大小：KB", "", "扫描文件所用时间：秒"};
+    return {headerText(kFilesCaption, ""), headerText(kFoldersCaption, ""), headerText(kSizeCaption, "KB"),
+            "", headerText(kSecondsCaption, "")};
 }
 
 ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds) {
-    return {"文件总数：" + std::to_string(rows), "目录总数：" + std::to_string(totals.mScanDirCount),
-            "目录大小：" + 格式化文件大小(static_cast<double>(totals.mScanTotalBytes)),
-            "文件种类：" + std::to_string(kinds),
-            "扫描文件所用时间：" + formatNumber(seconds, 1, false) + "秒"};
+    return {headerText(kFilesCaption, std::to_string(rows)),
+            headerText(kFoldersCaption, std::to_string(totals.mScanDirCount)),
+            headerText(kSizeCaption, 格式化文件大小(static_cast<double>(totals.mScanTotalBytes))),
+            headerText(kKindsCaption, std::to_string(kinds)),
+            headerText(kSecondsCaption, formatNumber(seconds, 1, false))};
 }
 
 std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable, std::uint64_t leftOut) {
-    std::string text = "扫描目录完成." + formatGeneralDateTime(now);
+    std::string text = translated("foldrune::ScanTexts", "扫描目录完成.") + formatGeneralDateTime(now);
     if (unreadable.count > 0)
-        text += "（" + std::to_string(unreadable.count) + " 个文件夹无法读取）";
+        text += fillIn(translated("foldrune::ScanTexts", "（%1 个文件夹无法读取）"),
+                       {std::to_string(unreadable.count)});
     if (leftOut > 0)
-        text += "（" + leftOutText(leftOut) + "）";
+        text += fillIn(translated("foldrune::ScanTexts", "（已按排除规则略过 %1 项）"), {std::to_string(leftOut)});
     return text;
 }
 
 std::string unreadableFoldersTip(const UnreadableFolders& unreadable) {
     if (unreadable.count == 0)
         return {};
-    std::string text = std::to_string(unreadable.count) + " 个文件夹无法读取（没有权限或读取出错）：";
+    std::string text =
+        fillIn(translated("foldrune::ScanTexts", "%1 个文件夹无法读取（没有权限或读取出错）："),
+               {std::to_string(unreadable.count)});
     for (const std::string& path : unreadable.first)
         text += "\n" + path;
     if (unreadable.count > unreadable.first.size())

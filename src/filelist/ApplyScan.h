@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 
@@ -57,6 +59,15 @@ struct ScanHeaderTexts {
     std::string files, folders, size, kinds, seconds;
 };
 
+// The captions of the five labels, each with %1 where its value goes (the header strip shows them
+// before the first scan too).
+inline constexpr const char* kFilesCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "文件总数：%1");
+inline constexpr const char* kFoldersCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "目录总数：%1");
+inline constexpr const char* kSizeCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "目录大小：%1");
+inline constexpr const char* kKindsCaption = QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "文件种类：%1");
+inline constexpr const char* kSecondsCaption =
+    QT_TRANSLATE_NOOP("foldrune::HeaderStrip", "扫描文件所用时间：%1秒");
+
 // The captions alone, set when a scan starts; the file kinds keep their value (kinds is empty).
 ScanHeaderTexts scanStartLabels();
 // The totals after a scan: the rows now in the list, the folders and bytes of the walk, the
@@ -64,7 +75,7 @@ ScanHeaderTexts scanStartLabels();
 ScanHeaderTexts scanEndLabels(const ScanTotals& totals, std::size_t rows, int kinds, double seconds);
 
 // Status texts: when the walk starts, and when the scan is finished (with the date and time now).
-inline constexpr const char* kScanStartStatus = "开始扫描目录...";
+inline constexpr const char* kScanStartStatus = QT_TRANSLATE_NOOP("foldrune::ScanTexts", "开始扫描目录...");
 // When some folders could not be read, the finished text says how many.
 // When the exclusion rules left entries out, it says how many.
 std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable = {},

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include <QtGlobal>
+
 #include "filelist/FileTimes.h"
 #include "util/Collation.h"
 #include "util/Format.h"
@@ -54,14 +56,14 @@ void sortByKey(std::vector<ReportList::RowId>& ids, SortOrder order, KeyOf keyOf
 }  // namespace
 
 FileList::FileList()
-    : ReportList({{"文件名"},
-                  {"大小(KB)", Align::Right},
-                  {"创建时间", Align::Right},
-                  {"已存在(小时)", Align::Right},
-                  {"扩展名"},
-                  {"所在目录"},
-                  {"类型"},
-                  {"占用(KB)", Align::Right}}) {}
+    : ReportList({{QT_TRANSLATE_NOOP("foldrune::Columns", "文件名")},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(KB)"), Align::Right},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "创建时间"), Align::Right},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "已存在(小时)"), Align::Right},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "扩展名")},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "所在目录")},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "类型")},
+                  {QT_TRANSLATE_NOOP("foldrune::Columns", "占用(KB)"), Align::Right}}) {}
 
 std::uint32_t FileList::internKind(std::string_view ext, std::string_view type) {
     std::string key;

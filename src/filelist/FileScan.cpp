@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
+#include "util/Translate.h"
 #include "walk/WalkTree.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ namespace foldrune {
 
 namespace {
 
-constexpr std::string_view kSearching = "搜索目录：";
+constexpr const char* kSearching = QT_TRANSLATE_NOOP("foldrune::Walks", "搜索目录：");
 
 // The text after the last "." of a name (GetExtensionName of a single level); empty without one.
 std::string_view extensionOf(std::string_view name) {
@@ -148,11 +149,12 @@ class ScanWalk {
 ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, ScanContext& ctx) {
     ScanResult result;
     ctx.yieldCount = 0;
-    ctx.progress.status("开始扫描目录...");
+    ctx.progress.status(translated("foldrune::ScanTexts", "开始扫描目录..."));
     walk::WalkOptions options;
     options.statFiles = true;
     options.fileNames = true;
-    options.statusPrefix = kSearching;
+    const std::string searching = translated("foldrune::Walks", kSearching);
+    options.statusPrefix = searching;
     ScanWalk scan(ctx, result);
     std::atomic<std::uint64_t> leftOut{0};
     for (const std::string& folder : folders) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "filelist/FileSize.h"
+#include "util/Translate.h"
 #include "util/Trash.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
@@ -68,7 +69,7 @@ TypeSelection selectByType(FileList& lv1, std::string_view ext) {
 }
 
 std::string selectedFilesMessage(std::size_t count) {
-    return "您选中了" + std::to_string(count) + "个文件。 ";
+    return fillIn(translated("foldrune::ListCommands", "您选中了%1个文件。 "), {std::to_string(count)});
 }
 
 std::vector<std::string> selectedKeys(const ReportList& rows) {
@@ -109,8 +110,9 @@ bool stillInScannedTree(const FileList& lv1, const std::string& folder) {
 
 std::string deleteDoneMessage(const TrashFailures& failures) {
     if (failures.count == 0)
-        return "删除文件完成。";
-    return "删除文件完成。\r\n" + std::to_string(failures.count) + "个文件无法删除：" +
+        return translated("foldrune::ListCommands", "删除文件完成。");
+    return fillIn(translated("foldrune::ListCommands", "删除文件完成。\r\n%1个文件无法删除："),
+                  {std::to_string(failures.count)}) +
            trashFailureLines(failures);
 }
 
@@ -129,10 +131,11 @@ std::size_t removeGoneRows(FileList& lv1, ScanTotals& totals, const std::unorder
 
 ScanHeaderTexts remainingTotalsTexts(const FileList& lv1, const ScanTotals& totals) {
     ScanHeaderTexts texts;
-    texts.files = "文件总数：" + std::to_string(lv1.count());
+    texts.files = fillIn(translated("foldrune::HeaderStrip", kFilesCaption), {std::to_string(lv1.count())});
     // Nothing is left to add up once the list is empty, whatever older rows the total missed.
     const std::uint64_t bytes = lv1.count() == 0 ? 0 : totals.mScanTotalBytes;
-    texts.size = "目录大小：" + 格式化文件大小(static_cast<double>(bytes));
+    texts.size = fillIn(translated("foldrune::HeaderStrip", kSizeCaption),
+                        {格式化文件大小(static_cast<double>(bytes))});
     return texts;
 }
 

@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QtGlobal>
+
 #include "filelist/ApplyScan.h"
 #include "filelist/FileList.h"
 #include "util/Trash.h"
@@ -48,7 +50,8 @@ TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths,
 // on the way (itself included); the list's folder is opened only then, else the message below says
 // why not.
 bool stillInScannedTree(const FileList& lv1, const std::string& folder);
-inline constexpr const char* kFolderReplacedMessage = "文件夹路径已被更改，无法打开！";
+inline constexpr const char* kFolderReplacedMessage =
+    QT_TRANSLATE_NOOP("foldrune::ListCommands", "文件夹路径已被更改，无法打开！");
 
 // "删除文件完成。", and when some files stayed, how many and, for the first few, why.
 std::string deleteDoneMessage(const TrashFailures& failures);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
 #include <string>
 
 #include "shell/AppInfo.h"
 
 namespace foldrune {
 
-// The texts of the about box frmAbout.
+// The texts of the about box frmAbout, in the interface's language.
 struct AboutTexts {
     std::string caption;      // "关于 " and the title
     std::string title;        // lblTitle
@@ -21,6 +22,7 @@ AboutTexts aboutTexts(const std::string& osName, const std::string& makerAddress
                       const Version& version = {});
 
 // The message when no system-information program can be started.
-inline constexpr const char* kSystemInfoUnavailable = "此时系统信息不可用";
+inline constexpr const char* kSystemInfoUnavailable =
+    QT_TRANSLATE_NOOP("foldrune::About", "此时系统信息不可用");
 
 }  // namespace foldrune

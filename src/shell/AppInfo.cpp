@@ -1,10 +1,12 @@
 #include "shell/AppInfo.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
 std::string mainWindowCaption(const Version& v) {
-    return std::string(kAppTitle) + " V" + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
-           std::to_string(v.revision) + "-Quindlo软件";
+    const std::string version =
+        std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
+    return fillIn(translated("foldrune::About", "%1 V%2-Quindlo软件"), {kAppTitle, version});
 }
 
 }  // namespace foldrune

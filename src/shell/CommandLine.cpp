@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shell/AppInfo.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -74,15 +75,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
 }
 
 std::string usageText() {
-    return "用法：foldrune [选项] [文件夹...]\n"
-           "维护要关注的文件夹目录，统计大小和文件数，清理不需要的文件。\n"
-           "\n"
-           "  文件夹...      把这些文件夹加入文件夹列表并勾选，然后扫描其中的全部文件\n"
-           "  -h, --help     显示本帮助并退出\n"
-           "  -v, --version  显示版本并退出\n"
-           "  --             其后的参数都是文件夹\n"
-           "\n"
-           "也接受 Qt 的标准选项，例如 -platform、-style。\n";
+    return translated("foldrune::CommandLine",
+                      "用法：foldrune [选项] [文件夹...]\n"
+                      "维护要关注的文件夹目录，统计大小和文件数，清理不需要的文件。\n"
+                      "\n"
+                      "  文件夹...      把这些文件夹加入文件夹列表并勾选，然后扫描其中的全部文件\n"
+                      "  -h, --help     显示本帮助并退出\n"
+                      "  -v, --version  显示版本并退出\n"
+                      "  --             其后的参数都是文件夹\n"
+                      "\n"
+                      "也接受 Qt 的标准选项，例如 -platform、-style。\n");
 }
 
 std::string versionText() {
@@ -92,7 +94,8 @@ std::string versionText() {
 }
 
 std::string wrongOptionText(const std::string& wrong) {
-    return "foldrune：无法识别的选项“" + wrong + "”\n" + usageText();
+    return fillIn(translated("foldrune::CommandLine", "foldrune：无法识别的选项“%1”"), {wrong}) + "\n" +
+           usageText();
 }
 
 std::string currentFolder() {

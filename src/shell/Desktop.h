@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <string>
 
 namespace foldrune {
@@ -7,9 +8,10 @@ namespace foldrune {
 // Hands a file or folder to the desktop: a folder opens in the file manager, a file in its default
 // application. Behind an interface so tests never start a real program.
 // Told when the default text editor runs in a terminal and no terminal emulator is installed.
-inline constexpr const char* kNoTerminalMessage =
+inline constexpr const char* kNoTerminalMessage = QT_TRANSLATE_NOOP(
+    "foldrune::Desktop",
     "默认的文本编辑器需要在终端中运行，但没有找到已安装的终端程序（如 x-terminal-emulator、gnome-terminal、"
-    "konsole、xterm）。请安装一个终端程序，或把其他文本编辑器设为默认。";
+    "konsole、xterm）。请安装一个终端程序，或把其他文本编辑器设为默认。");
 
 class DesktopOpener {
   public:

@@ -10,6 +10,7 @@
 
 #include "shell/AppInfo.h"
 #include "util/AtomicFile.h"
+#include "util/Translate.h"
 #include "util/XdgUserDirs.h"
 #include "util/fs/FileSystem.h"
 
@@ -164,7 +165,8 @@ void MakeDesktopShortcut() {
     const std::string desktop = desktopFolder(home, config + "/user-dirs.dirs");
     if (home.empty() || !fs::FolderExists(desktop))
         return;
-    MakeShortcutFile(kAppTitle, kLauncherDescription, exe, desktop, markTrustedWithGio);
+    MakeShortcutFile(kAppTitle, translated("foldrune::DesktopLauncher", kLauncherDescription), exe, desktop,
+                     markTrustedWithGio);
 }
 
 }  // namespace foldrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,8 @@
 namespace foldrune {
 
 // The launcher's comment.
-inline constexpr const char* kLauncherDescription = "Quindlo软件帮助您提高到最佳的工作效率！";
+inline constexpr const char* kLauncherDescription =
+    QT_TRANSLATE_NOOP("foldrune::DesktopLauncher", "Quindlo软件帮助您提高到最佳的工作效率！");
 
 // The user's desktop folder: XDG_DESKTOP_DIR of the user-dirs file when it names one, else
 // home + "/Desktop".

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "util/Translate.h"
 #include "walk/WalkTree.h"
 
 namespace foldrune::stats {
 
 namespace {
 
-constexpr std::string_view kSearching = "搜索目录：";
-constexpr std::string_view kCounting = "统计目录：";
+constexpr const char* kSearching = QT_TRANSLATE_NOOP("foldrune::Walks", "搜索目录：");
+constexpr const char* kCounting = QT_TRANSLATE_NOOP("foldrune::Walks", "统计目录：");
 
 // Folders at levels 0 to 下几层 are processed; their subfolders are walked below level 下几层.
 bool withinDepth(const walk::Folder& folder, std::int32_t 下几层) {
@@ -28,7 +29,8 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
                   Count count) {
     walk::WalkOptions options;
     options.listLevels = std::max<std::int32_t>(下几层, 0);
-    options.statusPrefix = kCounting;
+    const std::string counting = translated("foldrune::Walks", kCounting);
+    options.statusPrefix = counting;
     walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
@@ -42,7 +44,8 @@ void addPerFolder(const std::string& ml, std::int32_t 下几层, WalkContext& ct
 
 void 查找空的子文件夹(const std::string& ml, WalkContext& ctx, std::vector<std::string>& list) {
     walk::WalkOptions options;
-    options.statusPrefix = kSearching;
+    const std::string searching = translated("foldrune::Walks", kSearching);
+    options.statusPrefix = searching;
     walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());
@@ -61,7 +64,8 @@ void 查找全部子文件夹(const std::string& ml, std::int32_t 下几层, Wal
     walk::WalkOptions options;
     // Only folders whose subfolders are walked need their listing.
     options.listLevels = std::max<std::int32_t>(下几层, 0) - 1;
-    options.statusPrefix = kSearching;
+    const std::string searching = translated("foldrune::Walks", kSearching);
+    options.statusPrefix = searching;
     walk::leaveOutByRules(options, ml, ctx.leftOut);
     walk::walkTree(ml, options, ctx.stop, [&](const walk::Folder& folder) {
         ctx.progress.status(folder.status());

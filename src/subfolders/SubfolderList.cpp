@@ -4,20 +4,21 @@
 
 #include <memory>
 
+#include <QtGlobal>
 #include "util/Trash.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
 
 SubfolderList::SubfolderList()
-    : TextReportList({{"文件夹"},
-                      {"大小(KB)", Align::Right, true},
-                      {"子目录总数", Align::Left, true},
-                      {"文件总数", Align::Left, true},
-                      {"下层目录数", Align::Left, true},
-                      {"下层文件数", Align::Left, true}}) {}
+    : TextReportList({{QT_TRANSLATE_NOOP("foldrune::Columns", "文件夹")},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(KB)"), Align::Right, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "子目录总数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "文件总数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "下层目录数"), Align::Left, true},
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "下层文件数"), Align::Left, true}}) {}
 
-EmptyFolderList::EmptyFolderList() : TextReportList({{"文件夹"}}) {}
+EmptyFolderList::EmptyFolderList() : TextReportList({{QT_TRANSLATE_NOOP("foldrune::Columns", "文件夹")}}) {}
 
 std::string parentFolderOf(std::string path) {
     if (!path.empty() && path.back() != '/')

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "stats/FolderWalks.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -26,7 +27,8 @@ FoundFolders findAllSubfolders(const std::string& parent, int depth, const std::
 }
 
 std::string notDeletedText(std::size_t count) {
-    return "有 " + std::to_string(count) + " 个文件夹无法删除。";
+    return fillIn(translated("foldrune::SubfolderWindows", "有 %1 个文件夹无法删除。"),
+                  {std::to_string(count)});
 }
 
 int depthOfChoice(const std::string& text) {

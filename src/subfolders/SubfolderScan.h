@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -7,12 +8,16 @@
 
 #include "util/Progress.h"
 
-// The walks of the two subfolder windows, run on the worker, and the texts the windows show.
+// The walks of the two subfolder windows, run on the worker, and the texts the windows show (put into
+// the interface's language, context "foldrune::SubfolderWindows", where they are shown).
 namespace foldrune {
 
-inline constexpr const char* kEmptyWindowCaption = "空子文件夹：";  // + the parent folder
-inline constexpr const char* kAllWindowCaption = "子文件夹：";      // + the parent folder
-inline constexpr const char* kFolderMissing = "文件夹不存在！";
+inline constexpr const char* kEmptyWindowCaption =
+    QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "空子文件夹：%1");  // %1: the parent folder
+inline constexpr const char* kAllWindowCaption =
+    QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "子文件夹：%1");  // %1: the parent folder
+inline constexpr const char* kFolderMissing =
+    QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "文件夹不存在！");
 inline constexpr const char* kDeleteDone = "OK";
 // After a deletion that left some selected folders in place (no permission, in use).
 std::string notDeletedText(std::size_t count);

@@ -1,5 +1,7 @@
 #include "subfolders/SubfolderStats.h"
 
+#include <QtGlobal>
+
 #include <array>
 
 #include "subfolders/SubfolderList.h"
@@ -12,13 +14,13 @@ namespace {
 constexpr std::array<StatsCommand, 5> kCommands = {{
     {"menu计算所有目录大小", false, StatKind::Size, 0, SubfolderList::kSize, "", "", true},
     {"menu统计所有目录的子目录总数", false, StatKind::Folders, 100, SubfolderList::kTotalFolders,
-     "", "统计目录数完成！", true},
+     "", QT_TRANSLATE_NOOP("foldrune::Stats", "统计目录数完成！"), true},
     {"menu统计所有目录的子目录文件总数", false, StatKind::Files, 100, SubfolderList::kTotalFiles,
-     "", "统计文件数完成！", true},
+     "", QT_TRANSLATE_NOOP("foldrune::Stats", "统计文件数完成！"), true},
     {"menu统计所有目录下层目录数", false, StatKind::Folders, 0, SubfolderList::kLevelFolders,
-     "", "统计目录数完成！", true},
+     "", QT_TRANSLATE_NOOP("foldrune::Stats", "统计目录数完成！"), true},
     {"menu统计所有目录下层文件数", false, StatKind::Files, 0, SubfolderList::kLevelFiles,
-     "", "统计文件数完成！", true},
+     "", QT_TRANSLATE_NOOP("foldrune::Stats", "统计文件数完成！"), true},
 }};
 // clang-format on
 

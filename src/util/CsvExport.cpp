@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "util/Translate.h"
 #include "util/Trash.h"
 #include "util/fs/FileSystem.h"
 
@@ -84,7 +85,7 @@ CsvExportResult takeName(const std::string& temporary, const std::string& path) 
     return result;
 }
 
-// Why a file could not be written, in a few Chinese words: those of the trash where the cause is
+// Why a file could not be written, in a few words: those of the trash where the cause is
 // the same (rights, a read-only or full disk, a long path).
 std::string writeErrorText(int error) {
     switch (error) {
@@ -94,16 +95,16 @@ std::string writeErrorText(int error) {
         case ENOSPC:
         case EDQUOT:
         case ENAMETOOLONG:
-            return trashErrorText(error);
+            return translated("foldrune::Trash", trashErrorText(error));
         case ENOENT:
         case ENOTDIR:
-            return "文件夹不存在";
+            return translated("foldrune::CsvExport", "文件夹不存在");
         case EISDIR:
-            return "同名的文件夹已存在";
+            return translated("foldrune::CsvExport", "同名的文件夹已存在");
         case EEXIST:
-            return "同名的文件刚刚出现";
+            return translated("foldrune::CsvExport", "同名的文件刚刚出现");
         default:
-            return "写入出错，错误号 " + std::to_string(error);
+            return fillIn(translated("foldrune::CsvExport", "写入出错，错误号 %1"), {std::to_string(error)});
     }
 }
 
@@ -148,11 +149,11 @@ CsvExportResult exportCsv(const ReportList& rows, const std::vector<CsvExtraColu
     const int columns = rows.columnCount();
     const auto endField = [&](bool last) { buffer += last ? "\r\n" : ","; };
     for (int c = 0; c < columns; ++c) {
-        appendCsvField(buffer, rows.column(c).caption, true);
+        appendCsvField(buffer, translated("foldrune::Columns", rows.column(c).caption.c_str()), true);
         endField(c + 1 == columns && extra.empty());
     }
     for (std::size_t e = 0; e < extra.size(); ++e) {
-        appendCsvField(buffer, extra[e].caption, true);
+        appendCsvField(buffer, translated("foldrune::Columns", extra[e].caption.c_str()), true);
         endField(e + 1 == extra.size());
     }
     for (std::size_t pos = 1; pos <= rows.count(); ++pos) {
@@ -193,13 +194,14 @@ CsvExportResult exportCsv(const ReportList& rows, const std::vector<CsvExtraColu
 
 std::string csvExportMessage(const CsvExportResult& result, std::size_t rows, const std::string& path) {
     if (result.written)
-        return "已导出" + std::to_string(rows) + "行到：" + path;
+        return fillIn(translated("foldrune::CsvExport", "已导出%1行到：%2"), {std::to_string(rows), path});
     if (result.stopped)
-        return "导出已停止，没有写入文件。";
+        return translated("foldrune::CsvExport", "导出已停止，没有写入文件。");
     if (result.trashError != 0)
-        return "无法导出：原有的文件无法移到回收站（" + std::string(trashErrorText(result.trashError)) +
-               "）：" + path;
-    return "无法导出到：" + path + "（" + writeErrorText(result.error) + "）";
+        return fillIn(translated("foldrune::CsvExport", "无法导出：原有的文件无法移到回收站（%1）：%2"),
+                      {translated("foldrune::Trash", trashErrorText(result.trashError)), path});
+    return fillIn(translated("foldrune::CsvExport", "无法导出到：%1（%2）"),
+                  {path, writeErrorText(result.error)});
 }
 
 }  // namespace foldrune

@@ -137,10 +137,6 @@ bool ExclusionTable::read(std::string_view text) {
     return true;
 }
 
-std::string leftOutText(std::uint64_t count) {
-    return "已按排除规则略过 " + std::to_string(count) + " 项";
-}
-
 std::shared_ptr<const ExclusionTable> currentExclusions() {
     const std::lock_guard guard(tableLock());
     return tableSlot();

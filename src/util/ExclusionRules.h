@@ -48,9 +48,6 @@ class ExclusionTable {
     std::map<std::string, std::shared_ptr<const ExclusionPatterns>, std::less<>> rows_;
 };
 
-// Says how many entries the rules left out of a walk: "已按排除规则略过 N 项".
-std::string leftOutText(std::uint64_t count);
-
 // The table the walks consult, from any thread; replaced whole when the rules are edited.
 std::shared_ptr<const ExclusionTable> currentExclusions();
 void setCurrentExclusions(std::shared_ptr<const ExclusionTable> table);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <QLockFile>
 #include <memory>
 #include <string>
@@ -9,7 +11,8 @@
 namespace foldrune {
 
 // The message a second start shows before it ends.
-inline constexpr char kAlreadyRunning[] = "Foldrune 已经在运行！";
+inline constexpr const char* kAlreadyRunning =
+    QT_TRANSLATE_NOOP("foldrune::Program", "Foldrune 已经在运行！");
 // The lock file's name in the data folder.
 inline constexpr char kInstanceLockName[] = "Foldrune.lock";
 

@@ -1,5 +1,7 @@
 #include "util/ReportListModel.h"
 
+#include <QCoreApplication>
+
 #include <QTimer>
 
 namespace foldrune {
@@ -90,7 +92,7 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= list_.columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(list_.column(section).caption);
+        return QCoreApplication::translate("foldrune::Columns", list_.column(section).caption.c_str());
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(
             Qt::AlignVCenter |

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "util/HomeFolder.h"
+#include "util/Translate.h"
 #include "util/TrashCopy.h"
 #include "util/fs/ItemFolders.h"
 #include "util/fs/UniqueFd.h"
@@ -379,37 +380,38 @@ int trashEmptyFolder(fs::ItemFolders& folders, const std::string& path) {
 const char* trashErrorText(int error) {
     switch (error) {
         case ENOENT:
-            return "文件已不存在";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "文件已不存在");
         case EACCES:
         case EPERM:
-            return "没有权限";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "没有权限");
         case EROFS:
-            return "磁盘只读";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "磁盘只读");
         case ENOSPC:
         case EDQUOT:
-            return "磁盘空间不足";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "磁盘空间不足");
         case ENOTEMPTY:
-            return "文件夹不是空的";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "文件夹不是空的");
         case EAGAIN:
-            return "删除时文件被修改";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "删除时文件被修改");
         case ETXTBSY:
-            return "文件正在使用中";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "文件正在使用中");
         case EBUSY:
-            return "是挂载点";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "是挂载点");
         case ENAMETOOLONG:
-            return "路径太长";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "路径太长");
         case ELOOP:
         case ESTALE:
-            return "文件夹路径已被更改";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "文件夹路径已被更改");
         default:
-            return "无法移到回收站";
+            return QT_TRANSLATE_NOOP("foldrune::Trash", "无法移到回收站");
     }
 }
 
 std::string trashFailureLines(const TrashFailures& failures) {
     std::string lines;
     for (const auto& [path, error] : failures.listed)
-        lines += "\r\n" + path + "：" + trashErrorText(error);
+        lines += "\r\n" + fillIn(translated("foldrune::Trash", "%1：%2"),
+                                 {path, translated("foldrune::Trash", trashErrorText(error))});
     if (failures.count > failures.listed.size())
         lines += "\r\n……";
     return lines;

@@ -4,6 +4,12 @@
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# The program speaks the desktop's language, and these checks read its Chinese texts: every test
+# runs it in the C locale, which names no language and so keeps the Chinese interface, whatever
+# the machine's own locale is.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1

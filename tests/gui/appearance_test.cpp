@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTranslator>
 #include <cmath>
 
 #include "TestContext.h"
@@ -19,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "context/BusyPanel.h"
 #include "filelist/ui/ScanRunner.h"
+#include "shell/qt/Translations.h"
 #include "util/DataFolder.h"
 #include "util/ui/ReportView.h"
 
@@ -89,8 +91,9 @@ struct Shown {
         QVERIFY(window.scan().run({dir / "files/"}));
         QVERIFY(QTest::qWaitFor([this] { return !ctx.context.busy(); }));
         ctx.context.status().counted(1234, 56789);
-        window.picture3()->showWith(QStringLiteral("正在统计全部目录的文件总数，请稍候......"),
-                                    [this] { return ctx.context.status().counts(); });
+        window.picture3()->showWith(
+            QCoreApplication::translate("foldrune::Stats", "正在统计全部目录的文件总数，请稍候......"),
+            [this] { return ctx.context.status().counts(); });
         QCoreApplication::processEvents();
     }
     ~Shown() { window.picture3()->hide(); }
@@ -126,6 +129,7 @@ class AppearanceTest : public QObject {
     void cleanup() {
         QApplication::setPalette(lightPalette_);
         QApplication::setFont(font_);
+        qDeleteAll(qApp->findChildren<QTranslator*>());
     }
 
     void lightPaletteKeepsTheDesignedColours() {
@@ -196,6 +200,23 @@ class AppearanceTest : public QObject {
         QVERIFY(s.window.lv1()->verticalHeader()->defaultSectionSize() >=
                 s.window.lv1()->fontMetrics().height());
         s.keep(QStringLiteral("16pt"));
+    }
+
+    // The English texts, longer than the Chinese ones, still fit the strip and the busy panel.
+    void englishTextsFit() {
+        QCOMPARE(installTranslations(*qApp, QLocale(QStringLiteral("en_US"))), QStringLiteral("en"));
+        Shown s;
+        QWidget* strip = s.child("Picture2");
+        QCOMPARE(s.child("Check1")->property("text").toString(),
+                 QStringLiteral("Clear the list before each scan"));
+        for (const char* name : kStripTexts) {
+            const QWidget* text = s.child(name);
+            QVERIFY2(strip->rect().contains(text->geometry()), name);
+            QVERIFY2(text->width() >= text->sizeHint().width(), name);
+        }
+        QPushButton* stop = s.window.picture3()->stopButton();
+        QVERIFY(stop->width() >= stop->fontMetrics().horizontalAdvance(stop->text()));
+        s.keep(QStringLiteral("english"));
     }
 
     // The line of an empty catalogue, in the palette's colour for such hints.

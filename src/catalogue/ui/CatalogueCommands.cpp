@@ -15,6 +15,7 @@
 #include "shell/Desktop.h"
 #include "util/ExclusionRules.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
@@ -97,7 +98,7 @@ void CatalogueCommands::openFolder() {
     if (fs::FolderExists(path)) {
         context_.desktop().open(path);
     } else {
-        context_.prompter().error(kOpenFolderMissing);
+        context_.prompter().error(translated("foldrune::FolderEdit", kOpenFolderMissing));
     }
 }
 
@@ -187,7 +188,7 @@ void CatalogueCommands::dropFolders(const QList<QUrl>& urls) {
     if (added && autoSizeColumns_)
         autoSizeColumns_();
     for (const char* text : refusals)
-        context_.prompter().error(text);
+        context_.prompter().error(translated("foldrune::FolderEdit", text));
 }
 
 bool CatalogueCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "shell/BrowseForFolder.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -20,8 +21,8 @@ int twipsToPixels(int twips, int dpi) {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setAutoDefault(false);
     return button;
@@ -36,20 +37,20 @@ FolderDialog::FolderDialog(const char* caption, const char* confirmCaption, Cata
       catalogue_(catalogue),
       picker_(picker),
       prompter_(prompter) {
-    setWindowTitle(QString::fromUtf8(caption));
+    setWindowTitle(tr(caption));
     setModal(true);
 
-    Label1 = new QLabel(QStringLiteral("文件夹说明："), this);
+    Label1 = new QLabel(tr("文件夹说明："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("文件夹路径："), this);
+    Label2 = new QLabel(tr("文件夹路径："), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = makeButton(this, "Command1", "指定");
-    Command2 = makeButton(this, "Command2", confirmCaption);
-    Command3 = makeButton(this, "Command3", "取消");
+    Command1 = makeButton(this, "Command1", tr("指定"));
+    Command2 = makeButton(this, "Command2", tr(confirmCaption));
+    Command3 = makeButton(this, "Command3", tr("取消"));
     // Enter confirms, as the confirm button; Esc cancels, as 取消 (QDialog's own Escape key).
     Command2->setDefault(true);
     Label1->setBuddy(Text2);
@@ -96,7 +97,8 @@ void FolderDialog::centreOnScreen() {
 }
 
 void FolderDialog::browse() {
-    const Browsed browsed = browseFolder(picker_, this, gLastBrowseFolder, kBrowsePrompt);
+    const Browsed browsed =
+        browseFolder(picker_, this, gLastBrowseFolder, translated("foldrune::FolderEdit", kBrowsePrompt));
     // A lone separator from a cancelled browse with nothing before it means an empty box.
     const std::string text = browsed.nothing ? std::string() : browsed.folder;
     Text1->setText(QString::fromStdString(text));
@@ -109,7 +111,7 @@ void FolderDialog::confirmClicked() {
     Text2->setText(QString::fromStdString(description));
     const FolderEditVerdict verdict = confirm(description, Text1->text().toStdString());
     if (const char* refusal = refusalText(verdict))
-        prompter_.error(refusal);
+        prompter_.error(translated("foldrune::FolderEdit", refusal));
     if (verdict == FolderEditVerdict::Done)
         accept();
 }

@@ -8,6 +8,7 @@
 #include "catalogue/SpecialFolders.h"
 #include "context/AppContext.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {

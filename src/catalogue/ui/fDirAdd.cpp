@@ -1,9 +1,13 @@
 #include "catalogue/ui/fDirAdd.h"
 
+#include <QtGlobal>
+
 namespace foldrune {
 
 fDirAdd::fDirAdd(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent)
-    : FolderDialog("添加文件夹", "确定添加", catalogue, picker, prompter, parent) {
+    : FolderDialog(QT_TRANSLATE_NOOP("foldrune::FolderDialog", "添加文件夹"),
+                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定添加"), catalogue, picker, prompter,
+                   parent) {
     setObjectName(QStringLiteral("fDirAdd"));
 }
 

@@ -1,11 +1,15 @@
 #include "catalogue/ui/fDirEdit.h"
 
+#include <QtGlobal>
+
 #include <QLineEdit>
 
 namespace foldrune {
 
 fDirEdit::fDirEdit(Catalogue& catalogue, FolderPicker& picker, Prompter& prompter, QWidget* parent)
-    : FolderDialog("编辑文件夹", "确定修改", catalogue, picker, prompter, parent) {
+    : FolderDialog(QT_TRANSLATE_NOOP("foldrune::FolderDialog", "编辑文件夹"),
+                   QT_TRANSLATE_NOOP("foldrune::FolderDialog", "确定修改"), catalogue, picker, prompter,
+                   parent) {
     setObjectName(QStringLiteral("fDirEdit"));
 }
 

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,15 +29,15 @@ namespace foldrune {
 
 namespace {
 
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
     button->setAutoDefault(false);
     return button;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromUtf8(name));
     return label;
 }
@@ -55,7 +56,7 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     setObjectName(QStringLiteral("fCopyMove"));
     setModal(true);
 
-    auto* label1 = makeLabel(this, "Label1", "目的文件夹：");
+    auto* label1 = makeLabel(this, "Label1", tr("目的文件夹："));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
@@ -68,14 +69,15 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     completer->setCompletionMode(QCompleter::PopupCompletion);
     Combo1->setCompleter(completer);
     label1->setBuddy(Combo1);
-    Command3 = makeButton(this, "Command3", "浏览");
+    Command3 = makeButton(this, "Command3", tr("浏览"));
 
-    auto* frame = new QGroupBox(QStringLiteral("如果同名文件已经存在"), this);
+    auto* frame = new QGroupBox(tr("如果同名文件已经存在"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* options = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(this);
     for (int i = 1; i <= kPolicyCount; ++i) {
-        Option1[i] = new QRadioButton(QString::fromUtf8(policyCaption(i)), frame);
+        Option1[i] = new QRadioButton(
+            QCoreApplication::translate("foldrune::SameNamePolicy", policyCaption(i)), frame);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         group->addButton(Option1[i], i);
         options->addWidget(Option1[i]);
@@ -86,18 +88,18 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     }
     Option1[mOpIndex]->setChecked(true);
 
-    auto* label4 = makeLabel(this, "Label4", "当前文件：");
-    Label3 = makeLabel(this, "Label3", "");
+    auto* label4 = makeLabel(this, "Label4", tr("当前文件："));
+    Label3 = makeLabel(this, "Label3", QString());
     Label3->setFrameShape(QFrame::Panel);
     Label3->setFrameShadow(QFrame::Sunken);
     Label3->setTextFormat(Qt::PlainText);
-    auto* label2 = makeLabel(this, "Label2", "进度;");
+    auto* label2 = makeLabel(this, "Label2", tr("进度;"));
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
-    Command1 = makeButton(this, "Command1", "开始");
-    Command2 = makeButton(this, "Command2", "关闭");
+    Command1 = makeButton(this, "Command1", tr("开始"));
+    Command2 = makeButton(this, "Command2", tr("关闭"));
 
     auto* layout = new QVBoxLayout(this);
     auto* destination = new QHBoxLayout;
@@ -130,7 +132,7 @@ fCopyMove::~fCopyMove() = default;
 
 void fCopyMove::load() {
     if (移动文件)
-        setWindowTitle(QStringLiteral("移动文件..."));
+        setWindowTitle(tr("移动文件..."));
     if (std::optional<DestinationHistory> loaded = LoadComboList(historyFile_))
         history_ = std::move(*loaded);
     showHistory();
@@ -169,7 +171,7 @@ void fCopyMove::FitComboDropWidth() {
 
 void fCopyMove::browse() {
     std::string text = BrowseForFolder(context_.picker(), this, Combo1->currentText().toStdString(),
-                                       "请选择要浏览的文件夹:");
+                                       tr("请选择要浏览的文件夹:").toStdString());
     if (text.empty() || text.back() != '/')
         text += '/';
     Combo1->setEditText(fromBytes(text));
@@ -180,7 +182,7 @@ void fCopyMove::startOrStop() {
         // Only a request: the run ends before the next file, or inside the current one.
         mRunning = false;
         stop_ = true;
-        Command1->setText(QStringLiteral("开始"));
+        Command1->setText(tr("开始"));
         return;
     }
     执行(true);
@@ -195,7 +197,7 @@ void fCopyMove::执行(bool 显示信息) {
     std::string text = made.path;
     Combo1->setEditText(fromBytes(text));
     if (text.empty()) {
-        context_.prompter().error("创建文件夹出错！");
+        context_.prompter().error(tr("创建文件夹出错！").toStdString());
         return;
     }
     if (text.back() != '/')
@@ -217,7 +219,7 @@ void fCopyMove::执行(bool 显示信息) {
     auto summary = std::make_shared<MoveSummary>();
     stop_ = false;
     mRunning = true;
-    Command1->setText(QStringLiteral("停止"));
+    Command1->setText(tr("停止"));
     ProgressBar1->setValue(0);
     JobRunner& jobs = context_.jobs();
     MoveProgress progress;
@@ -247,7 +249,7 @@ void fCopyMove::执行(bool 显示信息) {
 void fCopyMove::finish(bool 显示信息) {
     ProgressBar1->setValue(0);
     Label3->clear();
-    Command1->setText(QStringLiteral("开始"));
+    Command1->setText(tr("开始"));
     mRunning = false;
     if (显示信息)
         context_.prompter().information(moveDoneMessage(lastRun_));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -35,7 +36,7 @@ Remembered& remembered() {
 }
 
 QCheckBox* makeCheck(QWidget* parent, const char* caption, const char* name) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    auto* box = new QCheckBox(QCoreApplication::translate("foldrune::ConditionDialog", caption), parent);
     box->setObjectName(QString::fromUtf8(name));
     return box;
 }
@@ -50,32 +51,34 @@ void follow(QCheckBox* on, QWidget* control) {
 
 ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fSelectByCondition"));
-    setWindowTitle(QStringLiteral("按条件选择文件"));
+    setWindowTitle(tr("按条件选择文件"));
     auto* grid = new QGridLayout;
 
-    olderOn_ = makeCheck(this, "存在时间超过（天）：", "olderOn");
+    olderOn_ =
+        makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "存在时间超过（天）："), "olderOn");
     olderDays_ = new QSpinBox(this);
     olderDays_->setObjectName(QStringLiteral("olderDays"));
     olderDays_->setRange(0, 100000);
     grid->addWidget(olderOn_, 0, 0);
     grid->addWidget(olderDays_, 0, 1);
 
-    larger_ = makeSizeRow("大小大于：", "larger");
-    smaller_ = makeSizeRow("大小小于：", "smaller");
+    larger_ = makeSizeRow(QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "大小大于："), "larger");
+    smaller_ = makeSizeRow(QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "大小小于："), "smaller");
     for (const auto& [row, size] : {std::pair{1, &larger_}, std::pair{2, &smaller_}}) {
         grid->addWidget(size->on, row, 0);
         grid->addWidget(size->amount, row, 1);
         grid->addWidget(size->unit, row, 2);
     }
 
-    nameOn_ = makeCheck(this, "文件名匹配（可用 * 和 ?）：", "nameOn");
+    nameOn_ = makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "文件名匹配（可用 * 和 ?）："),
+                        "nameOn");
     namePattern_ = new QLineEdit(this);
     namePattern_->setObjectName(QStringLiteral("namePattern"));
-    namePattern_->setPlaceholderText(QStringLiteral("例如 *.tmp"));
+    namePattern_->setPlaceholderText(tr("例如 *.tmp"));
     grid->addWidget(nameOn_, 3, 0);
     grid->addWidget(namePattern_, 3, 1, 1, 2);
 
-    folderOn_ = makeCheck(this, "所在目录包含：", "folderOn");
+    folderOn_ = makeCheck(this, QT_TRANSLATE_NOOP("foldrune::ConditionDialog", "所在目录包含："), "folderOn");
     folderText_ = new QLineEdit(this);
     folderText_->setObjectName(QStringLiteral("folderText"));
     grid->addWidget(folderOn_, 4, 0);
@@ -83,10 +86,8 @@ ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("选择"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("select"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("cancel"));
+    buttons->addButton(tr("选择"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("select"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         remember();
         accept();

@@ -16,6 +16,7 @@
 #include "shell/Clipboard.h"
 #include "shell/Desktop.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 #include "util/fs/FileSystem.h"
 #include "util/ui/ReportView.h"
 
@@ -88,7 +89,7 @@ void FileListCommands::refreshMenu() {
     typeEntries_ = gatherExtensions(target_.rows, target_.lv3);
     for (std::size_t k = 0; k < typeEntries_.size(); ++k) {
         const QString ext = QString::fromStdString(typeEntries_[k]);
-        QAction* entry = select->addAction(ext + QStringLiteral(" 类型文件"));
+        QAction* entry = select->addAction(tr("%1 类型文件").arg(ext));
         entry->setProperty(kTypeEntry, static_cast<int>(k + 1));
         entry->setData(ext);
         entry->setEnabled(!context_.busy());
@@ -122,11 +123,14 @@ void FileListCommands::selectByCondition() {
 void FileListCommands::exportList() {
     const FileList& rows = target_.rows;
     std::vector<CsvExtraColumn> extra = {
-        {"完整路径", [&rows](std::size_t pos) { return rows.path(pos); }, true},
-        {"大小(字节)", [&rows](std::size_t pos) { return std::to_string(rows.size(pos)); }, false},
+        {QT_TRANSLATE_NOOP("foldrune::Columns", "完整路径"),
+         [&rows](std::size_t pos) { return rows.path(pos); }, true},
+        {QT_TRANSLATE_NOOP("foldrune::Columns", "大小(字节)"),
+         [&rows](std::size_t pos) { return std::to_string(rows.size(pos)); }, false},
     };
-    exportListAsCsv(context_, dialogParent_, target_.busyPanel,
-                    {rows, std::move(extra), "导出文件列表", "文件列表.csv"});
+    exportListAsCsv(
+        context_, dialogParent_, target_.busyPanel,
+        {rows, std::move(extra), tr("导出文件列表").toStdString(), tr("文件列表.csv").toStdString()});
 }
 
 void FileListCommands::showSelection(const TypeSelection& selection) {
@@ -158,9 +162,9 @@ void FileListCommands::openFolder() {
         return;
     const std::string folder = target_.rows.text(pos, FileList::kFolder);
     if (!fs::FolderExists(folder)) {
-        context_.prompter().error("文件夹不存在！");
+        context_.prompter().error(tr("文件夹不存在！").toStdString());
     } else if (!stillInScannedTree(target_.rows, folder)) {
-        context_.prompter().error(kFolderReplacedMessage);
+        context_.prompter().error(translated("foldrune::ListCommands", kFolderReplacedMessage));
     } else {
         context_.desktop().open(folder);
     }
@@ -177,7 +181,7 @@ void FileListCommands::openFileAt(std::size_t pos) {
     if (fs::FileExists(path)) {
         context_.desktop().open(path);
     } else {
-        context_.prompter().error("此文件不存在！");
+        context_.prompter().error(tr("此文件不存在！").toStdString());
     }
 }
 
@@ -188,28 +192,28 @@ void FileListCommands::openAsText() {
     const std::string path = target_.rows.key(pos);
     if (fs::FileExists(path)) {
         if (context_.desktop().openAsText(path) == DesktopOpener::TextOpen::NoTerminal)
-            context_.prompter().error(kNoTerminalMessage);
+            context_.prompter().error(translated("foldrune::Desktop", kNoTerminalMessage));
     } else {
-        context_.prompter().error("此文件不存在！");
+        context_.prompter().error(tr("此文件不存在！").toStdString());
     }
 }
 
 void FileListCommands::copyToClipboard() {
-    context_.beginBusy(target_.busyPanel, QStringLiteral("正在复制，请稍候......"));
+    context_.beginBusy(target_.busyPanel, tr("正在复制，请稍候......"));
     const std::vector<std::string> keys = selectedKeys(target_.rows);
     const std::size_t n = !keys.empty() && context_.clipboard().setFiles(keys) ? keys.size() : 0;
     context_.endBusy(target_.busyPanel);
     if (n == 0) {
-        context_.prompter().error("无法拷贝文件！");
+        context_.prompter().error(tr("无法拷贝文件！").toStdString());
     } else {
-        context_.prompter().information(std::to_string(n) + "个文件拷贝成功.");
+        context_.prompter().information(tr("%1个文件拷贝成功.").arg(n).toStdString());
     }
 }
 
 void FileListCommands::moveSelected() {
     if (context_.busy())
         return;
-    context_.beginBusy(target_.busyPanel, QStringLiteral("正在移动文件，请稍候......"));
+    context_.beginBusy(target_.busyPanel, tr("正在移动文件，请稍候......"));
     const std::vector<std::string> keys = selectedKeys(target_.rows);
     {
         fCopyMove dialog(context_, historyFilePath(), dialogParent_);
@@ -217,7 +221,7 @@ void FileListCommands::moveSelected() {
         dialog.scanRoots = target_.rows.scanRoots();
         dialog.移动文件 = true;
         dialog.load();
-        dialog.setWindowTitle(QStringLiteral("正在移动：%1 个文件...").arg(keys.size()));
+        dialog.setWindowTitle(tr("正在移动：%1 个文件...").arg(keys.size()));
         dialog.exec();
     }
     removeGoneRows(keys);
@@ -229,7 +233,7 @@ void FileListCommands::deleteSelected() {
         return;
     auto keys = std::make_shared<const std::vector<std::string>>(selectedKeys(target_.rows));
     auto failures = std::make_shared<TrashFailures>();
-    context_.beginBusy(target_.busyPanel, QStringLiteral("正在删除，请稍候......"));
+    context_.beginBusy(target_.busyPanel, tr("正在删除，请稍候......"));
     std::atomic<bool>& stop = context_.stopFlag();
     const bool started =
         context_.jobs().start([keys, roots = target_.rows.scanRoots(), failures,

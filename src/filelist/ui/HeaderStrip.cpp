@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "filelist/ApplyScan.h"
 #include "filelist/FileSize.h"
 #include "util/ui/Colours.h"
 #include "util/ui/Fonts.h"
@@ -17,8 +18,8 @@ namespace {
 // The least gap between two texts, in pixels.
 constexpr int kLeastGap = 4;
 
-QLabel* addLabel(QHBoxLayout* strip, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), strip->parentWidget());
+QLabel* addLabel(QHBoxLayout* strip, const char* name, const QString& text) {
+    auto* label = new QLabel(text, strip->parentWidget());
     label->setObjectName(QString::fromUtf8(name));
     // Narrower than its text only when the gaps are already at their least.
     label->setMinimumWidth(1);
@@ -31,25 +32,25 @@ QLabel* addLabel(QHBoxLayout* strip, const char* name, const char* text) {
 HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture2"));
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("文件列表："));
+    setAccessibleName(tr("文件列表："));
     applyColours();
     followPalette(this, [this] { applyColours(); });
 
     strip_ = new QHBoxLayout(this);
     strip_->setContentsMargins(twipsToPixels(this, 50), 0, twipsToPixels(this, 50), 0);
     strip_->setSpacing(twipsToPixels(this, 300));
-    QLabel* title = addLabel(strip_, "Label7", "文件列表：");
+    QLabel* title = addLabel(strip_, "Label7", tr("文件列表："));
     makeTitleLabel(title, QPalette::Base);
-    files_ = addLabel(strip_, "Label8", "文件总数：0");
-    folders_ = addLabel(strip_, "Label9", "目录总数：0");
-    size_ = addLabel(strip_, "Label10", "目录大小：0KB");
-    kinds_ = addLabel(strip_, "Label3", "文件种类：0");
-    seconds_ = addLabel(strip_, "Label11", "扫描文件所用时间：秒");
-    used_ = addLabel(strip_, "Label12", "");
-    freed_ = addLabel(strip_, "Label13", "");
+    files_ = addLabel(strip_, "Label8", tr(kFilesCaption).arg(0));
+    folders_ = addLabel(strip_, "Label9", tr(kFoldersCaption).arg(0));
+    size_ = addLabel(strip_, "Label10", tr(kSizeCaption).arg(QStringLiteral("0KB")));
+    kinds_ = addLabel(strip_, "Label3", tr(kKindsCaption).arg(0));
+    seconds_ = addLabel(strip_, "Label11", tr(kSecondsCaption).arg(QString()));
+    used_ = addLabel(strip_, "Label12", QString());
+    freed_ = addLabel(strip_, "Label13", QString());
     texts_ = {title, files_, folders_, size_, kinds_, seconds_, used_, freed_};
     strip_->addStretch(1);
-    check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), this);
+    check1_ = new QCheckBox(tr("自动清空文件列表"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
     strip_->addWidget(check1_);
@@ -112,9 +113,9 @@ void HeaderStrip::setTexts(const ScanHeaderTexts& texts) {
 }
 
 void HeaderStrip::setSpace(std::uint64_t used, std::uint64_t freedBySelection) {
-    used_->setText(QString::fromStdString("实际占用：" + 格式化文件大小(static_cast<double>(used))));
-    freed_->setText(
-        QString::fromStdString("删除选中项可释放：" + 格式化文件大小(static_cast<double>(freedBySelection))));
+    used_->setText(tr("实际占用：%1").arg(QString::fromStdString(格式化文件大小(static_cast<double>(used)))));
+    freed_->setText(tr("删除选中项可释放：%1")
+                        .arg(QString::fromStdString(格式化文件大小(static_cast<double>(freedBySelection)))));
     fitGaps();
 }
 

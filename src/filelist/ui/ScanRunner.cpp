@@ -19,7 +19,7 @@ ScanRunner::ScanRunner(AppContext& context, ScanTarget target, QObject* parent)
 bool ScanRunner::run(std::vector<std::string> folders) {
     if (context_.busy())
         return false;
-    context_.beginBusy(target_.busyPanel, QStringLiteral("正在扫描，请稍候......"));
+    context_.beginBusy(target_.busyPanel, tr("正在扫描，请稍候......"));
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     target_.strip->setTexts(scanStartLabels());

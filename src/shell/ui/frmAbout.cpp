@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "util/Prompter.h"
+#include "util/Translate.h"
 #include "util/ui/Fonts.h"
 
 namespace foldrune {
@@ -71,10 +72,10 @@ frmAbout::frmAbout(const AboutTexts& texts, Prompter& prompter, StartSystemInfo 
     top->addWidget(picIcon);
     top->addLayout(text, 1);
 
-    cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
+    cmdOK_ = new QPushButton(tr("确定"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdOK_->setDefault(true);
-    cmdSysInfo_ = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
+    cmdSysInfo_ = new QPushButton(tr("系统信息(&S)..."), this);
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::systemInfoClicked);
@@ -105,7 +106,7 @@ void frmAbout::showEvent(QShowEvent* event) {
 
 void frmAbout::systemInfoClicked() {
     if (!startSystemInfo_ || !startSystemInfo_())
-        prompter_.error(kSystemInfoUnavailable);
+        prompter_.error(translated("foldrune::About", kSystemInfoUnavailable));
 }
 
 }  // namespace foldrune

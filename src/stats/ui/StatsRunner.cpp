@@ -1,6 +1,8 @@
 #include "stats/ui/StatsRunner.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
 #include <memory>
 
 #include "catalogue/Catalogue.h"
@@ -27,7 +29,7 @@ bool StatsRunner::run(const StatsCommand& command, std::function<void()> then) {
     for (std::size_t pos = 1; pos <= catalogue_.count(); ++pos)
         rows->push_back({catalogue_.path(pos), catalogue_.checked(pos), catalogue_.available(pos)});
 
-    context_.beginBusy(busyPanel_, QString::fromUtf8(command.busyText));
+    context_.beginBusy(busyPanel_, QCoreApplication::translate("foldrune::Stats", command.busyText));
     const int column = command.column;
     JobRunner& jobs = context_.jobs();
     StatsHooks hooks;

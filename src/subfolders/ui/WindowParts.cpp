@@ -1,6 +1,9 @@
 #include "subfolders/ui/WindowParts.h"
 
+#include <QtGlobal>
+
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,12 +32,13 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent) {
     auto* box = new QLineEdit(folder, parent);
     box->setObjectName(QStringLiteral("Text1"));
     box->setReadOnly(true);
-    box->setAccessibleName(QStringLiteral("父文件夹"));
+    box->setAccessibleName(QCoreApplication::translate("foldrune::SubfolderWindows", "父文件夹"));
     return box;
 }
 
 QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent) {
-    auto* note = new QLabel(QStringLiteral("正在等待其他操作结束……"), parent);
+    auto* note = new QLabel(
+        QCoreApplication::translate("foldrune::SubfolderWindows", "正在等待其他操作结束……"), parent);
     note->setObjectName(QStringLiteral("waitNote"));
     note->setVisible(jobs.waiting());
     QObject::connect(&jobs, &SubfolderJobs::waitingChanged, note, &QWidget::setVisible);
@@ -52,7 +56,7 @@ std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkab
 }
 
 void addItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    QAction* item = menu->addAction(QCoreApplication::translate("foldrune::SubfolderWindows", caption));
     item->setObjectName(QString::fromUtf8(name));
     item->setEnabled(false);
 }
@@ -60,11 +64,11 @@ void addItem(QMenu* menu, const char* name, const char* caption) {
 std::pair<QMenu*, QMenu*> makePopup(QWidget* owner) {
     auto* popup = new QMenu(QStringLiteral("LV1"), owner);
     popup->setObjectName(QStringLiteral("menuLV1"));
-    QMenu* under = popup->addMenu(QStringLiteral("查看该目录下"));
+    QMenu* under = popup->addMenu(QCoreApplication::translate("foldrune::SubfolderWindows", "查看该目录下"));
     under->setObjectName(QStringLiteral("menu查看该目录下"));
     under->menuAction()->setObjectName(QStringLiteral("menu查看该目录下"));
-    addItem(under, "menu全部子文件夹", "全部子文件夹");
-    addItem(under, "menu全部空子文件夹", "全部空子文件夹");
+    addItem(under, "menu全部子文件夹", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "全部子文件夹"));
+    addItem(under, "menu全部空子文件夹", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "全部空子文件夹"));
     return {popup, under};
 }
 

@@ -25,7 +25,8 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent);
 QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent);
 // Lv1: a report view over rows, several rows selectable at once.
 std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkable, QWidget* parent);
-// A popup item named as its command.
+// A popup item named as its command; the caption (marked for translation in the context
+// "foldrune::SubfolderWindows") is shown in the interface's language.
 void addItem(QMenu* menu, const char* name, const char* caption);
 // The popup LV1 of a subfolder window, whose submenu "查看该目录下" starts with the two items that
 // open new windows; answers the popup and that submenu.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
 #include "util/ReportListModel.h"
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/fs/FileSystem.h"
 #include "util/ui/ColumnSizing.h"
@@ -74,20 +76,21 @@ fDirList::fDirList(AppContext& context, SubfolderWindows& windows, ScanRunner& s
     buildControls();
     buildMenu();
     text1_->setText(QString::fromStdString(folder_));
-    setWindowTitle(QString::fromUtf8(kAllWindowCaption) + QString::fromStdString(folder_));
+    setWindowTitle(QCoreApplication::translate("foldrune::SubfolderWindows", kAllWindowCaption)
+                       .arg(QString::fromStdString(folder_)));
     resize(twipsToPixels(this, 14000), twipsToPixels(this, 9000));
 }
 
 void fDirList::buildControls() {
     // One row of controls above the list; on a narrow screen the parent-folder box gives way
     // first, so every button stays in the window.
-    auto* label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this);
+    auto* label1 = makeLabel(QStringLiteral("Label1"), tr("父文件夹："), this);
     text1_ = makeFolderBox(QString(), this);
-    auto* command5 = makeButton(QStringLiteral("Command5"), QStringLiteral("打开"), this);
-    auto* label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("子目录层数："), this);
+    auto* command5 = makeButton(QStringLiteral("Command5"), tr("打开"), this);
+    auto* label5 = makeLabel(QStringLiteral("Label5"), tr("子目录层数："), this);
     combo1_ = new QComboBox(this);
-    command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("重新扫描"), this);
-    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("停止"), this);
+    command3_ = makeButton(QStringLiteral("Command3"), tr("重新扫描"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), tr("停止"), this);
     auto* top = new QHBoxLayout;
     top->addWidget(label1);
     top->addWidget(text1_, 1);
@@ -95,7 +98,7 @@ void fDirList::buildControls() {
         top->addWidget(w);
 
     auto* second = new QHBoxLayout;
-    second->addWidget(makeLabel(QStringLiteral("Label2"), QStringLiteral("子文件夹列表："), this));
+    second->addWidget(makeLabel(QStringLiteral("Label2"), tr("子文件夹列表："), this));
     label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this);
     second->addWidget(label3_);
     second->addSpacing(twipsToPixels(this, 300));
@@ -103,13 +106,13 @@ void fDirList::buildControls() {
     second->addStretch(1);
 
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setAccessibleName(QStringLiteral("子目录层数"));
+    combo1_->setAccessibleName(tr("子目录层数"));
     for (int depth = 1; depth <= 100; ++depth)
         combo1_->addItem(QString::number(depth));
     combo1_->setCurrentIndex(0);
 
-    buildList(/*checkable=*/true, QStringLiteral("子文件夹列表"));
-    lv1_->setToolTip(QStringLiteral("双击打开所在目录"));
+    buildList(/*checkable=*/true, tr("子文件夹列表"));
+    lv1_->setToolTip(tr("双击打开所在目录"));
     sortOnHeaderClicks(lv1_, rows_, [this] { return !running(); });
 
     auto* all = new QVBoxLayout(this);
@@ -132,22 +135,31 @@ void fDirList::buildControls() {
 
 void fDirList::buildMenu() {
     QMenu* under = buildPopup();
-    addItem(under, "menu主界面显示所有文件", "主界面显示勾选目录的所有文件");
+    addItem(under, "menu主界面显示所有文件",
+            QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "主界面显示勾选目录的所有文件"));
     menuLV1_->addSeparator();
-    addItem(menuLV1_, "menu复制目录路径", "复制目录路径");
-    addItem(menuLV1_, "menu打开目录", "打开目录");
-    addItem(menuLV1_, "menu查看该目录下文件", "查看该目录下文件(资源管理器)");
+    addItem(menuLV1_, "menu复制目录路径", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "复制目录路径"));
+    addItem(menuLV1_, "menu打开目录", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "打开目录"));
+    addItem(menuLV1_, "menu查看该目录下文件",
+            QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "查看该目录下文件(资源管理器)"));
     menuLV1_->addSeparator();
+    // The statistics items' captions are their names after "menu", listed here for the translations.
+    [[maybe_unused]] static constexpr const char* kStatsCaptions[] = {
+        QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "计算所有目录大小"),
+        QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "统计所有目录的子目录总数"),
+        QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "统计所有目录的子目录文件总数"),
+        QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "统计所有目录下层目录数"),
+        QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "统计所有目录下层文件数")};
     for (const StatsCommand& command : subfolderStatsCommands()) {
         const QString name = QString::fromUtf8(command.menuName);
         addItem(menuLV1_, command.menuName, command.menuName + 4);  // the caption is the name after "menu"
         commands_.add(Command{name, [this, &command] { runStats(command); }, false, {}});
     }
     menuLV1_->addSeparator();
-    addItem(menuLV1_, "menu全选", "全选");
-    addItem(menuLV1_, "menu删除选中项", "删除选中项");
+    addItem(menuLV1_, "menu全选", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "全选"));
+    addItem(menuLV1_, "menu删除选中项", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "删除选中项"));
     menuLV1_->addSeparator();
-    addItem(menuLV1_, "menu关闭本窗口", "关闭本窗口");
+    addItem(menuLV1_, "menu关闭本窗口", QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "关闭本窗口"));
 
     using Slot = void (fDirList::*)();
     static const struct {
@@ -248,7 +260,8 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
                          // The columns are sized once, from the widest texts, when every value is written.
                          autoSizeColumnsInTurns(lv1_);
                          if (*command.completionText)
-                             context_.status().setNow(QString::fromUtf8(command.completionText));
+                             context_.status().setNow(
+                                 QCoreApplication::translate("foldrune::Stats", command.completionText));
                          if (then)
                              then();
                      });
@@ -256,7 +269,8 @@ bool fDirList::runStats(const StatsCommand& command, std::function<void()> then)
         delete feed;
         return false;
     }
-    widenColumnFor(lv1_, column + 1, QString::fromUtf8(placeholderText(command.kind)));
+    widenColumnFor(lv1_, column + 1,
+                   QCoreApplication::translate("foldrune::Stats", placeholderText(command.kind)));
     return true;
 }
 
@@ -274,7 +288,7 @@ std::string fDirList::selectedFolder() {
         return {};
     const std::string path = rows_.key(pos);
     if (!fs::FolderExists(path)) {
-        context_.prompter().error(kFolderMissing);
+        context_.prompter().error(translated("foldrune::SubfolderWindows", kFolderMissing));
         return {};
     }
     return path;

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,7 +32,8 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
     buildControls();
     buildPopup();
     bindPopup("导出空子文件夹列表", "空子文件夹列表.csv");
-    setWindowTitle(QString::fromUtf8(kEmptyWindowCaption) + QString::fromStdString(folder_));
+    setWindowTitle(QCoreApplication::translate("foldrune::SubfolderWindows", kEmptyWindowCaption)
+                       .arg(QString::fromStdString(folder_)));
     resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -48,9 +50,9 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
 
 void fDirListBlank::buildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("父文件夹："), this), 0, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), tr("父文件夹："), this), 0, 0);
     grid->addWidget(makeFolderBox(QString::fromStdString(folder_), this), 0, 1, 1, 3);
-    grid->addWidget(makeLabel(QStringLiteral("Label2"), QStringLiteral("空的子文件夹列表："), this), 1, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Label2"), tr("空的子文件夹列表："), this), 1, 0);
     label3_ = makeLabel(QStringLiteral("Label3"), QStringLiteral("0"), this);
     auto* counts = new QHBoxLayout;
     counts->addWidget(label3_);
@@ -58,19 +60,19 @@ void fDirListBlank::buildControls() {
     counts->addWidget(makeWaitNote(*jobs_, this));
     counts->addStretch(1);
     grid->addLayout(counts, 1, 1);
-    auto* command4 = makeButton(QStringLiteral("Command4"), QStringLiteral("停止"), this);
-    command3_ = makeButton(QStringLiteral("Command3"), QStringLiteral("扫描空子文件夹"), this);
+    auto* command4 = makeButton(QStringLiteral("Command4"), tr("停止"), this);
+    command3_ = makeButton(QStringLiteral("Command3"), tr("扫描空子文件夹"), this);
     grid->addWidget(command4, 1, 2);
     grid->addWidget(command3_, 1, 3);
 
-    buildList(/*checkable=*/false, QStringLiteral("空的子文件夹列表"));
+    buildList(/*checkable=*/false, tr("空的子文件夹列表"));
     grid->addWidget(lv1_, 2, 0, 1, 4);
     grid->setRowStretch(2, 1);
 
-    check1_ = new QCheckBox(QStringLiteral("全选"), this);
+    check1_ = new QCheckBox(tr("全选"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
-    command1_ = makeButton(QStringLiteral("Command1"), QStringLiteral("删除选中项"), this);
-    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("取消"), this);
+    command1_ = makeButton(QStringLiteral("Command1"), tr("删除选中项"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), tr("取消"), this);
     grid->addWidget(check1_, 3, 0);
     grid->addWidget(command1_, 3, 2);
     grid->addWidget(command2, 3, 3);
