@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
-  libgl-dev libxkbcommon-dev libicu-dev
+  libgl-dev libxkbcommon-dev libicu-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick xclip dbus at-spi2-core python3-dbus
