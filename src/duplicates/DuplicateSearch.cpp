@@ -22,7 +22,7 @@ struct Listed {
     std::uint32_t folder = 0;
     std::uint32_t nameLength = 0;
     std::uint64_t nameAt = 0;
-    FileStamp stamp;
+    ContentStamp stamp;
     std::int64_t modified = 0;
 };
 
@@ -110,7 +110,7 @@ std::vector<Candidate> sameSizeFiles(const std::vector<Listed>& files) {
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const FileStamp &x = files[a].stamp, &y = files[b].stamp;
+        const ContentStamp &x = files[a].stamp, &y = files[b].stamp;
         if (x.size != y.size)
             return x.size < y.size;
         if (x.device != y.device)
@@ -125,7 +125,7 @@ std::vector<Candidate> sameSizeFiles(const std::vector<Listed>& files) {
         const std::uint64_t size = files[order[k]].stamp.size;
         run.clear();
         for (; k < order.size() && files[order[k]].stamp.size == size; ++k) {
-            const FileStamp& s = files[order[k]].stamp;
+            const ContentStamp& s = files[order[k]].stamp;
             if (run.empty() || files[run.back()].stamp.device != s.device ||
                 files[run.back()].stamp.inode != s.inode)
                 run.push_back(order[k]);

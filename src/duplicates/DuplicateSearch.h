@@ -17,7 +17,7 @@ namespace foldrune {
 
 struct DuplicateFile {
     std::string path;
-    FileStamp stamp;            // as listed; the deletes check the file against it
+    ContentStamp stamp;         // as listed; the deletes check the file against it
     std::int64_t modified = 0;  // seconds since the epoch
 };
 

@@ -76,10 +76,10 @@ bool unchangedSinceSearch(const DuplicateFile& file) {
     struct stat st {};
     if (::lstat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const FileStamp now{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                        static_cast<std::uint64_t>(st.st_size),
-                        st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-                        st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+    const ContentStamp now{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                           static_cast<std::uint64_t>(st.st_size),
+                           st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+                           st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
     return now == file.stamp;
 }
 

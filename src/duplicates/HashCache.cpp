@@ -31,7 +31,7 @@ std::uint64_t getU64(const unsigned char* p) {
     return v;
 }
 
-void putEntry(std::string& out, const FileStamp& s, const CachedHashes& h) {
+void putEntry(std::string& out, const ContentStamp& s, const CachedHashes& h) {
     putU64(out, s.device);
     putU64(out, s.inode);
     putU64(out, s.size);
@@ -44,7 +44,7 @@ void putEntry(std::string& out, const FileStamp& s, const CachedHashes& h) {
     putU64(out, h.full.high);
 }
 
-void getEntry(const unsigned char* p, FileStamp& s, CachedHashes& h) {
+void getEntry(const unsigned char* p, ContentStamp& s, CachedHashes& h) {
     s.device = getU64(p);
     s.inode = getU64(p + 8);
     s.size = getU64(p + 16);
@@ -63,7 +63,7 @@ std::string hashCachePath() {
     return dataFolder() + "/" + kHashCacheName;
 }
 
-std::size_t HashCache::StampHash::operator()(const FileStamp& s) const noexcept {
+std::size_t HashCache::StampHash::operator()(const ContentStamp& s) const noexcept {
     const std::uint64_t words[5] = {s.device, s.inode, s.size, static_cast<std::uint64_t>(s.modifiedNs),
                                     static_cast<std::uint64_t>(s.changedNs)};
     return static_cast<std::size_t>(XXH3_64bits(words, sizeof words));
@@ -90,10 +90,10 @@ bool HashCache::parse(std::string_view bytes) {
     const std::size_t body = head + count * kEntryBytes;
     if (XXH3_64bits(p, body) != getU64(p + body))
         return false;
-    std::unordered_map<FileStamp, Entry, StampHash> entries;
+    std::unordered_map<ContentStamp, Entry, StampHash> entries;
     entries.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        FileStamp s;
+        ContentStamp s;
         Entry e;
         getEntry(p + head + i * kEntryBytes, s, e.hashes);
         entries[s] = e;
@@ -126,7 +126,7 @@ FileReplaceResult HashCache::save(const std::string& path, bool onlySeen) const 
     return replaceFileAtomically(path, serialise(onlySeen));
 }
 
-CachedHashes HashCache::find(const FileStamp& stamp) {
+CachedHashes HashCache::find(const ContentStamp& stamp) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(stamp);
     if (it == entries_.end())
@@ -135,7 +135,7 @@ CachedHashes HashCache::find(const FileStamp& stamp) {
     return it->second.hashes;
 }
 
-void HashCache::storePartial(const FileStamp& stamp, const Hash128& hash) {
+void HashCache::storePartial(const ContentStamp& stamp, const Hash128& hash) {
     std::lock_guard lock(mutex_);
     Entry& e = entries_[stamp];
     e.seen = true;
@@ -143,7 +143,7 @@ void HashCache::storePartial(const FileStamp& stamp, const Hash128& hash) {
     e.hashes.partial = hash;
 }
 
-void HashCache::storeFull(const FileStamp& stamp, const Hash128& hash) {
+void HashCache::storeFull(const ContentStamp& stamp, const Hash128& hash) {
     std::lock_guard lock(mutex_);
     Entry& e = entries_[stamp];
     e.seen = true;

@@ -14,13 +14,13 @@
 // (both in nanoseconds) are; any write or rename of it changes the change time.
 namespace foldrune {
 
-struct FileStamp {
+struct ContentStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
     std::int64_t changedNs = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    friend bool operator==(const ContentStamp&, const ContentStamp&) = default;
 };
 
 struct CachedHashes {
@@ -47,9 +47,9 @@ class HashCache {
     FileReplaceResult save(const std::string& path, bool onlySeen) const;
 
     // The hashes kept for the file, marking it seen; nothing kept answers both flags false.
-    CachedHashes find(const FileStamp& stamp);
-    void storePartial(const FileStamp& stamp, const Hash128& hash);
-    void storeFull(const FileStamp& stamp, const Hash128& hash);
+    CachedHashes find(const ContentStamp& stamp);
+    void storePartial(const ContentStamp& stamp, const Hash128& hash);
+    void storeFull(const ContentStamp& stamp, const Hash128& hash);
 
     std::size_t size() const;
 
@@ -59,7 +59,7 @@ class HashCache {
 
   private:
     struct StampHash {
-        std::size_t operator()(const FileStamp& s) const noexcept;
+        std::size_t operator()(const ContentStamp& s) const noexcept;
     };
     struct Entry {
         CachedHashes hashes;
@@ -67,7 +67,7 @@ class HashCache {
     };
 
     mutable std::mutex mutex_;
-    std::unordered_map<FileStamp, Entry, StampHash> entries_;
+    std::unordered_map<ContentStamp, Entry, StampHash> entries_;
 };
 
 }  // namespace foldrune

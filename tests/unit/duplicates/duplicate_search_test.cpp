@@ -230,8 +230,8 @@ TEST(DuplicateSearch, AStoppedSearchFindsNothingAndKeepsTheCache) {
 
 TEST(HashCache, RoundTripsAndDropsWhatTheSearchDidNotSee) {
     HashCache cache;
-    const FileStamp seen{1, 2, 3, -4, 5'000'000'001};
-    const FileStamp unseen{1, 9, 3, 4, 5};
+    const ContentStamp seen{1, 2, 3, -4, 5'000'000'001};
+    const ContentStamp unseen{1, 9, 3, 4, 5};
     cache.storePartial(seen, {10, 11});
     cache.storeFull(seen, {12, 13});
     cache.storePartial(unseen, {14, 15});
@@ -245,7 +245,7 @@ TEST(HashCache, RoundTripsAndDropsWhatTheSearchDidNotSee) {
     const CachedHashes b = back.find(unseen);
     EXPECT_TRUE(b.hasPartial);
     EXPECT_FALSE(b.hasFull);
-    EXPECT_FALSE(back.find(FileStamp{1, 2, 3, -4, 5'000'000'002}).hasPartial);  // changed ctime
+    EXPECT_FALSE(back.find(ContentStamp{1, 2, 3, -4, 5'000'000'002}).hasPartial);  // changed ctime
 
     HashCache fresh;
     ASSERT_TRUE(fresh.parse(back.serialise(false)));
