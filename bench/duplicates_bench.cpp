@@ -1,11 +1,13 @@
 // The duplicate search on a generated tree with planted copies, first search (no hash cache) and
 // second search (hash cache), beside jdupes and rdfind on the same tree in the same run.
 //
-//   foldrune_bench_duplicates [TREE] [--repeat N] [--keep]
+//   foldrune_bench_duplicates [TREE] [--repeat N] [--keep] [--cold]
 //
 // TREE (default /tmp/foldrune-duplicates-bench) is made when missing and removed at the end unless
 // --keep is given. Every measurement runs once untimed to warm the caches, then N times (3 by
-// default), interleaved; the table shows median seconds and the ratios of medians.
+// default), interleaved; the table shows median seconds and the ratios of medians. --cold adds
+// first searches and jdupes with the tree's contents dropped from the page cache before each run,
+// which tells whether hashing on two threads helps when the disk is read.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -72,7 +74,7 @@ struct TreeFacts {
 // The tree: many small files (bytes to 64 KiB), fewer medium ones (to 8 MiB) and a few large
 // ones (100 to 300 MiB). About a third of the contents get copies elsewhere in the tree; sizes are
 // drawn from few values so many files share a size, and some same-size files differ only in the
-// middle. About 2.4 GB in all.
+// middle. About 2.5 GB in all.
 TreeFacts makeTree(const std::string& root) {
     std::mt19937_64 random(42);
     TreeFacts facts;
@@ -99,9 +101,9 @@ TreeFacts makeTree(const std::string& root) {
             }
         }
     };
-    plant(20000, [&] { return 1 + (random() % 64) * (random() % 1024 + 1); });
-    plant(300, [&] { return (64 + random() % 64) * 65536; });
-    // Large files, chosen so the total stays near 2.4 GB: a pair of copies of 300 MiB, two of
+    plant(20000, [&] { return 1 + (random() % 64) * (random() % 512 + 1); });
+    plant(150, [&] { return (1 + random() % 127) * 65536; });
+    // Large files, chosen so the total stays under 3 GB: a pair of copies of 300 MiB, two of
     // 200 MiB that differ in the middle, and two different files of 100 MiB.
     writeContent(root + "/large/a.bin", 300 * kMiB, ++content, false);
     writeContent(root + "/large/copy/a.bin", 300 * kMiB, content, false);
@@ -162,7 +164,27 @@ struct Row {
     std::string name;
     std::function<double()> run;
     std::vector<double> times;
+    bool cold = false;  // the tree's file contents are dropped from the page cache before each run
 };
+
+// Drops the tree's file contents from the page cache (only those files, not the machine's cache).
+void evictTree(const std::string& tree) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+        if (!entry.is_regular_file())
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    }
+}
+
+double runRow(Row& r, const std::string& tree) {
+    if (r.cold)
+        evictTree(tree);
+    return r.run();
+}
 
 }  // namespace
 
@@ -170,12 +192,15 @@ int main(int argc, char** argv) {
     std::string tree = "/tmp/foldrune-duplicates-bench";
     int repeat = 3;
     bool keep = false;
+    bool cold = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--repeat" && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (a == "--keep")
             keep = true;
+        else if (a == "--cold")
+            cold = true;
         else
             tree = a;
     }
@@ -225,16 +250,28 @@ int main(int argc, char** argv) {
     else
         std::printf("rdfind not installed: skipped (apt-get install rdfind)\n");
 
+    if (cold) {
+        rows.push_back(
+            {"cold: foldrune, first search (2 threads)", [&] { return ours(false, 2); }, {}, true});
+        rows.push_back({"cold: foldrune, first search (1 thread)", [&] { return ours(false, 1); }, {}, true});
+        if (onPath("jdupes"))
+            rows.push_back({"cold: jdupes -r -q",
+                            [&] {
+                                return timeProgram({"jdupes", "-r", "-q", tree});
+                            },
+                            {},
+                            true});
+    }
     for (Row& r : rows)
-        r.run();  // warm the caches
+        runRow(r, tree);  // warm the caches
     for (int i = 0; i < repeat; ++i) {
         for (Row& r : rows)
-            r.times.push_back(r.run());
+            r.times.push_back(runRow(r, tree));
     }
 
     double fastestPeer = -1;
     for (const Row& r : rows) {
-        if (r.name.starts_with("jdupes") || r.name.starts_with("rdfind")) {
+        if (!r.cold && (r.name.starts_with("jdupes") || r.name.starts_with("rdfind"))) {
             const double m = median(r.times);
             if (m > 0 && (fastestPeer < 0 || m < fastestPeer))
                 fastestPeer = m;

@@ -1,5 +1,6 @@
 #include "duplicates/HashCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -72,11 +73,13 @@ std::size_t HashCache::StampHash::operator()(const ContentStamp& s) const noexce
 bool HashCache::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string());
-    if (parse(bytes))
-        return true;
+    const bool sound = parse(bytes);
     std::lock_guard lock(mutex_);
-    entries_.clear();
-    return false;
+    if (!sound)
+        entries_.clear();
+    loaded_ = sound;
+    changed_ = false;
+    return sound;
 }
 
 bool HashCache::parse(std::string_view bytes) {
@@ -122,7 +125,17 @@ std::string HashCache::serialise(bool onlySeen) const {
     return out;
 }
 
+bool HashCache::changedSinceLoad(bool onlySeen) const {
+    std::lock_guard lock(mutex_);
+    if (!loaded_ || changed_)
+        return true;
+    return onlySeen &&
+           std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return !e.second.seen; });
+}
+
 FileReplaceResult HashCache::save(const std::string& path, bool onlySeen) const {
+    if (!changedSinceLoad(onlySeen))
+        return {true, {}};
     return replaceFileAtomically(path, serialise(onlySeen));
 }
 
@@ -139,6 +152,7 @@ void HashCache::storePartial(const ContentStamp& stamp, const Hash128& hash) {
     std::lock_guard lock(mutex_);
     Entry& e = entries_[stamp];
     e.seen = true;
+    changed_ = changed_ || !e.hashes.hasPartial || e.hashes.partial != hash;
     e.hashes.hasPartial = true;
     e.hashes.partial = hash;
 }
@@ -147,6 +161,7 @@ void HashCache::storeFull(const ContentStamp& stamp, const Hash128& hash) {
     std::lock_guard lock(mutex_);
     Entry& e = entries_[stamp];
     e.seen = true;
+    changed_ = changed_ || !e.hashes.hasFull || e.hashes.full != hash;
     e.hashes.hasFull = true;
     e.hashes.full = hash;
 }

@@ -43,7 +43,8 @@ class HashCache {
     // (answers false), and the next save writes a whole new one.
     bool load(const std::string& path);
     // Writes the cache file whole (replaced atomically). With onlySeen, entries of files that no
-    // lookup or store of this search touched are left out.
+    // lookup or store of this search touched are left out. A file that would come out as it was
+    // read is not written again.
     FileReplaceResult save(const std::string& path, bool onlySeen) const;
 
     // The hashes kept for the file, marking it seen; nothing kept answers both flags false.
@@ -66,7 +67,12 @@ class HashCache {
         bool seen = false;
     };
 
+    // Whether the file as it would be written differs from the one loaded.
+    bool changedSinceLoad(bool onlySeen) const;
+
     mutable std::mutex mutex_;
+    bool loaded_ = false;   // the entries are those of a sound file
+    bool changed_ = false;  // an entry was added or its hashes changed since
     std::unordered_map<ContentStamp, Entry, StampHash> entries_;
 };
 

@@ -183,11 +183,27 @@ TEST(DuplicateSearch, TheSecondSearchOfAnUnchangedTreeReadsNoContent) {
     EXPECT_GT(first.bytesRead, 0u);
     EXPECT_TRUE(first.cacheError.empty()) << first.cacheError;
 
+    struct stat before {};
+    ASSERT_EQ(::stat(cache.c_str(), &before), 0);
+
     const DuplicateSearchResult second = search({dir.path()}, cache);
     EXPECT_EQ(second.bytesRead, 0u);
     EXPECT_EQ(second.filesHashed, 0u);
     EXPECT_EQ(relativeGroups(second, dir), relativeGroups(first, dir));
     EXPECT_EQ(relativeGroups(second, dir), (Groups{{"a", "b"}, {"e", "f"}}));
+    // Nothing new to keep: the cache file is not written again.
+    struct stat after {};
+    ASSERT_EQ(::stat(cache.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // Files gone from the tree leave the cache at the next save.
+    HashCache full;
+    ASSERT_TRUE(full.load(cache));
+    ASSERT_EQ(::unlink((dir / "e").c_str()), 0);
+    search({dir.path()}, cache);
+    HashCache smaller;
+    ASSERT_TRUE(smaller.load(cache));
+    EXPECT_EQ(smaller.size(), full.size() - 2);  // e, and f, whose size is now its own
 }
 
 TEST(DuplicateSearch, AFileChangedBetweenSearchesIsReadAgain) {
