@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "duplicates/ContentHash.h"
+#include "util/fs/UniqueFd.h"
 #include "walk/WalkTree.h"
 
 namespace foldrune {
@@ -69,31 +70,54 @@ class Listing {
         while (base.size() > 1 && base.back() == '/')
             base.remove_suffix(1);
         folders_.emplace_back(base == "/" ? std::string() : std::string(base));
-        std::string path = folders_.back();
-        path.push_back('/');
-        const std::size_t baseLength = path.size();
+        folderFiles_.push_back(files_.size());
         for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
             if ((i & 63) == 63 && stop_.load(std::memory_order_relaxed))
                 break;
             const std::string_view name = folder.file(i).name;
-            path.resize(baseLength);
-            path.append(name);
-            struct stat st {};
-            if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-                st.st_size <= 0)
-                continue;
             Listed l;
             l.folder = folderNumber;
             l.nameAt = names_.size();
             l.nameLength = static_cast<std::uint32_t>(name.size());
             names_.append(name);
-            l.stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                       static_cast<std::uint64_t>(st.st_size),
-                       st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-                       st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
-            l.modified = st.st_mtim.tv_sec;
             files_.push_back(l);
         }
+        return true;
+    }
+
+  public:
+    // Looks at every listed file (lstat), a folder at a time: each file from its folder, one name
+    // to resolve rather than the whole path. Keeps the regular files that are not empty. (On two
+    // busy cores, two threads here were slower than one.)
+    void statFiles() {
+        folderFiles_.push_back(files_.size());
+        std::string name;
+        std::size_t kept = 0;
+        for (std::size_t f = 0; f + 1 < folderFiles_.size(); ++f) {
+            if (stop_.load(std::memory_order_relaxed))
+                break;
+            const fs::UniqueFd dir(
+                ::open(folders_[f].empty() ? "/" : folders_[f].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            for (std::size_t i = folderFiles_[f]; dir && i < folderFiles_[f + 1]; ++i) {
+                if (statOne(dir.get(), files_[i], name))
+                    files_[kept++] = files_[i];
+            }
+        }
+        files_.resize(kept);
+    }
+
+  private:
+    bool statOne(int dir, Listed& l, std::string& name) const {
+        name.assign(names_, l.nameAt, l.nameLength);
+        struct stat st {};
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_size <= 0)
+            return false;
+        l.stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+                   st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
+        l.modified = st.st_mtim.tv_sec;
         return true;
     }
 
@@ -101,6 +125,7 @@ class Listing {
     ProgressSink& progress_;
     std::vector<std::string> folders_;
     std::string names_;
+    std::vector<std::size_t> folderFiles_;  // per folder, where its files begin in files_
     std::vector<Listed> files_;
 };
 
@@ -325,6 +350,7 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
         if (stop.load())
             break;
     }
+    listing.statFiles();
     result.filesListed = listing.files().size();
     std::vector<Candidate> candidates = sameSizeFiles(listing.files());
 
