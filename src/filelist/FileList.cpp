@@ -9,6 +9,7 @@
 #include "filelist/FileTimes.h"
 #include "util/Collation.h"
 #include "util/Format.h"
+#include "util/LargePages.h"
 #include "util/RadixSort.h"
 
 namespace foldrune {
@@ -41,7 +42,7 @@ std::int64_t ageDisplayCenti(std::int32_t minutes) {
 template <class KeyOf>
 void sortByKey(std::vector<ReportList::RowId>& ids, SortOrder order, KeyOf keyOf) {
     const std::uint64_t flip = order == SortOrder::Ascending ? 0 : ~std::uint64_t{0};
-    std::vector<KeyedRow> rows(ids.size());
+    auto rows = largeVector<KeyedRow>(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
         rows[i] = {static_cast<std::uint64_t>(keyOf(ids[i])) ^ flip, ids[i]};
     std::vector<KeyedRow> scratch;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <thread>
 
+#include "util/AsciiSortKeys.h"
+#include "util/LargePages.h"
 #include "util/RadixSort.h"
 
 namespace foldrune {
@@ -40,9 +42,15 @@ int32_t toUtf16(std::string_view text, std::u16string& out) {
     return U_SUCCESS(status) ? length : 0;
 }
 
+// Made once, from the first collator: every collator here is set up alike.
+const AsciiSortKeys* asciiKeysFor(const UCollator* collator) {
+    static const AsciiSortKeys keys(collator);
+    return keys.usable() ? &keys : nullptr;
+}
+
 }  // namespace
 
-Collation::Collation() : collator_(openCollator()) {}
+Collation::Collation() : collator_(openCollator()), ascii_(collator_ ? asciiKeysFor(collator_) : nullptr) {}
 
 Collation::Collation(const Collation& other) {
     if (other.collator_) {
@@ -51,6 +59,7 @@ Collation::Collation(const Collation& other) {
         if (U_FAILURE(status))
             collator_ = nullptr;
     }
+    ascii_ = collator_ ? other.ascii_ : nullptr;
 }
 
 Collation::~Collation() {
@@ -77,6 +86,8 @@ void Collation::appendKey(std::string_view text, std::string& out) const {
         out.push_back('\0');
         return;
     }
+    if (ascii_ && ascii_->append(text, out))
+        return;
     const int32_t length = toUtf16(text, scratch_);
     const auto* chars = reinterpret_cast<const UChar*>(scratch_.data());
     // Most keys fit the buffer on the stack; a longer one is made again at its length.
@@ -99,18 +110,17 @@ const Collation& threadCollation() {
 }
 
 std::vector<std::uint32_t> collatedOrder(std::size_t n, bool descending, const TextAt& textOf) {
-    // Each thread makes the sort keys of its part of the texts, in a buffer of its own, and orders
-    // them; the parts are merged at the end.
+    // Each thread makes the sort keys of its part of the texts, in a buffer of its own; the keys are
+    // then ordered at once, which costs less than ordering the parts apart and merging them.
     const std::size_t parts = sortingThreads(n);
     std::vector<std::string> buffers(parts);
-    std::vector<const char*> keys(n);
-    std::vector<std::uint64_t> firstChunks(n);
-    std::vector<std::vector<std::uint32_t>> orders(parts);
-    const auto orderPart = [&](std::size_t part, const Collation& collation) {
+    auto keys = largeVector<const char*>(n);
+    auto firstChunks = largeVector<std::uint64_t>(n);
+    const auto keyPart = [&](std::size_t part, const Collation& collation) {
         const std::size_t first = n * part / parts, last = n * (part + 1) / parts;
         std::string& buffer = buffers[part];
-        buffer.reserve((last - first) * 24);
-        std::vector<std::size_t> offsets(last - first);
+        reserveLarge(buffer, (last - first) * 24);
+        auto offsets = largeVector<std::size_t>(last - first);
         std::string text;
         for (std::size_t i = first; i < last; ++i) {
             offsets[i - first] = buffer.size();
@@ -121,18 +131,15 @@ std::vector<std::uint32_t> collatedOrder(std::size_t n, bool descending, const T
         // The buffer has stopped growing: its keys stay where they are.
         for (std::size_t i = first; i < last; ++i)
             keys[i] = buffer.data() + offsets[i - first];
-        orders[part] = orderPartByBytes(keys, first, last, descending, &firstChunks);
     };
     const Collation& own = threadCollation();
     std::vector<std::thread> helpers;
     for (std::size_t part = 1; part < parts; ++part)
-        helpers.emplace_back([&orderPart, part, clone = Collation(own)] { orderPart(part, clone); });
-    orderPart(0, own);
+        helpers.emplace_back([&keyPart, part, clone = Collation(own)] { keyPart(part, clone); });
+    keyPart(0, own);
     for (std::thread& helper : helpers)
         helper.join();
-    for (std::size_t part = 1; part < parts; ++part)
-        orders[0] = mergeByBytes(orders[0], orders[part], keys, descending, &firstChunks);
-    return std::move(orders[0]);
+    return orderPartByBytes(keys, 0, n, descending, &firstChunks);
 }
 
 std::vector<std::uint32_t> collatedRanks(const std::vector<std::string>& texts) {

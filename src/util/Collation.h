@@ -10,6 +10,8 @@ struct UCollator;
 
 namespace foldrune {
 
+class AsciiSortKeys;
+
 // Texts in the order a Chinese reader expects: the zh_CN collation of ICU, set up as QCollator sets
 // it up for QLocale("zh_CN") with numeric mode on and letter case ignored. Chinese sorts by
 // pinyin (before Latin letters), a run of digits by its value ("file9" before "file10"), "Apple"
@@ -29,7 +31,8 @@ class Collation {
     void appendKey(std::string_view text, std::string& out) const;
 
   private:
-    UCollator* collator_ = nullptr;  // none when ICU has no data: texts then order by their bytes
+    UCollator* collator_ = nullptr;         // none when ICU has no data: texts then order by their bytes
+    const AsciiSortKeys* ascii_ = nullptr;  // the keys of plain-ASCII texts, made faster
     mutable std::u16string scratch_;
 };
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "util/LargePages.h"
+
 namespace foldrune {
 
 namespace {
@@ -69,16 +71,21 @@ void stableSortByKey(KeyedRow* first, KeyedRow* last, std::vector<KeyedRow>& scr
         differ |= r->key ^ first->key;
     if (differ == 0)
         return;
+    // Digits of 16 bits for long ranges, of 8 for short ones, whose counts would cost more to
+    // clear than the rows to place.
+    const int bits = n >= 65536 ? 16 : 8;
+    const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+    reserveLarge(scratch, n);
     scratch.resize(n);
     std::vector<std::uint32_t> count;
     KeyedRow* from = first;
     KeyedRow* to = scratch.data();
-    for (int shift = 0; shift < 64; shift += 16) {
-        if (((differ >> shift) & 0xFFFF) == 0)
+    for (int shift = 0; shift < 64; shift += bits) {
+        if (((differ >> shift) & mask) == 0)
             continue;
-        count.assign(65536, 0);
+        count.assign(mask + 1, 0);
         for (std::size_t i = 0; i < n; ++i)
-            ++count[(from[i].key >> shift) & 0xFFFF];
+            ++count[(from[i].key >> shift) & mask];
         std::uint32_t sum = 0;
         for (std::uint32_t& c : count) {
             const std::uint32_t here = c;
@@ -86,7 +93,7 @@ void stableSortByKey(KeyedRow* first, KeyedRow* last, std::vector<KeyedRow>& scr
             sum += here;
         }
         for (std::size_t i = 0; i < n; ++i)
-            to[count[(from[i].key >> shift) & 0xFFFF]++] = from[i];
+            to[count[(from[i].key >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
     if (from != first)
@@ -97,15 +104,16 @@ std::vector<std::uint32_t> orderPartByBytes(const std::vector<const char*>& text
                                             std::size_t last, bool descending,
                                             const std::vector<std::uint64_t>* firstChunks) {
     const std::uint64_t flip = descending ? ~std::uint64_t{0} : 0;
-    std::vector<KeyedRow> rows(last - first);
+    auto rows = largeVector<KeyedRow>(last - first);
     for (std::size_t i = first; i < last; ++i) {
         const std::uint64_t chunk = firstChunks ? (*firstChunks)[i] : textChunk(texts[i], 0);
         rows[i - first] = {chunk ^ flip, static_cast<std::uint32_t>(i)};
     }
     orderRanges(rows, texts, flip, {Range{0, rows.size(), 0}});
-    std::vector<std::uint32_t> order(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        order[i] = rows[i].id;
+    std::vector<std::uint32_t> order;
+    reserveLarge(order, rows.size());
+    for (const KeyedRow& row : rows)
+        order.push_back(row.id);
     return order;
 }
 
@@ -122,7 +130,7 @@ std::vector<std::uint32_t> mergeByBytes(const std::vector<std::uint32_t>& a,
         return (cx & 0xFF) == 0 ? 0 : std::strcmp(texts[x] + 8, texts[y] + 8);
     };
     std::vector<std::uint32_t> out;
-    out.reserve(a.size() + b.size());
+    reserveLarge(out, a.size() + b.size());
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         // A text of the second part goes first only when it orders strictly before: equal texts

@@ -11,7 +11,7 @@ struct KeyedRow {
     std::uint32_t id;
 };
 
-// Sorts by key, keeping equal keys in their order (a stable LSD radix sort, 16 bits a pass; passes
+// Sorts by key, keeping equal keys in their order (a stable LSD radix sort, 16 or 8 bits a pass; passes
 // over bits no key differs in are skipped). Linear in the number of rows.
 void stableSortByKey(KeyedRow* first, KeyedRow* last, std::vector<KeyedRow>& scratch);
 

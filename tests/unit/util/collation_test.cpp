@@ -3,11 +3,15 @@
 #include "util/Collation.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
 #include <numeric>
+#include <random>
+
+#include "util/AsciiSortKeys.h"
 
 namespace foldrune {
 namespace {
@@ -99,6 +103,73 @@ TEST(Collation, KeysCompareAndQCollatorAgree) {
                      [&](std::uint32_t a, std::uint32_t b) { return ours.compare(many[a], many[b]) < 0; });
     EXPECT_EQ(collatedOrder(many.size(), false, [&](std::size_t i, std::string& text) { text = many[i]; }),
               expected);
+}
+
+// Plain-ASCII texts are keyed without ICU's general machinery: the keys are ICU's own, byte for
+// byte, for names of every shape (numbers of every length and encoding, leading zeros, punctuation,
+// long runs), and they order against the keys of other texts as compare does.
+TEST(Collation, PlainAsciiKeysAreTheCollatorsOwn) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open("zh_CN", &status);
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const AsciiSortKeys ascii(collator);
+    ASSERT_TRUE(ascii.usable());
+
+    std::mt19937_64 random(7);
+    const std::string alphabet = " !#$%&'()+,-.;=@[]^_`{}~aAbBxyzZ0123456789";
+    const auto randomText = [&] {
+        std::string text;
+        const std::size_t length = random() % 24;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (random() % 6 == 0)  // a number of up to 40 digits, leading zeros and zero pairs likely
+                text += std::string(random() % 3, '0') + std::to_string(random() >> (random() % 64)) +
+                        std::string(random() % 5, '0');
+            else
+                text.push_back(alphabet[random() % alphabet.size()]);
+        }
+        return text;
+    };
+    std::string ours;
+    std::vector<std::uint8_t> theirs(4096);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string text = randomText();
+        const std::u16string chars(text.begin(), text.end());
+        const int32_t length = ucol_getSortKey(collator, reinterpret_cast<const UChar*>(chars.data()),
+                                               static_cast<int32_t>(chars.size()), theirs.data(),
+                                               static_cast<int32_t>(theirs.size()));
+        ours.clear();
+        ASSERT_TRUE(ascii.append(text, ours)) << text;
+        ASSERT_EQ(ours,
+                  std::string(reinterpret_cast<const char*>(theirs.data()), static_cast<std::size_t>(length)))
+            << text;
+    }
+    ucol_close(collator);
+
+    // Texts the fast keys leave to ICU: control characters, non-ASCII, more digits than a segment.
+    for (const std::string& text : {std::string("a\tb"), std::string("résumé"), std::string(255, '7')}) {
+        ours.clear();
+        EXPECT_FALSE(ascii.append(text, ours)) << text;
+        EXPECT_TRUE(ours.empty());
+    }
+
+    // Mixed with texts that ICU keys, the order is compare's.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(randomText() + (i % 3 == 0 ? "报告" : i % 3 == 1 ? "é" : ""));
+    const Collation& collation = threadCollation();
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    std::vector<std::string> keys(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        collation.appendKey(texts[i], keys[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i % 7; j < texts.size(); j += 7)
+            ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(collation.compare(texts[i], texts[j])))
+                << texts[i] << " | " << texts[j];
+    }
 }
 
 }  // namespace
