@@ -163,6 +163,8 @@ std::vector<Candidate> sameSizeFiles(const std::vector<Listed>& files) {
     return out;
 }
 
+// Files hashed at once: one per core, at most four. Reading from the page cache, two threads hash
+// no faster than one on two cores; reading from the disk, they keep it busier (about 6 % faster).
 unsigned threadCount(unsigned asked) {
     if (asked > 0)
         return asked;
