@@ -164,7 +164,7 @@ std::vector<Candidate> sameSizeFiles(const std::vector<Listed>& files) {
 }
 
 // Files hashed at once: one per core, at most four. Reading from the page cache, two threads hash
-// no faster than one on two cores; reading from the disk, they keep it busier (about 6 % faster).
+// no faster than one on two cores; reading from the disk, they keep it busier (6 to 22 % faster).
 unsigned threadCount(unsigned asked) {
     if (asked > 0)
         return asked;
