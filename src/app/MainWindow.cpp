@@ -28,6 +28,7 @@
 #include "filelist/ui/FileListCommands.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
+#include "filelist/ui/SpaceFigureWatch.h"
 #include "shell/AppInfo.h"
 #include "shell/DesktopLauncher.h"
 #include "shell/HelpLinks.h"
@@ -160,6 +161,7 @@ void MainWindow::buildControls() {
         makeList(QStringLiteral("Lv1"), QStringLiteral("文件列表"),
                  QStringLiteral("双击-默认方式打开选中的文件"), *fileList_, /*checkable=*/false);
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    new SpaceFigureWatch(*fileList_, lv1Model_, lv1_->selectionModel(), picture2_);
     for (int c = 0; c < fileList_->columnCount(); ++c)
         lv1_->header()->resizeSection(c, twipsToPixels(this, 1440));
 

@@ -60,7 +60,8 @@ FileList::FileList()
                   {"已存在(小时)", Align::Right},
                   {"扩展名"},
                   {"所在目录"},
-                  {"类型"}}) {}
+                  {"类型"},
+                  {"占用(KB)", Align::Right}}) {}
 
 std::uint32_t FileList::internKind(std::string_view ext, std::string_view type) {
     std::string key;
@@ -95,7 +96,7 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
     const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
     auto finish = [&](FileRecord& row, std::uint32_t kind) {
         row.kind = kind;
-        row.flags = kinds_[kind].image > 0 ? kHasIcon : 0;
+        row.flags = (row.flags & UsedSpace::kBits) | (kinds_[kind].image > 0 ? kHasIcon : 0);
     };
     beginBatch();
     std::size_t added = 0;
@@ -106,6 +107,7 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
         names_ = std::move(result.names);
         folders_ = std::move(result.folders);
         runs_ = std::move(result.folderRuns);
+        used_ = std::move(result.used);
         batches_.assign(1, Batch{0, nowMinute});
         lastRun_ = 0;
         for (std::size_t i = 0; i < n; ++i)
@@ -176,6 +178,8 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
             continue;
         }
         folderUsed = true;
+        if (rec.flags & UsedSpace::kBits)
+            used_.copy(result.used, static_cast<std::uint32_t>(i), id, rec.flags);
         noteWidth(id);
         ++added;
     }
@@ -193,6 +197,7 @@ bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMa
     names_ = std::move(staged.names_);
     folders_ = std::move(staged.folders_);
     runs_ = std::move(staged.runs_);
+    used_ = std::move(staged.used_);
     batches_ = std::move(staged.batches_);
     lastRun_ = 0;
     widest_ = std::exchange(staged.widest_, {});
@@ -201,7 +206,7 @@ bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMa
     for (std::size_t id = 0; id < rows_.size(); ++id) {
         FileRecord& row = rows_[id];
         row.kind = kindMap[row.kind];
-        row.flags = kinds_[row.kind].image > 0 ? kHasIcon : 0;
+        row.flags = (row.flags & UsedSpace::kBits) | (kinds_[row.kind].image > 0 ? kHasIcon : 0);
     }
     endBatch();
     return true;
@@ -212,6 +217,7 @@ void FileList::releaseInto(ScanResult& result) {
     result.names = std::move(names_);
     result.folders = std::move(folders_);
     result.folderRuns = std::move(runs_);
+    result.used = std::move(used_);
     result.roots = std::move(roots_);
     clear();
 }
@@ -241,13 +247,14 @@ void FileList::noteWidth(RowId id) {
                                    : age < 0
                                        ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(age)) / 60 + 5
                                        : 4;
-    const std::uint64_t widths[7] = {std::strlen(names_.c_str(r.name)),
+    const std::uint64_t widths[8] = {std::strlen(names_.c_str(r.name)),
                                      r.size,
                                      1,
                                      ageWidth,
                                      kinds_[r.kind].ext.size(),
                                      folders_.length(folderOf(id)),
-                                     kinds_[r.kind].type.size()};
+                                     kinds_[r.kind].type.size(),
+                                     usedOf(id)};
     for (std::size_t c = 0; c < widest_.size(); ++c) {
         if (widest_[c].id == kNoRow || widths[c] > widest_[c].width)
             widest_[c] = {widths[c], id};
@@ -275,7 +282,7 @@ bool FileList::eachFolderOnce(const ScanResult& result) {
 
 FileList::RowBytes FileList::rowBytesByPart() const {
     RowBytes bytes;
-    bytes.records = rows_.capacity() * sizeof(FileRecord);
+    bytes.records = rows_.capacity() * sizeof(FileRecord) + used_.bytes();
     bytes.names = names_.bytes();
     bytes.folders = folders_.bytes();
     bytes.runs = runs_.capacity() * sizeof(FolderRun) + batches_.capacity() * sizeof(Batch);
@@ -306,6 +313,8 @@ std::string FileList::textOf(RowId id, int col) const {
             return folders_.text(folderOf(id));
         case kType:
             return kinds_[r.kind].type;
+        case kUsed:
+            return formatKB(static_cast<double>(usedOf(id)));
         default:
             return {};
     }
@@ -343,6 +352,9 @@ void FileList::sortIds(int col, SortOrder order, std::vector<RowId>& ids) const 
         }
         case kSize:
             sortByKey(ids, order, [this](RowId id) { return kbHundredths(rows_[id].size); });
+            return;
+        case kUsed:
+            sortByKey(ids, order, [this](RowId id) { return kbHundredths(usedOf(id)); });
             return;
         case kCreated:
             sortByKey(ids, order,
@@ -411,8 +423,45 @@ void FileList::releaseAll() {
     names_.clear();
     folders_.clear();
     runs_.clear();
+    used_.clear();
     batches_.clear();
     lastRun_ = 0;
+}
+
+FileList::SpaceFigures FileList::spaceFigures() const {
+    // Files with other hard links are gathered by identity: counted once, freed when all their
+    // links are selected rows.
+    struct LinkedFile {
+        std::uint64_t used = 0;
+        std::uint32_t links = 0, selected = 0;
+    };
+    struct IdentityHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const {
+            return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, LinkedFile, IdentityHash> linked;
+    SpaceFigures figures;
+    for (std::size_t pos = 1; pos <= count(); ++pos) {
+        const RowId id = idAt(pos);
+        const std::uint64_t used = usedOf(id);
+        const bool isSelected = selected(pos);
+        if ((rows_[id].flags & UsedSpace::kLinked) == 0) {
+            figures.used += used;
+            figures.freedBySelection += isSelected ? used : 0;
+            continue;
+        }
+        const UsedSpace::Linked& identity = used_.linked(id);
+        LinkedFile& file = linked[{identity.device, identity.inode}];
+        file.used = used;
+        file.links = identity.links;
+        file.selected += isSelected ? 1 : 0;
+    }
+    for (const auto& [identity, file] : linked) {
+        figures.used += file.used;
+        figures.freedBySelection += file.selected >= file.links ? file.used : 0;
+    }
+    return figures;
 }
 
 }  // namespace foldrune

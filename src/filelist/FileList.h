@@ -16,7 +16,7 @@
 namespace foldrune {
 
 // The rows of the file list Lv1: one per file, keyed by its full path (folder text followed by the
-// name), with seven columns. A row is a 24-byte record of numbers; the names sit in a pool, each
+// name), with eight columns. A row is a 24-byte record of numbers; the names sit in a pool, each
 // folder's text once per run of its files, each kind of file once in a kind table (its icon is the
 // kind's), and the age is counted from the creation time and the time the row's batch was built,
 // so texts are made only for the rows a view shows. A row costs 24 bytes, its name, its share of
@@ -32,6 +32,7 @@ class FileList : public ReportList {
         kExt = 4,      // 扩展名
         kFolder = 5,   // 所在目录
         kType = 6,     // 类型
+        kUsed = 7,     // 占用(KB): the space its blocks take, "#,##0.00"
     };
 
     FileList();
@@ -71,6 +72,8 @@ class FileList : public ReportList {
     std::string_view name(std::size_t pos) const { return names_.at(row(pos).name); }
     std::string folder(std::size_t pos) const { return folders_.text(folderOf(idAt(pos))); }
     std::uint64_t size(std::size_t pos) const { return row(pos).size; }
+    // The bytes the file's blocks take on disk.
+    std::uint64_t usedBytes(std::size_t pos) const { return usedOf(idAt(pos)); }
     std::int64_t created(std::size_t pos) const { return row(pos).created; }
     std::int32_t ageMinutes(std::size_t pos) const { return ageOf(idAt(pos)); }
     std::uint32_t kind(std::size_t pos) const { return row(pos).kind; }
@@ -89,6 +92,15 @@ class FileList : public ReportList {
         std::size_t total() const { return records + names + folders + runs + kinds; }
     };
     RowBytes rowBytesByPart() const;
+
+    // The space the rows' files take on disk, a file with several hard links among the rows counted
+    // once; and the space deleting the selected rows would free: a file frees its blocks only when
+    // every one of its hard links is selected.
+    struct SpaceFigures {
+        std::uint64_t used = 0;
+        std::uint64_t freedBySelection = 0;
+    };
+    SpaceFigures spaceFigures() const;
     std::size_t rowBytes() const { return rowBytesByPart().total(); }
 
     // Positions of the rows with the longest text of each column among the rows added since the
@@ -118,6 +130,7 @@ class FileList : public ReportList {
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
     // The number of a row's folder text.
     std::uint32_t folderOf(RowId id) const;
+    std::uint64_t usedOf(RowId id) const { return used_.usedBytes(id, rows_[id].size, rows_[id].flags); }
     // A row's age in minutes, up to when its batch was built.
     std::int32_t ageOf(RowId id) const;
     // True when no folder text of the result begins two runs of records (walked twice).
@@ -140,6 +153,7 @@ class FileList : public ReportList {
     StringPool names_;
     FolderTexts folders_;
     PodBuffer<FolderRun> runs_;  // by id
+    UsedSpace used_;             // by id, for rows flagged so
     // The run folderOf found last; atomic, since an export reads rows on the worker while the view
     // paints them.
     mutable std::atomic<std::size_t> lastRun_{0};
@@ -150,7 +164,7 @@ class FileList : public ReportList {
         std::uint64_t width = 0;
         RowId id = kNoRow;
     };
-    std::array<Widest, 7> widest_{};  // by column
+    std::array<Widest, 8> widest_{};  // by column
     std::vector<fs::ScanRoot> roots_;
 };
 

@@ -8,6 +8,7 @@
 #include "filelist/FolderTexts.h"
 #include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
+#include "filelist/UsedSpace.h"
 #include "util/fs/ItemFolders.h"
 
 namespace foldrune {
@@ -79,6 +80,7 @@ struct ScanResult {
     StringPool names;
     PodBuffer<FileRecord> records;
     PodBuffer<FolderRun> folderRuns;  // by record index
+    UsedSpace used;                   // by record index, for records flagged so
     std::vector<FileKind> kinds;
     std::int32_t mScanDirCount = 0;     // folders visited ("目录总数")
     std::uint64_t mScanTotalBytes = 0;  // bytes of the files recorded ("目录大小"), exactly
@@ -107,6 +109,7 @@ struct ScanResult {
         names.clear();
         records.clear();
         folderRuns.clear();
+        used.clear();
         std::vector<FileKind>().swap(kinds);
         roots.clear();
     }

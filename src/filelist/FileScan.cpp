@@ -132,6 +132,7 @@ class ScanWalk {
         r.size = file.info.size;
         r.created = file.info.created;
         r.kind = kinds_.kindOf(file.name);
+        r.flags = result_.used.note(static_cast<std::uint32_t>(result_.records.size()), file.info);
         result_.append(r, folderAt);
         result_.mScanTotalBytes += static_cast<std::uint64_t>(file.info.size);
     }

@@ -268,6 +268,19 @@ class FileListCommandsTest : public QObject {
         QCOMPARE(f.rows.selectedCount(), 2u);
     }
 
+    // The strip tells the space the listed files take and what deleting the selected ones would
+    // free, a moment after the rows or the selection change; a narrow window hides them first.
+    void theStripTellsTheSpaceTakenAndFreed() {
+        Fixture f({"a.txt", "b.txt", "c.txt"});
+        f.window.resize(1600, 600);
+        QTRY_COMPARE(f.label("Label12"), QStringLiteral("实际占用：12.00 KB"));
+        QCOMPARE(f.label("Label13"), QStringLiteral("删除选中项可释放：0 Byte"));
+        f.select({"a.txt", "c.txt"});
+        QTRY_COMPARE(f.label("Label13"), QStringLiteral("删除选中项可释放：8.00 KB"));
+        f.window.resize(800, 600);
+        QTRY_VERIFY(f.window.label("Label13")->isHidden());
+    }
+
     void exportingTheFileListAsCsv() {
         Fixture f({"a.txt", "照片.jpg"});
         f.ctx.picker.saveAnswer = f.dir / "导出";
@@ -279,8 +292,8 @@ class FileListCommandsTest : public QObject {
         QCOMPARE(f.ctx.prompter.last(), "已导出2行到：" + path);
         const std::string csv = TestDir::read(path);
         QVERIFY(
-            csv.starts_with("\xEF\xBB\xBF文件名,大小(KB),创建时间,已存在(小时),扩展名,所在目录,类型,完整路径,"
-                            "大小(字节)\r\n"));
+            csv.starts_with("\xEF\xBB\xBF文件名,大小(KB),创建时间,已存在(小时),扩展名,所在目录,类型,占用(KB),"
+                            "完整路径,大小(字节)\r\n"));
         QVERIFY(csv.find("," + f.dir / "files/照片.jpg" + ",2048\r\n") != std::string::npos);
         QVERIFY(f.window.picture1()->isHidden());
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "filelist/FileSize.h"
 #include "util/ui/Colours.h"
 #include "util/ui/Fonts.h"
 #include "util/ui/Twips.h"
@@ -44,12 +45,15 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     size_ = addLabel(strip_, "Label10", "目录大小：0KB");
     kinds_ = addLabel(strip_, "Label3", "文件种类：0");
     seconds_ = addLabel(strip_, "Label11", "扫描文件所用时间：秒");
-    texts_ = {title, files_, folders_, size_, kinds_, seconds_};
+    used_ = addLabel(strip_, "Label12", "");
+    freed_ = addLabel(strip_, "Label13", "");
+    texts_ = {title, files_, folders_, size_, kinds_, seconds_, used_, freed_};
     strip_->addStretch(1);
     check1_ = new QCheckBox(QStringLiteral("自动清空文件列表"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setChecked(true);
     strip_->addWidget(check1_);
+    setSpace(0, 0);
 }
 
 void HeaderStrip::resizeEvent(QResizeEvent* event) {
@@ -58,12 +62,26 @@ void HeaderStrip::resizeEvent(QResizeEvent* event) {
 }
 
 void HeaderStrip::fitGaps() {
-    // Gaps between the six texts, the stretch and Check1.
-    const int gaps = static_cast<int>(texts_.size()) + 1;
+    // The designed texts first; the space figures (the last two texts) are shown only where they
+    // fit with the least gaps, the figure of the selection giving way first.
     const QMargins margins = strip_->contentsMargins();
     int natural = margins.left() + margins.right() + check1_->sizeHint().width();
-    for (const QLabel* text : texts_)
-        natural += text->sizeHint().width();
+    const qsizetype designed = texts_.size() - 2;
+    for (qsizetype i = 0; i < designed; ++i)
+        natural += texts_[i]->sizeHint().width();
+    int gaps = static_cast<int>(designed) + 1;
+    for (QLabel* figure : {used_, freed_}) {
+        const int wider = natural + figure->sizeHint().width();
+        const bool fits = wider + (gaps + 1) * kLeastGap <= width();
+        if (figure->isVisibleTo(this) != fits)
+            figure->setVisible(fits);
+        if (!fits) {
+            freed_->setVisible(false);
+            break;
+        }
+        natural = wider;
+        ++gaps;
+    }
     const int gap = std::clamp((width() - natural) / gaps, kLeastGap, twipsToPixels(this, 300));
     if (gap != strip_->spacing())
         strip_->setSpacing(gap);
@@ -90,6 +108,13 @@ void HeaderStrip::setTexts(const ScanHeaderTexts& texts) {
         if (!text->empty())
             label->setText(QString::fromStdString(*text));
     }
+    fitGaps();
+}
+
+void HeaderStrip::setSpace(std::uint64_t used, std::uint64_t freedBySelection) {
+    used_->setText(QString::fromStdString("实际占用：" + 格式化文件大小(static_cast<double>(used))));
+    freed_->setText(
+        QString::fromStdString("删除选中项可释放：" + 格式化文件大小(static_cast<double>(freedBySelection))));
     fitGaps();
 }
 

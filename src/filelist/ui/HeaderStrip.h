@@ -11,9 +11,10 @@ class QLabel;
 namespace foldrune {
 
 // Picture2, the strip above the file list (white on a light palette, the list's own colours on a
-// dark one): its title, the totals of the last scan (Label8, Label9, Label10, Label3, Label11) and
-// Check1, "自动清空文件列表". On a narrow window the gaps between the texts give way first, then the
-// texts; Check1 keeps its whole size at the right.
+// dark one): its title, the totals of the last scan (Label8, Label9, Label10, Label3, Label11), the
+// space the listed files take on disk and what deleting the selected ones would free (Label12,
+// Label13), and Check1, "自动清空文件列表". On a narrow window the gaps between the texts give way first,
+// then the space figures, then the texts; Check1 keeps its whole size at the right.
 class HeaderStrip : public QWidget {
     Q_OBJECT
   public:
@@ -21,6 +22,8 @@ class HeaderStrip : public QWidget {
 
     // Writes the totals; an empty text leaves its label as it is.
     void setTexts(const ScanHeaderTexts& texts);
+    // The space the rows' files take, and what deleting the selected rows would free, in bytes.
+    void setSpace(std::uint64_t used, std::uint64_t freedBySelection);
     // Check1: a scan empties the list first.
     bool autoClear() const;
     QCheckBox* check1() const { return check1_; }
@@ -40,6 +43,8 @@ class HeaderStrip : public QWidget {
     QLabel* size_;
     QLabel* kinds_;
     QLabel* seconds_;
+    QLabel* used_;
+    QLabel* freed_;
     QCheckBox* check1_;
 };
 

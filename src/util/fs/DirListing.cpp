@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -124,11 +125,16 @@ bool canReadFirstEntries(int fd) {
 bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder) {
     struct statx sx {};
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &sx) != 0) {
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_BLOCKS | STATX_NLINK | STATX_INO,
+                &sx) != 0) {
         return false;
     }
     isFolder = S_ISDIR(sx.stx_mode);
     info.size = sx.stx_size;
+    info.used = (sx.stx_mask & STATX_BLOCKS) ? sx.stx_blocks * 512 : sx.stx_size;
+    info.links = (sx.stx_mask & STATX_NLINK) ? sx.stx_nlink : 1;
+    info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    info.inode = sx.stx_ino;
     info.modified = sx.stx_mtime.tv_sec;
     info.created = creationTime(sx);
     return true;

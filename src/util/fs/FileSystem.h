@@ -46,6 +46,10 @@ struct FileInfo {
     std::uint64_t size = 0;     // logical size in bytes (a link's own size for a link)
     std::int64_t created = 0;   // birth time where the file system keeps one, else modification time
     std::int64_t modified = 0;  // seconds since the epoch
+    std::uint64_t used = 0;     // bytes its blocks take on disk (st_blocks * 512)
+    std::uint32_t links = 1;    // hard links to it
+    std::uint64_t device = 0;   // with inode: the file itself, whatever its name
+    std::uint64_t inode = 0;
 };
 
 // Reads one entry's properties relative to an open folder; false when it vanished or cannot be read.

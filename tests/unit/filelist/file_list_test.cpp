@@ -61,11 +61,12 @@ constexpr std::int64_t kNow = 1404547259;  // 2014-07-05 10:00:59 CEST
 
 TEST(FileList, ColumnsShowTheirTexts) {
     FileList m;
-    ASSERT_EQ(m.columnCount(), 7);
-    const char* captions[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)", "扩展名", "所在目录", "类型"};
+    ASSERT_EQ(m.columnCount(), 8);
+    const char* captions[] = {"文件名", "大小(KB)", "创建时间", "已存在(小时)",
+                              "扩展名", "所在目录", "类型",     "占用(KB)"};
     const Align aligns[] = {Align::Left, Align::Right, Align::Right, Align::Right,
-                            Align::Left, Align::Left,  Align::Left};
-    for (int c = 0; c < 7; ++c) {
+                            Align::Left, Align::Left,  Align::Left,  Align::Right};
+    for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(m.column(c).caption, captions[c]);
         EXPECT_EQ(m.column(c).align, aligns[c]);
     }
@@ -76,12 +77,12 @@ TEST(FileList, ColumnsShowTheirTexts) {
                      kNow),
               3u);
     const std::vector<std::vector<std::string>> rows = {
-        {"a.txt", "1.50", "2014-07-05 09:01:59", "0.98", "txt", "/d/", "纯文本文档"},
-        {"mega", "1,024.00", "2014-07-04 09:00:59", "25", "", "/d/", "未知"},
-        {"empty.c", "0.00", "2014-07-05 10:30:59", "-0.50", "c", "/d/e/", "C 源代码"},
+        {"a.txt", "1.50", "2014-07-05 09:01:59", "0.98", "txt", "/d/", "纯文本文档", "4.00"},
+        {"mega", "1,024.00", "2014-07-04 09:00:59", "25", "", "/d/", "未知", "1,024.00"},
+        {"empty.c", "0.00", "2014-07-05 10:30:59", "-0.50", "c", "/d/e/", "C 源代码", "0.00"},
     };
     for (std::size_t pos = 1; pos <= 3; ++pos) {
-        for (int c = 0; c < 7; ++c)
+        for (int c = 0; c < 8; ++c)
             EXPECT_EQ(m.text(pos, c), rows[pos - 1][c]) << pos << " " << c;
     }
     EXPECT_EQ(m.key(1), "/d/a.txt");
@@ -289,6 +290,82 @@ TEST(FileList, SortsSizesAndAgesByTheirNumbers) {
     for (std::size_t pos = 1; pos <= 6; ++pos)
         order += ages.text(pos, FileList::kAge) + " ";
     EXPECT_EQ(order, "2 0.98 0.25 0.00 -0.10 -0.50 ");
+}
+
+// The space the files take: a sparse file its few blocks, a file of several hard links once, and
+// a deletion frees a file only when all its links are selected rows; the same whether the rows
+// came into an empty list (taking the scan's storage) or were added to rows already there.
+TEST(FileList, SpaceUsedCountsHardLinksOnceAndFreesOnlyWholeFiles) {
+    struct File {
+        const char* name;
+        std::uint64_t size, used;
+        std::uint32_t links;
+        std::uint64_t inode;
+    };
+    constexpr std::uint64_t kMiB = 1u << 20;
+    const File files[] = {
+        {"sparse", 1024 * kMiB, 8192, 1, 1},     // 1 GiB long, two blocks written
+        {"plain", 100, 4096, 1, 2},              // its length rounded up to a block
+        {"link-a", 10 * kMiB, 10 * kMiB, 2, 3},  // two names of one file, both listed
+        {"link-b", 10 * kMiB, 10 * kMiB, 2, 3},
+        {"link-c", 5000, 8192, 3, 4},            // three names, one listed
+        {"huge", 5ull << 40, 3ull << 40, 1, 5},  // sparse, more 512-byte units than 32 bits hold
+    };
+    const auto resultOfFiles = [&] {
+        ScanResult r = resultOf({});
+        const std::uint32_t folder = r.folders.add("/d/");
+        for (const File& f : files) {
+            FileRecord rec;
+            rec.name = r.names.add(f.name);
+            rec.size = f.size;
+            fs::FileInfo info;
+            info.size = f.size;
+            info.used = f.used;
+            info.links = f.links;
+            info.device = 9;
+            info.inode = f.inode;
+            rec.flags = r.used.note(static_cast<std::uint32_t>(r.records.size()), info);
+            r.append(rec, folder);
+        }
+        return r;
+    };
+    for (const bool intoEmptyList : {true, false}) {
+        FileList m;
+        if (!intoEmptyList)
+            append(m, {{"/other/", "x", 1, kNow, 0}}, kNow);
+        ScanResult r = resultOfFiles();
+        ASSERT_EQ(m.appendScan(r, kindsOf(m, r), kNow), 6u);
+        const std::size_t first = intoEmptyList ? 1 : 2;
+        EXPECT_EQ(m.text(first, FileList::kUsed), "8.00");
+        EXPECT_EQ(m.text(first, FileList::kSize), "1,048,576.00");
+        EXPECT_EQ(m.usedBytes(first + 4), 8192u);
+        EXPECT_EQ(m.usedBytes(first + 5), 3ull << 40);
+        m.remove(first + 5);
+        const std::uint64_t others = intoEmptyList ? 0 : 4096;
+        EXPECT_EQ(m.spaceFigures().used, others + 8192 + 4096 + 10 * kMiB + 8192) << intoEmptyList;
+
+        const struct {
+            std::vector<std::size_t> selected;  // of the five files, from 0
+            std::uint64_t freed;
+        } selections[] = {
+            {{}, 0},
+            {{0, 1}, 8192 + 4096},
+            {{2}, 0},  // its other link stays
+            {{2, 3}, 10 * kMiB},
+            {{4}, 0},  // two links outside the list
+            {{0, 1, 2, 3, 4}, 8192 + 4096 + 10 * kMiB},
+        };
+        for (const auto& s : selections) {
+            m.selectAll(false);
+            for (std::size_t i : s.selected)
+                m.setSelected(first + i, true);
+            EXPECT_EQ(m.spaceFigures().freedBySelection, s.freed)
+                << intoEmptyList << " " << s.selected.size();
+        }
+        // Removing a row takes its space off.
+        m.remove(first);
+        EXPECT_EQ(m.spaceFigures().used, others + 4096 + 10 * kMiB + 8192);
+    }
 }
 
 }  // namespace

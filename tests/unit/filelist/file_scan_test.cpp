@@ -4,12 +4,15 @@
 
 #include <QIcon>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FileListTestEnv.h"
+#include "RunProgram.h"
 #include "TestDir.h"
 #include "WithoutOverride.h"
 #include "filelist/ApplyScan.h"
@@ -428,6 +431,50 @@ TEST(FileScanRoots, TheListsActionsReachItsFoldersOnlyWithoutALink) {
 
     scan.lv1.clear();
     EXPECT_TRUE(scan.lv1.scanRoots().empty());
+}
+
+// The space the rows take is what du finds for the same files: a sparse file by its blocks, a file
+// of three names in the tree once.
+TEST(FileScan, SpaceUsedAgreesWithDu) {
+    TestDir t;
+    t.write("small.txt", "x");
+    t.write("d/notes.txt", std::string(10000, 'n'));
+    {
+        const int fd = ::open((t.path() + "/d/sparse.img").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ASSERT_EQ(::pwrite(fd, "data", 4, 4096 * 10), 4);
+        ::close(fd);
+    }
+    t.write("d/big.bin", std::string(3 << 20, 'b'));
+    ASSERT_EQ(::link((t.path() + "/d/big.bin").c_str(), (t.path() + "/twin.bin").c_str()), 0);
+    t.write("d/e/keep.txt", "k");
+    ASSERT_EQ(::link((t.path() + "/d/big.bin").c_str(), (t.path() + "/d/e/triplet.bin").c_str()), 0);
+
+    Scan scan;
+    scan.run({t.path()}, true);
+    ASSERT_EQ(scan.lv1.count(), 7u);
+
+    // du lists each file once, a hard-linked one under its first name only; folders are left out.
+    std::uint64_t du = 0;
+    std::istringstream lines(test::run({"du", "-a", "-B1", t.path()}));
+    std::uint64_t bytes = 0;
+    std::string path;
+    while (lines >> bytes && std::getline(lines >> std::ws, path)) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path)))
+            du += bytes;
+    }
+    ASSERT_GT(du, 0u);
+    EXPECT_EQ(scan.lv1.spaceFigures().used, du);
+    EXPECT_LT(scan.lv1.spaceFigures().used, std::uint64_t{5} << 20);  // not the 1 GiB of lengths
+
+    // Deleting two of the three names frees nothing of the linked file.
+    for (std::size_t pos = 1; pos <= scan.lv1.count(); ++pos) {
+        const std::string name(scan.lv1.name(pos));
+        scan.lv1.setSelected(pos, name == "twin.bin" || name == "big.bin" || name == "sparse.img");
+    }
+    EXPECT_EQ(scan.lv1.spaceFigures().freedBySelection,
+              scan.lv1.usedBytes(scan.rowsByKey()[t.path() + "/d/sparse.img"]));
 }
 
 }  // namespace
