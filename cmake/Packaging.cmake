@@ -17,7 +17,8 @@ subfolders and files. It lists every file under the checked folders, the
 subfolders or empty subfolders of a folder, deletes files to the
 freedesktop.org trash, moves files under five same-name policies, and copies
 files for a paste in the file manager.]=])
-# The Qt 6 libraries (and the X11 platform plugin in libqt6gui6) come from the executable's links.
+# The Qt 6 libraries (and the X11 platform plugin in libqt6gui6) and libxxhash0 come from the
+# executable's links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The SQLite driver of Qt's SQL module is a plugin, loaded by name, which the links cannot show.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")

@@ -22,6 +22,7 @@
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
 #include "context/ListExport.h"
+#include "duplicates/ui/DuplicateCommands.h"
 #include "filelist/FileList.h"
 #include "filelist/IconCache.h"
 #include "filelist/ui/FileListCommands.h"
@@ -111,6 +112,7 @@ void MainWindow::buildCommands() {
     context_.commands().add(
         "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
     new SubfolderWindows(context_, *catalogue_, *scan_, this);
+    duplicates_ = new DuplicateCommands(context_, *catalogue_, this, this);
     // Header clicks sort the lists, except while an operation runs that writes their rows by position.
     sortOnHeaderClicks(lv2_, *catalogue_, [this] { return !context_.busy(); });
     sortOnHeaderClicks(lv1_, *fileList_, [this] { return !context_.busy(); });

@@ -21,6 +21,7 @@ namespace foldrune {
 class AppContext;
 class BusyPanel;
 class CatalogueCommands;
+class DuplicateCommands;
 class FileList;
 class HistoryCommands;
 class HeaderStrip;
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow {
     StatsRunner& stats() const { return *stats_; }
     ScanRunner& scan() const { return *scan_; }
     HistoryCommands& history() const { return *history_; }
+    DuplicateCommands& duplicates() const { return *duplicates_; }
 
     // The menu item with this design name (objectName), or nullptr.
     QAction* action(const QString& name) const;
@@ -121,6 +123,7 @@ class MainWindow : public QMainWindow {
     StatsRunner* stats_ = nullptr;
     HistoryCommands* history_ = nullptr;
     ScanRunner* scan_ = nullptr;
+    DuplicateCommands* duplicates_ = nullptr;
     CatalogueCommands* catalogueCommands_ = nullptr;
     std::string listFilePath_;
     // Why the catalogue cannot be saved now; empty when it can.

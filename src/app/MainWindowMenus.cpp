@@ -80,6 +80,8 @@ constexpr MenuRow kMenus[] = {
     {1, "", ""},
     {1, "menu按条件选择", QT_TRANSLATE_NOOP("foldrune::MainWindow", "按条件选择...")},
     {1, "menu导出文件列表", QT_TRANSLATE_NOOP("foldrune::MainWindow", "导出为CSV文件...")},
+    {1, "", ""},
+    {1, "menu查找重复文件", QT_TRANSLATE_NOOP("foldrune::MainWindow", "查找重复文件...")},
 
     {0, "menu工具", QT_TRANSLATE_NOOP("foldrune::MainWindow", "工具(&T)")},
     {1, "menu在桌面创建快捷方式", QT_TRANSLATE_NOOP("foldrune::MainWindow", "在桌面创建快捷方式")},

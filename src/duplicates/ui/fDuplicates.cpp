@@ -1,0 +1,354 @@
+#include "duplicates/ui/fDuplicates.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "context/AppContext.h"
+#include "context/BusyPanel.h"
+#include "copymove/DestinationHistory.h"
+#include "copymove/ui/fCopyMove.h"
+#include "filelist/FileSize.h"
+#include "filelist/FileTimes.h"
+#include "filelist/ListCommands.h"
+#include "shell/FolderPicker.h"
+#include "subfolders/ui/SubfolderJobs.h"
+#include "subfolders/ui/WindowParts.h"
+#include "util/Prompter.h"
+#include "util/ui/Twips.h"
+
+namespace foldrune {
+
+namespace {
+
+constexpr int kGroupRole = Qt::UserRole;
+constexpr int kFileRole = Qt::UserRole + 1;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString joinedFolders(const std::vector<std::string>& folders) {
+    QStringList list;
+    for (const std::string& f : folders)
+        list << qs(f);
+    return list.join(QStringLiteral("；"));
+}
+
+}  // namespace
+
+fDuplicates::fDuplicates(AppContext& context, std::function<std::vector<std::string>()> folders,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), folders_(std::move(folders)) {
+    setObjectName(QStringLiteral("fDuplicates"));
+    setWindowTitle(QStringLiteral("查找重复文件"));
+    jobs_ = new SubfolderJobs(context_, this);
+    buildControls();
+    resize(twipsToPixels(this, 12000), twipsToPixels(this, 7800));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // The window is on the screen before the search starts; while another operation runs, the
+    // search waits until the worker is free.
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(200);
+    timer1_->setSingleShot(true);
+    connect(timer1_, &QTimer::timeout, this, [this] { jobs_->startWhenIdle([this] { return 查找(); }); });
+    timer1_->start();
+}
+
+fDuplicates::~fDuplicates() = default;
+
+void fDuplicates::buildControls() {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("查找范围："), this), 0, 0);
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setReadOnly(true);
+    grid->addWidget(text1_, 0, 1, 1, 4);
+    check1_ = new QCheckBox(QStringLiteral("删除前逐字节比较"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setToolTip(QStringLiteral("删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。"));
+    grid->addWidget(check1_, 0, 5);
+    command1_ = makeButton(QStringLiteral("Command1"), QStringLiteral("重新查找"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("停止"), this);
+    grid->addWidget(command1_, 0, 6);
+    grid->addWidget(command2, 0, 7);
+
+    lv1_ = new QTreeWidget(this);
+    lv1_->setObjectName(QStringLiteral("Lv1"));
+    lv1_->setAccessibleName(QStringLiteral("重复文件列表"));
+    lv1_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("大小"), QStringLiteral("修改时间")});
+    lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv1_->setRootIsDecorated(false);
+    lv1_->setUniformRowHeights(true);
+    lv1_->header()->setStretchLastSection(false);
+    lv1_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lv1_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    lv1_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    grid->addWidget(lv1_, 1, 0, 1, 8);
+    // The busy panel covers the list while a search or a delete runs.
+    picture1_ =
+        new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command3"),
+                      QStringLiteral("正在查找重复文件，请稍候......"), context_.stopFlag(), this);
+    picture1_->hide();
+    grid->addWidget(picture1_, 1, 0, 1, 8);
+    grid->setRowStretch(1, 1);
+
+    label2_ = makeLabel(QStringLiteral("Label2"), QString(), this);
+    grid->addWidget(label2_, 2, 0, 1, 8);
+
+    const struct {
+        const char* name;
+        const char* caption;
+        void (fDuplicates::*slot)();
+    } buttons[] = {
+        {"Command4", "保留最新的文件", &fDuplicates::保留最新},
+        {"Command5", "保留最旧的文件", &fDuplicates::保留最旧},
+        {"Command6", "选中某文件夹中的文件...", &fDuplicates::选中文件夹中的文件},
+        {"Command7", "全部不选", &fDuplicates::全部不选},
+        {"Command8", "删除选中项", &fDuplicates::删除选中项},
+        {"Command9", "移动选中的文件到...", &fDuplicates::移动选中的文件},
+    };
+    auto* row = new QHBoxLayout;
+    for (const auto& b : buttons) {
+        QPushButton* button = makeButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), this);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        choiceButtons_.push_back(button);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    auto* command10 = makeButton(QStringLiteral("Command10"), QStringLiteral("关闭"), this);
+    row->addWidget(command10);
+    grid->addLayout(row, 3, 0, 1, 8);
+    grid->setColumnStretch(1, 1);
+
+    connect(command1_, &QPushButton::clicked, this, [this] { 查找(); });
+    connect(command2, &QPushButton::clicked, this, &fDuplicates::停止);
+    connect(command10, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+    connect(&context_.jobs(), &JobRunner::busyChanged, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+void fDuplicates::updateButtons() {
+    const bool idle = !context_.busy();
+    command1_->setEnabled(idle);
+    for (QPushButton* b : choiceButtons_)
+        b->setEnabled(idle && !groups_.empty());
+}
+
+bool fDuplicates::running() const {
+    return jobs_->running();
+}
+
+bool fDuplicates::查找() {
+    if (context_.busy())
+        return false;
+    const std::vector<std::string> folders = folders_();
+    text1_->setText(joinedFolders(folders));
+    if (folders.empty()) {
+        timer1_->stop();
+        context_.prompter().error("请先勾选要查找的文件夹！");
+        return true;  // answered: nothing waits for the worker
+    }
+    auto result = std::make_shared<DuplicateSearchResult>();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const DuplicateSearchOptions options{hashCachePath(), 0};
+    StatusText& status = context_.status();
+    std::atomic<bool>& stop = context_.stopFlag();
+    context_.beginBusy(picture1_, QStringLiteral("正在查找重复文件，请稍候......"));
+    const bool started = jobs_->start(
+        [folders, options, result, &status, &stop] {
+            *result = findDuplicates(folders, options, stop, status);
+        },
+        [this, result, clock] { showSearch(*result, static_cast<double>(clock->elapsed()) / 1000.0); });
+    if (started)
+        timer1_->stop();
+    else
+        context_.endBusy(picture1_);
+    return started;
+}
+
+void fDuplicates::showSearch(DuplicateSearchResult& result, double seconds) {
+    QString done;
+    if (result.stopped) {
+        done = QStringLiteral("已停止查找重复文件。");
+    } else {
+        groups_ = std::move(result.groups);
+        roots_ = std::move(result.roots);
+        showGroups();
+        done = QStringLiteral("查找重复文件完成，用时 %1 秒。").arg(seconds, 0, 'f', 2);
+    }
+    if (!result.cacheError.empty())
+        done += QStringLiteral(" 哈希缓存无法保存：") + qs(result.cacheError);
+    context_.endBusy(picture1_, done);
+    updateButtons();
+}
+
+void fDuplicates::showGroups() {
+    lv1_->setUpdatesEnabled(false);
+    lv1_->clear();
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const DuplicateGroup& group = groups_[g];
+        auto* header = new QTreeWidgetItem({qs(groupCaption(group))});
+        header->setFlags(Qt::ItemIsEnabled);
+        QFont bold = header->font(0);
+        bold.setBold(true);
+        header->setFont(0, bold);
+        items.append(header);
+        for (std::size_t f = 0; f < group.files.size(); ++f) {
+            const DuplicateFile& file = group.files[f];
+            auto* item =
+                new QTreeWidgetItem({qs(file.path), qs(格式化文件大小(static_cast<double>(group.size))),
+                                     qs(formatDateTime(file.modified))});
+            item->setData(0, kGroupRole, static_cast<qulonglong>(g));
+            item->setData(0, kFileRole, static_cast<qulonglong>(f));
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+        }
+    }
+    lv1_->addTopLevelItems(items);
+    for (QTreeWidgetItem* item : items) {
+        if (!item->data(0, kGroupRole).isValid())
+            item->setFirstColumnSpanned(true);
+    }
+    lv1_->setUpdatesEnabled(true);
+    label2_->setText(qs(totalCaption(groups_)));
+    updateButtons();
+}
+
+std::vector<FileRef> fDuplicates::chosen() const {
+    std::vector<FileRef> out;
+    for (int i = 0; i < lv1_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lv1_->topLevelItem(i);
+        if (item->isSelected() && item->data(0, kGroupRole).isValid())
+            out.push_back({item->data(0, kGroupRole).toULongLong(), item->data(0, kFileRole).toULongLong()});
+    }
+    return out;
+}
+
+void fDuplicates::choose(const std::vector<FileRef>& refs) {
+    lv1_->clearSelection();
+    std::vector<std::vector<bool>> marks(groups_.size());
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+        marks[g].assign(groups_[g].files.size(), false);
+    for (const FileRef& r : refs)
+        marks[r.group][r.file] = true;
+    QTreeWidgetItem* last = nullptr;
+    for (int i = 0; i < lv1_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lv1_->topLevelItem(i);
+        if (!item->data(0, kGroupRole).isValid())
+            continue;
+        const auto g = item->data(0, kGroupRole).toULongLong();
+        const auto f = item->data(0, kFileRole).toULongLong();
+        if (marks[g][f]) {
+            item->setSelected(true);
+            last = item;
+        }
+    }
+    if (last)
+        lv1_->scrollToItem(last);
+    context_.status().setNow(QStringLiteral("您选中了%1个文件。").arg(refs.size()));
+}
+
+void fDuplicates::停止() {
+    if (running())
+        context_.stopFlag() = true;
+}
+
+void fDuplicates::保留最新() {
+    choose(allButOne(groups_, KeepRule::Newest));
+}
+
+void fDuplicates::保留最旧() {
+    choose(allButOne(groups_, KeepRule::Oldest));
+}
+
+void fDuplicates::选中文件夹中的文件() {
+    const std::string start = roots_.empty() ? std::string() : roots_.front().path;
+    const std::optional<std::string> folder =
+        context_.picker().pickFolder(this, start, "选择一个文件夹，选中其中的全部重复文件");
+    if (folder && !folder->empty())
+        choose(allInFolder(groups_, *folder));
+}
+
+void fDuplicates::全部不选() {
+    lv1_->clearSelection();
+}
+
+void fDuplicates::删除选中项() {
+    if (context_.busy())
+        return;
+    const std::vector<FileRef> refs = chosen();
+    if (refs.empty())
+        return;
+    if (const auto whole = wholeGroupsChosen(groups_, refs); !whole.empty()) {
+        context_.prompter().error(wholeGroupRefusal(whole.size()));
+        return;
+    }
+    auto groups = std::make_shared<const std::vector<DuplicateGroup>>(groups_);
+    auto held = std::make_shared<std::vector<std::string>>();
+    auto failures = std::make_shared<TrashFailures>();
+    const bool compare = check1_->isChecked();
+    std::atomic<bool>& stop = context_.stopFlag();
+    context_.beginBusy(picture1_, QStringLiteral("正在删除，请稍候......"));
+    const bool started = jobs_->start(
+        [groups, refs, compare, held, failures, roots = roots_, &stop] {
+            const std::vector<std::string> safe = filesSafeToRemove(*groups, refs, compare, stop, *held);
+            *failures = deleteFilesToTrash(safe, roots, stop);
+        },
+        [this, held, failures, compare] {
+            dropGoneFiles(groups_);
+            showGroups();
+            context_.endBusy(picture1_);
+            context_.prompter().information(deleteDoneMessage(*failures));
+            if (!held->empty())
+                context_.prompter().error(heldMessage(held->size(), compare));
+        });
+    if (!started)
+        context_.endBusy(picture1_);
+}
+
+void fDuplicates::移动选中的文件() {
+    if (context_.busy())
+        return;
+    const std::vector<FileRef> refs = chosen();
+    if (refs.empty())
+        return;
+    std::vector<std::string> paths;
+    for (const FileRef& r : refs)
+        paths.push_back(groups_[r.group].files[r.file].path);
+    {
+        fCopyMove dialog(context_, historyFilePath(), this);
+        dialog.文件全路径集合 = paths;
+        dialog.scanRoots = roots_;
+        dialog.移动文件 = true;
+        dialog.load();
+        dialog.setWindowTitle(QStringLiteral("正在移动：%1 个文件...").arg(paths.size()));
+        dialog.exec();
+    }
+    dropGoneFiles(groups_);
+    showGroups();
+}
+
+void fDuplicates::closeEvent(QCloseEvent* event) {
+    timer1_->stop();
+    jobs_->close();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace foldrune
