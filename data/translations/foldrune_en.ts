@@ -132,6 +132,10 @@
         <source>占用(KB)</source>
         <translation>On disk (KB)</translation>
     </message>
+    <message>
+        <source>较上次</source>
+        <translation>Change</translation>
+    </message>
 </context>
 <context>
     <name>foldrune::CommandLine</name>
@@ -745,6 +749,18 @@ Changes to the folder list made in this session will not be saved on exit.</tran
         <source>按条件选择...</source>
         <translation>Select by Condition...</translation>
     </message>
+    <message>
+        <source>查看大小变化...</source>
+        <translation>Size History...</translation>
+    </message>
+    <message>
+        <source>排除规则...</source>
+        <translation>Exclusion Rules...</translation>
+    </message>
+    <message>
+        <source>查找重复文件...</source>
+        <translation>Find Duplicate Files...</translation>
+    </message>
 </context>
 <context>
     <name>foldrune::MoveRun</name>
@@ -870,6 +886,10 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>%1 个文件夹无法读取（没有权限或读取出错）：</source>
         <translation>%1 folders could not be read (no permission or a read error):</translation>
+    </message>
+    <message>
+        <source>（已按排除规则略过 %1 项）</source>
+        <translation> (%1 entries skipped by exclusion rules)</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1036,14 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>，%1 个文件夹无法读取（没有权限或读取出错），其中的文件未计入</source>
         <translation>; %1 folders could not be read (no permission or a read error), their files are not counted</translation>
+    </message>
+    <message>
+        <source>已按排除规则略过 %1 项</source>
+        <translation>%1 entries skipped by exclusion rules</translation>
+    </message>
+    <message>
+        <source>，已按排除规则略过 %1 项</source>
+        <translation>, %1 entries skipped by exclusion rules</translation>
     </message>
 </context>
 <context>

@@ -576,6 +576,7 @@ class CatalogueDialogsTest : public QObject {
             input->setTextValue(QStringLiteral("node_modules\n *.tmp \n\n"));
             input->accept();
         });
+        Q_EMIT window.menu(QStringLiteral("menu_LV2"))->aboutToShow();  // the items follow the selection
         trigger("menu排除规则");
         const std::vector<std::string> rules{"node_modules", "*.tmp"};
         QCOMPARE(currentExclusions()->patternsOf(path("y/")), rules);

@@ -94,8 +94,8 @@ class MainWindowTest : public QObject {
         const QStringList lv2 = captions(f.window.menu(QStringLiteral("menu_LV2")));
         QCOMPARE(lv2.first(), QStringLiteral("添加文件夹"));
         // The designed items end with 退出软件; what was added since follows them.
-        QCOMPARE(lv2.mid(lv2.size() - 4),
-                 (QStringList{"退出软件", "-", "导出为CSV文件...", "查看大小变化..."}));
+        QCOMPARE(lv2.mid(lv2.size() - 5),
+                 (QStringList{"退出软件", "-", "导出为CSV文件...", "查看大小变化...", "排除规则..."}));
         QCOMPARE(lv2.count(QStringLiteral("-")), 6);
     }
 
