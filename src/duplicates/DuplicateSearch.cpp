@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "duplicates/ContentHash.h"
+#include "util/Translate.h"
 #include "util/fs/UniqueFd.h"
 #include "walk/WalkTree.h"
 
@@ -15,8 +16,8 @@ namespace foldrune {
 
 namespace {
 
-constexpr std::string_view kSearching = "查找重复文件：";
-constexpr std::string_view kComparing = "正在比较文件内容...";
+constexpr const char* kSearching = QT_TRANSLATE_NOOP("foldrune::DuplicateSearch", "查找重复文件：");
+constexpr const char* kComparing = QT_TRANSLATE_NOOP("foldrune::DuplicateSearch", "正在比较文件内容...");
 
 // One file as the walk listed it: its folder by number, its name in the name arena.
 struct Listed {
@@ -44,7 +45,8 @@ class Listing {
     void walk(const std::string& root) {
         walk::WalkOptions options;
         options.fileNames = true;
-        options.statusPrefix = kSearching;
+        const std::string searching = translated("foldrune::DuplicateSearch", kSearching);
+        options.statusPrefix = searching;
         walk::walkTree(root, options, stop_, [this](const walk::Folder& f) { return visit(f); });
     }
 
@@ -362,7 +364,7 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
         cache.load(options.cachePath);
         kept = &cache;
     }
-    progress.status(kComparing);
+    progress.status(translated("foldrune::DuplicateSearch", kComparing));
     Hashing hashing(listing, kept, threadCount(options.threads), stop, result);
     std::vector<std::vector<Candidate*>> groups = hashing.run(candidates);
     result.stopped = stop.load();

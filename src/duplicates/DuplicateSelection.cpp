@@ -6,6 +6,7 @@
 
 #include "duplicates/ContentHash.h"
 #include "filelist/FileSize.h"
+#include "util/Translate.h"
 
 namespace foldrune {
 
@@ -128,27 +129,36 @@ std::uint64_t spareBytes(const std::vector<DuplicateGroup>& groups) {
 }
 
 std::string groupCaption(const DuplicateGroup& group) {
-    return std::to_string(group.files.size()) + " 个相同的文件，每个 " + sizeText(group.size) +
-           "，只保留一个可腾出 " + sizeText(group.spare());
+    return fillIn(translated("foldrune::DuplicateSelection", "%1 个相同的文件，每个 %2，只保留一个可腾出 %3"),
+                  {std::to_string(group.files.size()), sizeText(group.size), sizeText(group.spare())});
 }
 
 std::string totalCaption(const std::vector<DuplicateGroup>& groups) {
     if (groups.empty())
-        return "没有找到重复的文件。";
+        return translated("foldrune::DuplicateSelection", "没有找到重复的文件。");
     std::size_t extra = 0;
     for (const DuplicateGroup& g : groups)
         extra += g.files.size() - 1;
-    return "共有 " + std::to_string(groups.size()) + " 组重复文件，多余的副本 " + std::to_string(extra) +
-           " 个，全部清理可腾出 " + sizeText(spareBytes(groups));
+    return fillIn(
+        translated("foldrune::DuplicateSelection", "共有 %1 组重复文件，多余的副本 %2 个，全部清理可腾出 %3"),
+        {std::to_string(groups.size()), std::to_string(extra), sizeText(spareBytes(groups))});
 }
 
 std::string heldMessage(std::size_t held, bool compareBytes) {
-    return "有 " + std::to_string(held) + " 个文件没有删除：它们在查找之后被改动过，或者同组已没有可保留的" +
-           (compareBytes ? "逐字节相同的副本。" : "副本。");
+    const char* pattern =
+        compareBytes
+            ? QT_TRANSLATE_NOOP(
+                  "foldrune::DuplicateSelection",
+                  "有 %1 个文件没有删除：它们在查找之后被改动过，或者同组已没有可保留的逐字节相同的副本。")
+            : QT_TRANSLATE_NOOP("foldrune::DuplicateSelection",
+                                "有 %1 个文件没有删除：它们在查找之后被改动过，或者同组已没有可保留的副本。");
+    return fillIn(translated("foldrune::DuplicateSelection", pattern), {std::to_string(held)});
 }
 
 std::string wholeGroupRefusal(std::size_t groups) {
-    return "有 " + std::to_string(groups) + " 组重复文件的所有副本都被选中了，每组至少要保留一个文件！";
+    return fillIn(translated("foldrune::DuplicateSelection",
+                             "有 %1 组重复文件的所有副本都被选中了，每组至少要保留一个文件！"),
+                  {std::to_string(groups)});
 }
 
 }  // namespace foldrune

@@ -52,7 +52,7 @@ fDuplicates::fDuplicates(AppContext& context, std::function<std::vector<std::str
                          QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folders_(std::move(folders)) {
     setObjectName(QStringLiteral("fDuplicates"));
-    setWindowTitle(QStringLiteral("查找重复文件"));
+    setWindowTitle(tr("查找重复文件"));
     jobs_ = new SubfolderJobs(context_, this);
     buildControls();
     resize(twipsToPixels(this, 12000), twipsToPixels(this, 7800));
@@ -72,24 +72,24 @@ fDuplicates::~fDuplicates() = default;
 
 void fDuplicates::buildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), QStringLiteral("查找范围："), this), 0, 0);
+    grid->addWidget(makeLabel(QStringLiteral("Label1"), tr("查找范围："), this), 0, 0);
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
     grid->addWidget(text1_, 0, 1, 1, 4);
-    check1_ = new QCheckBox(QStringLiteral("删除前逐字节比较"), this);
+    check1_ = new QCheckBox(tr("删除前逐字节比较"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setToolTip(QStringLiteral("删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。"));
+    check1_->setToolTip(tr("删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。"));
     grid->addWidget(check1_, 0, 5);
-    command1_ = makeButton(QStringLiteral("Command1"), QStringLiteral("重新查找"), this);
-    auto* command2 = makeButton(QStringLiteral("Command2"), QStringLiteral("停止"), this);
+    command1_ = makeButton(QStringLiteral("Command1"), tr("重新查找"), this);
+    auto* command2 = makeButton(QStringLiteral("Command2"), tr("停止"), this);
     grid->addWidget(command1_, 0, 6);
     grid->addWidget(command2, 0, 7);
 
     lv1_ = new QTreeWidget(this);
     lv1_->setObjectName(QStringLiteral("Lv1"));
-    lv1_->setAccessibleName(QStringLiteral("重复文件列表"));
-    lv1_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("大小"), QStringLiteral("修改时间")});
+    lv1_->setAccessibleName(tr("重复文件列表"));
+    lv1_->setHeaderLabels({tr("文件"), tr("大小"), tr("修改时间")});
     lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv1_->setRootIsDecorated(false);
     lv1_->setUniformRowHeights(true);
@@ -101,7 +101,7 @@ void fDuplicates::buildControls() {
     // The busy panel covers the list while a search or a delete runs.
     picture1_ =
         new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command3"),
-                      QStringLiteral("正在查找重复文件，请稍候......"), context_.stopFlag(), this);
+                      tr("正在查找重复文件，请稍候......"), context_.stopFlag(), this);
     picture1_->hide();
     grid->addWidget(picture1_, 1, 0, 1, 8);
     grid->setRowStretch(1, 1);
@@ -114,22 +114,22 @@ void fDuplicates::buildControls() {
         const char* caption;
         void (fDuplicates::*slot)();
     } buttons[] = {
-        {"Command4", "保留最新的文件", &fDuplicates::保留最新},
-        {"Command5", "保留最旧的文件", &fDuplicates::保留最旧},
-        {"Command6", "选中某文件夹中的文件...", &fDuplicates::选中文件夹中的文件},
-        {"Command7", "全部不选", &fDuplicates::全部不选},
-        {"Command8", "删除选中项", &fDuplicates::删除选中项},
-        {"Command9", "移动选中的文件到...", &fDuplicates::移动选中的文件},
+        {"Command4", QT_TR_NOOP("保留最新的文件"), &fDuplicates::保留最新},
+        {"Command5", QT_TR_NOOP("保留最旧的文件"), &fDuplicates::保留最旧},
+        {"Command6", QT_TR_NOOP("选中某文件夹中的文件..."), &fDuplicates::选中文件夹中的文件},
+        {"Command7", QT_TR_NOOP("全部不选"), &fDuplicates::全部不选},
+        {"Command8", QT_TR_NOOP("删除选中项"), &fDuplicates::删除选中项},
+        {"Command9", QT_TR_NOOP("移动选中的文件到..."), &fDuplicates::移动选中的文件},
     };
     auto* row = new QHBoxLayout;
     for (const auto& b : buttons) {
-        QPushButton* button = makeButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), this);
+        QPushButton* button = makeButton(QString::fromUtf8(b.name), tr(b.caption), this);
         connect(button, &QPushButton::clicked, this, b.slot);
         choiceButtons_.push_back(button);
         row->addWidget(button);
     }
     row->addStretch(1);
-    auto* command10 = makeButton(QStringLiteral("Command10"), QStringLiteral("关闭"), this);
+    auto* command10 = makeButton(QStringLiteral("Command10"), tr("关闭"), this);
     row->addWidget(command10);
     grid->addLayout(row, 3, 0, 1, 8);
     grid->setColumnStretch(1, 1);
@@ -160,7 +160,7 @@ bool fDuplicates::查找() {
     text1_->setText(joinedFolders(folders));
     if (folders.empty()) {
         timer1_->stop();
-        context_.prompter().error("请先勾选要查找的文件夹！");
+        context_.prompter().error(tr("请先勾选要查找的文件夹！").toStdString());
         return true;  // answered: nothing waits for the worker
     }
     auto result = std::make_shared<DuplicateSearchResult>();
@@ -169,7 +169,7 @@ bool fDuplicates::查找() {
     const DuplicateSearchOptions options{hashCachePath(), 0};
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    context_.beginBusy(picture1_, QStringLiteral("正在查找重复文件，请稍候......"));
+    context_.beginBusy(picture1_, tr("正在查找重复文件，请稍候......"));
     const bool started = jobs_->start(
         [folders, options, result, &status, &stop] {
             *result = findDuplicates(folders, options, stop, status);
@@ -185,15 +185,15 @@ bool fDuplicates::查找() {
 void fDuplicates::showSearch(DuplicateSearchResult& result, double seconds) {
     QString done;
     if (result.stopped) {
-        done = QStringLiteral("已停止查找重复文件。");
+        done = tr("已停止查找重复文件。");
     } else {
         groups_ = std::move(result.groups);
         roots_ = std::move(result.roots);
         showGroups();
-        done = QStringLiteral("查找重复文件完成，用时 %1 秒。").arg(seconds, 0, 'f', 2);
+        done = tr("查找重复文件完成，用时 %1 秒。").arg(seconds, 0, 'f', 2);
     }
     if (!result.cacheError.empty())
-        done += QStringLiteral(" 哈希缓存无法保存：") + qs(result.cacheError);
+        done += tr(" 哈希缓存无法保存：%1").arg(qs(result.cacheError));
     context_.endBusy(picture1_, done);
     updateButtons();
 }
@@ -262,7 +262,7 @@ void fDuplicates::choose(const std::vector<FileRef>& refs) {
     }
     if (last)
         lv1_->scrollToItem(last);
-    context_.status().setNow(QStringLiteral("您选中了%1个文件。").arg(refs.size()));
+    context_.status().setNow(tr("您选中了%1个文件。").arg(refs.size()));
 }
 
 void fDuplicates::停止() {
@@ -281,7 +281,7 @@ void fDuplicates::保留最旧() {
 void fDuplicates::选中文件夹中的文件() {
     const std::string start = roots_.empty() ? std::string() : roots_.front().path;
     const std::optional<std::string> folder =
-        context_.picker().pickFolder(this, start, "选择一个文件夹，选中其中的全部重复文件");
+        context_.picker().pickFolder(this, start, tr("选择一个文件夹，选中其中的全部重复文件").toStdString());
     if (folder && !folder->empty())
         choose(allInFolder(groups_, *folder));
 }
@@ -305,7 +305,7 @@ void fDuplicates::删除选中项() {
     auto failures = std::make_shared<TrashFailures>();
     const bool compare = check1_->isChecked();
     std::atomic<bool>& stop = context_.stopFlag();
-    context_.beginBusy(picture1_, QStringLiteral("正在删除，请稍候......"));
+    context_.beginBusy(picture1_, tr("正在删除，请稍候......"));
     const bool started = jobs_->start(
         [groups, refs, compare, held, failures, roots = roots_, &stop] {
             const std::vector<std::string> safe = filesSafeToRemove(*groups, refs, compare, stop, *held);
@@ -338,7 +338,7 @@ void fDuplicates::移动选中的文件() {
         dialog.scanRoots = roots_;
         dialog.移动文件 = true;
         dialog.load();
-        dialog.setWindowTitle(QStringLiteral("正在移动：%1 个文件...").arg(paths.size()));
+        dialog.setWindowTitle(tr("正在移动：%1 个文件...").arg(paths.size()));
         dialog.exec();
     }
     dropGoneFiles(groups_);
