@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "util/Translate.h"
 #include "util/fs/FileSystem.h"
 
 namespace foldrune {
@@ -79,7 +80,8 @@ bool schemaFits(QSqlDatabase& db, std::string& error) {
             return createSchema(db, error);
     }
     if (version.toInt() != kSchemaVersion) {
-        error = "数据库的结构不是本程序的（版本 " + version.toStdString() + "）";
+        error = fillIn(translated("foldrune::SizeHistory", "数据库的结构不是本程序的（版本 %1）"),
+                       {version.toStdString()});
         return false;
     }
     QSqlQuery columns(db);
@@ -89,7 +91,7 @@ bool schemaFits(QSqlDatabase& db, std::string& error) {
     while (columns.next())
         names << columns.value(1).toString();
     if (names != QStringList{"id", "folder", "bytes", "taken_at"}) {
-        error = "数据库的表结构不对";
+        error = translated("foldrune::SizeHistory", "数据库的表结构不对");
         return false;
     }
     return true;
@@ -102,7 +104,7 @@ enum class Attempt { Opened, Damaged, Failed };
 Attempt tryOpen(const std::string& path, const QString& connection, std::string& error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     if (!db.isValid()) {
-        error = "没有可用的 SQLite 驱动";
+        error = translated("foldrune::SizeHistory", "没有可用的 SQLite 驱动");
         return Attempt::Failed;
     }
     const bool existed = fs::FileExists(path);
@@ -117,7 +119,7 @@ Attempt tryOpen(const std::string& path, const QString& connection, std::string&
     if (!pragmaValue(db, QStringLiteral("quick_check"), answer, error))
         return failure;
     if (answer != QStringLiteral("ok")) {
-        error = "数据库检查未通过：" + answer.toStdString();
+        error = fillIn(translated("foldrune::SizeHistory", "数据库检查未通过：%1"), {answer.toStdString()});
         return Attempt::Damaged;
     }
     // The tables are looked at before anything is changed, so another program's database stays as
@@ -155,7 +157,7 @@ std::string setAside(const std::string& path, std::string& error) {
         if (!fs::FileExists(from))
             continue;
         if (std::rename(from.c_str(), (target + companion).c_str()) != 0 && *companion == '\0') {
-            error = "无法改名：" + path;
+            error = fillIn(translated("foldrune::SizeHistory", "无法改名：%1"), {path});
             return {};
         }
     }
@@ -293,10 +295,13 @@ std::string historyOpenMessage(const HistoryOpenResult& result) {
         case HistoryOpenResult::State::Opened:
             return {};
         case HistoryOpenResult::State::Renewed:
-            return "目录大小的历史记录已损坏（" + result.error + "），已改名保存为：" + result.setAsidePath +
-                   "，并重新开始记录。";
+            return fillIn(translated("foldrune::SizeHistory",
+                                     "目录大小的历史记录已损坏（%1），已改名保存为：%2，并重新开始记录。"),
+                          {result.error, result.setAsidePath});
         case HistoryOpenResult::State::Unavailable:
-            return "无法打开目录大小的历史记录（" + result.error + "），本次运行不记录目录大小的变化。";
+            return fillIn(translated("foldrune::SizeHistory",
+                                     "无法打开目录大小的历史记录（%1），本次运行不记录目录大小的变化。"),
+                          {result.error});
     }
     return {};
 }

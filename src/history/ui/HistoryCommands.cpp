@@ -40,7 +40,7 @@ void HistoryCommands::record(const std::vector<MeasuredSize>& sizes) {
         // Told once a session; the sizes themselves are shown all the same.
         writeFailureTold_ = true;
         context_.status().setNow(
-            QString::fromStdString("无法保存目录大小的历史记录：" + history_->lastError()));
+            tr("无法保存目录大小的历史记录：%1").arg(QString::fromStdString(history_->lastError())));
     }
     showChanges();
 }
@@ -69,7 +69,7 @@ void HistoryCommands::showChart() {
     const std::vector<SizePoint> points = history_->series(folder);
     if (points.empty()) {
         context_.prompter().information(
-            "还没有这个文件夹的大小记录。请先对它“计算目录大小”，以后每次计算都会记下。");
+            tr("还没有这个文件夹的大小记录。请先对它“计算目录大小”，以后每次计算都会记下。").toStdString());
         return;
     }
     auto* window = new SizeChartWindow(folder, points, windowParent_);

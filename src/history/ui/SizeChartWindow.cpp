@@ -35,7 +35,7 @@ QDateTimeAxis* timeAxis(const std::vector<SizePoint>& points, QObject* parent) {
     last += margin;
     axis->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     axis->setTickCount(std::min<int>(6, static_cast<int>(points.size()) + 1));
-    axis->setTitleText(QStringLiteral("日期"));
+    axis->setTitleText(SizeChartWindow::tr("日期"));
     return axis;
 }
 
@@ -46,7 +46,7 @@ QValueAxis* sizeAxis(const SizeScale& scale, QObject* parent) {
     if (axis->min() < 0)
         axis->setMin(0);
     axis->setLabelFormat(QStringLiteral("%.2f"));
-    axis->setTitleText(QStringLiteral("大小(%1)").arg(QString::fromUtf8(scale.unitName)));
+    axis->setTitleText(SizeChartWindow::tr("大小(%1)").arg(QString::fromUtf8(scale.unitName)));
     return axis;
 }
 
@@ -58,7 +58,7 @@ SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<Si
     setObjectName(QStringLiteral("sizeChart"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QString path = QString::fromStdString(folder);
-    setWindowTitle(QStringLiteral("大小变化：") + path);
+    setWindowTitle(tr("大小变化：%1").arg(path));
     exposeAsWindow(this);
     setFont(windowFont());
 
@@ -85,11 +85,11 @@ SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<Si
     auto* view = new QChartView(chart, this);
     view->setObjectName(QStringLiteral("chart"));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setAccessibleName(QStringLiteral("大小变化图"));
+    view->setAccessibleName(tr("大小变化图"));
 
     const SizePoint& newest = points.back();
     auto* latest = new QLabel(
-        QStringLiteral("共 %1 次记录，最近一次 %2：%3")
+        tr("共 %1 次记录，最近一次 %2：%3")
             .arg(points.size())
             .arg(
                 QDateTime::fromMSecsSinceEpoch(newest.takenAtMs).toString(QStringLiteral("yyyy-MM-dd HH:mm")))
