@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "util/DataFolder.h"
+#include "util/Translate.h"
 #include "util/Trim.h"
 #include "util/Wildcard.h"
 
@@ -162,8 +163,13 @@ ExclusionLoad loadExclusions(const std::string& path) {
         return load;
     const std::string aside = path + ".damaged-" + dateTimeSuffix();
     const bool setAside = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
-    load.problem = "排除规则文件无法读取，已改用空的排除规则。" +
-                   (setAside ? "原文件已改名为：" + aside : "原文件：" + path);
+    load.problem = setAside
+                       ? fillIn(translated("foldrune::ExclusionRules",
+                                           "排除规则文件无法读取，已改用空的排除规则。原文件已改名为：%1"),
+                                {aside})
+                       : fillIn(translated("foldrune::ExclusionRules",
+                                           "排除规则文件无法读取，已改用空的排除规则。原文件：%1"),
+                                {path});
     return load;
 }
 

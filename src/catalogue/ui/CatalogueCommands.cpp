@@ -143,15 +143,14 @@ void CatalogueCommands::editExclusions() {
         current += pattern + "\n";
     QInputDialog dialog(dialogParent_);
     dialog.setObjectName(QStringLiteral("fExclusions"));
-    dialog.setWindowTitle(QStringLiteral("排除规则"));
-    dialog.setLabelText(
-        QString::fromStdString("扫描和统计以下目录时略过这些名称的文件和文件夹（每行一个，可用 * 和 ?，例如 "
-                               "node_modules、.git、*.tmp）：\n" +
-                               folder));
+    dialog.setWindowTitle(tr("排除规则"));
+    dialog.setLabelText(tr("扫描和统计以下目录时略过这些名称的文件和文件夹（每行一个，可用 * 和 ?，例如 "
+                           "node_modules、.git、*.tmp）：\n%1")
+                            .arg(QString::fromStdString(folder)));
     dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
     dialog.setTextValue(QString::fromStdString(current));
-    dialog.setOkButtonText(QStringLiteral("确定"));
-    dialog.setCancelButtonText(QStringLiteral("取消"));
+    dialog.setOkButtonText(tr("确定"));
+    dialog.setCancelButtonText(tr("取消"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::vector<std::string> patterns;
@@ -160,7 +159,8 @@ void CatalogueCommands::editExclusions() {
     table.set(folder, patterns);
     const FileReplaceResult saved = saveExclusions(exclusionsFilePath(), table);
     if (!saved.replaced) {
-        context_.prompter().error("排除规则无法保存：" + saved.error);
+        context_.prompter().error(
+            tr("排除规则无法保存：%1").arg(QString::fromStdString(saved.error)).toStdString());
         return;
     }
     setCurrentExclusions(std::make_shared<const ExclusionTable>(std::move(table)));
