@@ -13,6 +13,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
 #include "util/ReportListModel.h"
+#include "util/Translate.h"
 #include "util/ui/AccessibleWindow.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/Fonts.h"
@@ -68,7 +69,8 @@ QMenu* SubfolderWindow<Rows>::buildPopup() {
 template <class Rows>
 void SubfolderWindow<Rows>::bindPopup(const char* exportTitle, const char* exportFile) {
     menuLV1_->addSeparator();
-    addItem(menuLV1_, "menu导出为CSV文件", "导出为CSV文件...");
+    addItem(menuLV1_, "menu导出为CSV文件",
+            QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "导出为CSV文件..."));
     commands_.add(Command{QStringLiteral("menu导出为CSV文件"),
                           [this, exportTitle, exportFile] { exportList(exportTitle, exportFile); }, false,
                           [this] { return rows_.count() > 0; }});
@@ -85,9 +87,12 @@ void SubfolderWindow<Rows>::exportList(const char* title, const char* file) {
     if (context_.busy() || rows_.count() == 0)
         return;
     std::shared_ptr<const TextReportList> copy = copyTexts(rows_);
-    std::vector<CsvExtraColumn> extra = {
-        {"完整路径", [list = copy.get()](std::size_t pos) { return list->key(pos); }, true}};
-    exportListAsCsv(context_, this, nullptr, {*copy, std::move(extra), title, file, copy});
+    std::vector<CsvExtraColumn> extra = {{QT_TRANSLATE_NOOP("foldrune::Columns", "完整路径"),
+                                          [list = copy.get()](std::size_t pos) { return list->key(pos); },
+                                          true}};
+    exportListAsCsv(context_, this, nullptr,
+                    {*copy, std::move(extra), translated("foldrune::SubfolderWindows", title),
+                     translated("foldrune::SubfolderWindows", file), copy});
 }
 
 template <class Rows>

@@ -182,7 +182,8 @@ void fDirList::buildMenu() {
     // Escape closes the window as its close item does; a running walk stops first.
     setMenuKeys(findChild<QAction*>(QStringLiteral("menu关闭本窗口")), QStringLiteral("Esc"), this);
     setMenuKeys(findChild<QAction*>(QStringLiteral("menu全选")), QStringLiteral("Ctrl+A"), this, lv1_);
-    bindPopup("导出子文件夹列表", "子文件夹列表.csv");
+    bindPopup(QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "导出子文件夹列表"),
+              QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "子文件夹列表.csv"));
 }
 
 void fDirList::load() {

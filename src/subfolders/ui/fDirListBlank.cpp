@@ -20,6 +20,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
+#include "util/Translate.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
 
@@ -31,7 +32,8 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
                       Qt::Window) {
     buildControls();
     buildPopup();
-    bindPopup("导出空子文件夹列表", "空子文件夹列表.csv");
+    bindPopup(QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "导出空子文件夹列表"),
+              QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "空子文件夹列表.csv"));
     setWindowTitle(QCoreApplication::translate("foldrune::SubfolderWindows", kEmptyWindowCaption)
                        .arg(QString::fromStdString(folder_)));
     resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
