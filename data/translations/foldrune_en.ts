@@ -59,6 +59,31 @@
     </message>
 </context>
 <context>
+    <name>foldrune::CatalogueCommands</name>
+    <message>
+        <source>排除规则</source>
+        <translation>Exclusion Rules</translation>
+    </message>
+    <message>
+        <source>扫描和统计以下目录时略过这些名称的文件和文件夹（每行一个，可用 * 和 ?，例如 node_modules、.git、*.tmp）：
+%1</source>
+        <translation>Skip files and folders with these names when scanning and counting the folder below (one per line, * and ? allowed, e.g. node_modules, .git, *.tmp):
+%1</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>排除规则无法保存：%1</source>
+        <translation>The exclusion rules could not be saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::Columns</name>
     <message>
         <source>扩展名</source>
@@ -255,6 +280,55 @@ Qt&apos;s standard options, such as -platform and -style, are accepted too.
     </message>
 </context>
 <context>
+    <name>foldrune::DuplicateSearch</name>
+    <message>
+        <source>查找重复文件：</source>
+        <translation>Finding duplicates: </translation>
+    </message>
+    <message>
+        <source>正在比较文件内容...</source>
+        <translation>Comparing file contents...</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::DuplicateSelection</name>
+    <message>
+        <source>%1 个相同的文件，每个 %2，只保留一个可腾出 %3</source>
+        <translation>%1 identical files, %2 each; keeping only one frees %3</translation>
+    </message>
+    <message>
+        <source>没有找到重复的文件。</source>
+        <translation>No duplicate files found.</translation>
+    </message>
+    <message>
+        <source>共有 %1 组重复文件，多余的副本 %2 个，全部清理可腾出 %3</source>
+        <translation>%1 groups of duplicate files, %2 extra copies; removing them all frees %3</translation>
+    </message>
+    <message>
+        <source>有 %1 个文件没有删除：它们在查找之后被改动过，或者同组已没有可保留的逐字节相同的副本。</source>
+        <translation>%1 files were not deleted: they changed after the search, or their group has no byte-for-byte identical copy left to keep.</translation>
+    </message>
+    <message>
+        <source>有 %1 个文件没有删除：它们在查找之后被改动过，或者同组已没有可保留的副本。</source>
+        <translation>%1 files were not deleted: they changed after the search, or their group has no copy left to keep.</translation>
+    </message>
+    <message>
+        <source>有 %1 组重复文件的所有副本都被选中了，每组至少要保留一个文件！</source>
+        <translation>Every copy is selected in %1 groups of duplicate files; keep at least one file in each group!</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::ExclusionRules</name>
+    <message>
+        <source>排除规则文件无法读取，已改用空的排除规则。原文件已改名为：%1</source>
+        <translation>The exclusion rules file could not be read; no exclusion rules are used. The file was renamed to: %1</translation>
+    </message>
+    <message>
+        <source>排除规则文件无法读取，已改用空的排除规则。原文件：%1</source>
+        <translation>The exclusion rules file could not be read; no exclusion rules are used. The file: %1</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::FileListCommands</name>
     <message>
         <source>%1 类型文件</source>
@@ -412,6 +486,17 @@ Qt&apos;s standard options, such as -platform and -style, are accepted too.
     <message>
         <source>删除选中项可释放：%1</source>
         <translation>Deleting the selection frees: %1</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::HistoryCommands</name>
+    <message>
+        <source>无法保存目录大小的历史记录：%1</source>
+        <translation>Could not save the folder size history: %1</translation>
+    </message>
+    <message>
+        <source>还没有这个文件夹的大小记录。请先对它“计算目录大小”，以后每次计算都会记下。</source>
+        <translation>There are no size records for this folder yet. Compute its size first (&quot;Compute Folder Sizes&quot;); every later computation is recorded.</translation>
     </message>
 </context>
 <context>
@@ -893,6 +978,60 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     </message>
 </context>
 <context>
+    <name>foldrune::SizeChartWindow</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>大小(%1)</source>
+        <translation>Size (%1)</translation>
+    </message>
+    <message>
+        <source>大小变化：%1</source>
+        <translation>Size history: %1</translation>
+    </message>
+    <message>
+        <source>大小变化图</source>
+        <translation>Size history chart</translation>
+    </message>
+    <message>
+        <source>共 %1 次记录，最近一次 %2：%3</source>
+        <translation>%1 records; latest %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::SizeHistory</name>
+    <message>
+        <source>数据库的结构不是本程序的（版本 %1）</source>
+        <translation>the database was not made by this program (version %1)</translation>
+    </message>
+    <message>
+        <source>数据库的表结构不对</source>
+        <translation>the database tables are not as expected</translation>
+    </message>
+    <message>
+        <source>没有可用的 SQLite 驱动</source>
+        <translation>no SQLite driver is available</translation>
+    </message>
+    <message>
+        <source>数据库检查未通过：%1</source>
+        <translation>the database check failed: %1</translation>
+    </message>
+    <message>
+        <source>无法改名：%1</source>
+        <translation>could not rename: %1</translation>
+    </message>
+    <message>
+        <source>目录大小的历史记录已损坏（%1），已改名保存为：%2，并重新开始记录。</source>
+        <translation>The folder size history was damaged (%1); it was renamed to %2 and a new history was started.</translation>
+    </message>
+    <message>
+        <source>无法打开目录大小的历史记录（%1），本次运行不记录目录大小的变化。</source>
+        <translation>Could not open the folder size history (%1); size changes are not recorded in this session.</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::SpecialFolders</name>
     <message>
         <source>电脑用户目录-</source>
@@ -1132,6 +1271,26 @@ Changes to the folder list made in this session will not be saved on exit.</tran
         <source>正在等待其他操作结束……</source>
         <translation>Waiting for another operation to finish…</translation>
     </message>
+    <message>
+        <source>导出为CSV文件...</source>
+        <translation>Export as CSV File...</translation>
+    </message>
+    <message>
+        <source>导出子文件夹列表</source>
+        <translation>Export Subfolder List</translation>
+    </message>
+    <message>
+        <source>子文件夹列表.csv</source>
+        <translation>Subfolder list.csv</translation>
+    </message>
+    <message>
+        <source>导出空子文件夹列表</source>
+        <translation>Export Empty Subfolder List</translation>
+    </message>
+    <message>
+        <source>空子文件夹列表.csv</source>
+        <translation>Empty subfolder list.csv</translation>
+    </message>
 </context>
 <context>
     <name>foldrune::Trash</name>
@@ -1314,6 +1473,113 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::fDuplicates</name>
+    <message>
+        <source>查找重复文件</source>
+        <translation>Find Duplicate Files</translation>
+    </message>
+    <message>
+        <source>查找范围：</source>
+        <translation>Search in:</translation>
+    </message>
+    <message>
+        <source>删除前逐字节比较</source>
+        <translation>Compare byte by byte before deleting</translation>
+    </message>
+    <message>
+        <source>删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。</source>
+        <translation>Before deleting, compare each file byte by byte with the file kept in its group; delete it only if they are identical.</translation>
+    </message>
+    <message>
+        <source>重新查找</source>
+        <translation>Search Again</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>重复文件列表</source>
+        <translation>Duplicate file list</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>正在查找重复文件，请稍候......</source>
+        <translation>Finding duplicate files, please wait......</translation>
+    </message>
+    <message>
+        <source>保留最新的文件</source>
+        <translation>Keep Newest</translation>
+    </message>
+    <message>
+        <source>保留最旧的文件</source>
+        <translation>Keep Oldest</translation>
+    </message>
+    <message>
+        <source>选中某文件夹中的文件...</source>
+        <translation>Select Files in Folder...</translation>
+    </message>
+    <message>
+        <source>全部不选</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>删除选中项</source>
+        <translation>Delete Selected Items</translation>
+    </message>
+    <message>
+        <source>移动选中的文件到...</source>
+        <translation>Move Selected Files To...</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请先勾选要查找的文件夹！</source>
+        <translation>Check the folders to search first!</translation>
+    </message>
+    <message>
+        <source>已停止查找重复文件。</source>
+        <translation>Duplicate search stopped.</translation>
+    </message>
+    <message>
+        <source>查找重复文件完成，用时 %1 秒。</source>
+        <translation>Duplicate search finished in %1 seconds.</translation>
+    </message>
+    <message>
+        <source> 哈希缓存无法保存：%1</source>
+        <translation> The hash cache could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>您选中了%1个文件。</source>
+        <translation>You selected %1 files.</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹，选中其中的全部重复文件</source>
+        <translation>Choose a folder to select all duplicate files in it</translation>
+    </message>
+    <message>
+        <source>正在删除，请稍候......</source>
+        <translation>Deleting, please wait......</translation>
+    </message>
+    <message>
+        <source>正在移动：%1 个文件...</source>
+        <translation>Moving: %1 files...</translation>
     </message>
 </context>
 <context>
