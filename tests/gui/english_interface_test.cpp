@@ -12,14 +12,19 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 #include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
+#include "catalogue/Catalogue.h"
+#include "context/CommandTable.h"
 #include "copymove/SameNamePolicy.h"
 #include "copymove/ui/fCopyMove.h"
+#include "duplicates/ui/DuplicateCommands.h"
+#include "duplicates/ui/fDuplicates.h"
 #include "shell/CommandLine.h"
 #include "shell/qt/Translations.h"
 #include "util/Translate.h"
@@ -197,6 +202,39 @@ class EnglishInterfaceTest : public QObject {
                  std::string("Files: 12"));
         QVERIFY(usageText().rfind("Usage: foldrune [options] [folder...]\n", 0) == 0);
         QVERIFY(wrongOptionText("--x").rfind("foldrune: unrecognised option “--x”\nUsage: ", 0) == 0);
+    }
+
+    // The duplicates window after a search: its own texts and the group and total lines built
+    // outside it are all in English.
+    void englishDuplicatesWindow() {
+        installTranslations(*qApp, QLocale(QStringLiteral("en_US")));
+        test::TestContext ctx;
+        test::TestDir dir;
+        MainWindow window(ctx.context);
+        window.load();
+        window.show();
+        QTRY_VERIFY(!ctx.context.busy());
+        dir.write("tree/a.bin", "a pair");
+        dir.write("tree/b.bin", "a pair");
+        window.catalogue().appendFolder("t", dir / "tree", true);
+        refreshMenus(&window);
+        window.action(QStringLiteral("menu查找重复文件"))->trigger();
+        fDuplicates* w = window.duplicates().window();
+        QVERIFY(w);
+        QTest::qWait(300);
+        QTRY_VERIFY(!ctx.context.busy());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Find Duplicate Files"));
+        QCOMPARE(w->lv1()->topLevelItem(0)->text(0),
+                 QStringLiteral("2 identical files, 6 Byte each; keeping only one frees 6 Byte"));
+        static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        QVERIFY(!w->lv1()->headerItem()->text(0).contains(han));
+        for (const QPushButton* b : w->findChildren<QPushButton*>())
+            QVERIFY2(!b->text().contains(han),
+                     qPrintable(b->objectName() + QStringLiteral(": ") + b->text()));
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            QVERIFY2(!l->text().contains(han),
+                     qPrintable(l->objectName() + QStringLiteral(": ") + l->text()));
+        w->close();
     }
 
     // The Chinese desktop keeps the texts the windows are written with, and Qt's buttons in Chinese.
