@@ -262,22 +262,23 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     const std::string problem = listFileProblem();
     // One turn of the event loop, then the two lower-level counts over the shown catalogue, then
     // the scan of the folders named on the command line.
-    QTimer::singleShot(0, this, [this, problem, named, historyMessage, exclusionProblem = exclusions.problem] {
-        if (!problem.empty())
-            context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
-        if (!historyMessage.empty())
-            context_.prompter().information(historyMessage);
-        if (!exclusionProblem.empty())
-            context_.prompter().error(exclusionProblem);
-        for (const auto& [path, verdict] : named.refused) {
-            if (const char* refusal = refusalText(verdict))
-                context_.prompter().error(path + "\r\n" + translated("foldrune::FolderEdit", refusal));
-        }
-        startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {
-            if (!folders.empty())
-                scan_->run(folders);
+    QTimer::singleShot(
+        0, this, [this, problem, named, historyMessage, exclusionProblem = exclusions.problem] {
+            if (!problem.empty())
+                context_.prompter().error(cannotSaveAtStartMessage(listFilePath_, problem));
+            if (!historyMessage.empty())
+                context_.prompter().information(historyMessage);
+            if (!exclusionProblem.empty())
+                context_.prompter().error(exclusionProblem);
+            for (const auto& [path, verdict] : named.refused) {
+                if (const char* refusal = refusalText(verdict))
+                    context_.prompter().error(path + "\r\n" + translated("foldrune::FolderEdit", refusal));
+            }
+            startup::runLowerLevelCounts(*stats_, [this, folders = named.scan] {
+                if (!folders.empty())
+                    scan_->run(folders);
+            });
         });
-    });
 }
 
 std::string MainWindow::listFileProblem() const {

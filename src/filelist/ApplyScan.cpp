@@ -118,7 +118,8 @@ std::string scanDoneStatus(std::int64_t now, const UnreadableFolders& unreadable
         text += fillIn(translated("foldrune::ScanTexts", "（%1 个文件夹无法读取）"),
                        {std::to_string(unreadable.count)});
     if (leftOut > 0)
-        text += fillIn(translated("foldrune::ScanTexts", "（已按排除规则略过 %1 项）"), {std::to_string(leftOut)});
+        text += fillIn(translated("foldrune::ScanTexts", "（已按排除规则略过 %1 项）"),
+                       {std::to_string(leftOut)});
     return text;
 }
 

@@ -49,8 +49,8 @@ bool ScanRunner::run(std::vector<std::string> folders) {
                 target_.strip->setTexts(
                     scanEndLabels(totals_, target_.rows.count(), target_.icons.kindCount(), seconds));
                 target_.strip->setToolTip(QString::fromStdString(unreadableFoldersTip(totals_.unreadable)));
-                context_.endBusy(target_.busyPanel,
-                                 QString::fromStdString(scanDoneStatus(now, totals_.unreadable, totals_.leftOut)));
+                context_.endBusy(target_.busyPanel, QString::fromStdString(scanDoneStatus(
+                                                        now, totals_.unreadable, totals_.leftOut)));
                 release();
             });
         });
