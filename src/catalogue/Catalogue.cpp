@@ -14,7 +14,7 @@ Catalogue::Catalogue()
                       {QT_TRANSLATE_NOOP("foldrune::Columns", "文件总数"), Align::Left, true},
                       {QT_TRANSLATE_NOOP("foldrune::Columns", "下层目录数"), Align::Left, true},
                       {QT_TRANSLATE_NOOP("foldrune::Columns", "下层文件数"), Align::Left, true},
-                      {QT_TRANSLATE_NOOP("foldrune::Columns", "较上次"), Align::Right}}) {}
+                      {QT_TRANSLATE_NOOP("foldrune::Columns", "较上次"), Align::Right, true}}) {}
 
 bool Catalogue::emphasisedOf(RowId id, int col) const {
     if (col != kGrowth)

@@ -367,9 +367,22 @@ void ReportList::rebuildKeyIndex(std::size_t capacity) const {
 // ---------------------------------------------------------------------------------------------
 
 bool cellNumber(std::string_view text, double& value) {
+    // A size with its unit, as the size formatter writes it, counts in bytes.
+    static constexpr struct {
+        std::string_view suffix;
+        double bytes;
+    } kUnits[] = {{" Byte", 1.0}, {" KB", 1024.0}, {" MB", 1024.0 * 1024}, {" GB", 1024.0 * 1024 * 1024}};
+    double unit = 1;
+    for (const auto& u : kUnits) {
+        if (text.ends_with(u.suffix)) {
+            text.remove_suffix(u.suffix.size());
+            unit = u.bytes;
+            break;
+        }
+    }
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
+    if (negative || (!text.empty() && text[0] == '+'))
         ++i;
     double whole = 0;
     int digits = 0;
@@ -396,7 +409,7 @@ bool cellNumber(std::string_view text, double& value) {
             fraction += (c - '0') * scale;
         }
     }
-    value = negative ? -(whole + fraction) : whole + fraction;
+    value = (negative ? -(whole + fraction) : whole + fraction) * unit;
     return true;
 }
 

@@ -21,9 +21,10 @@ struct ColumnSpec {
     bool numeric = false;
 };
 
-// The number a cell shows: an optional minus sign, digits with optional "," grouping, an optional
-// "." and decimals ("1,234.57", "-0.10", "12"). Nothing for any other text (an empty cell, a
-// placeholder), which sorts before every number in ascending order.
+// The number a cell shows: an optional sign, digits with optional "," grouping, an optional "."
+// and decimals ("1,234.57", "-0.10", "12"), and for a size an optional unit, counted in bytes
+// ("+1.20 GB", "-350.00 MB", "0 Byte"). Nothing for any other text (an empty cell, a placeholder),
+// which sorts before every number in ascending order.
 bool cellNumber(std::string_view text, double& value);
 
 // Told of every change of a ReportList, in the order a Qt item model needs. Positions are from 1.

@@ -16,5 +16,21 @@ TEST(Catalogue, CheckedPathsAreThePathColumnsOfTheCheckedRowsInOrder) {
     EXPECT_TRUE(catalogue.checkedPaths().empty());
 }
 
+// The change column sorts by the bytes its texts stand for, rows without an earlier figure first.
+TEST(Catalogue, TheChangeColumnSortsBySize) {
+    Catalogue catalogue;
+    const std::vector<std::string> changes{"+1.20 GB", "+350.00 MB", "", "-2.00 KB", "0 Byte", "+999.00 KB"};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        catalogue.appendFolder("f" + std::to_string(i), "/f" + std::to_string(i) + "/", false);
+        catalogue.setText(i + 1, Catalogue::kGrowth, changes[i]);
+    }
+    catalogue.sortByColumn(Catalogue::kGrowth, SortOrder::Ascending);
+    std::vector<std::string> sorted;
+    for (std::size_t pos = 1; pos <= catalogue.count(); ++pos)
+        sorted.push_back(catalogue.text(pos, Catalogue::kGrowth));
+    EXPECT_EQ(sorted,
+              (std::vector<std::string>{"", "-2.00 KB", "0 Byte", "+999.00 KB", "+350.00 MB", "+1.20 GB"}));
+}
+
 }  // namespace
 }  // namespace foldrune

@@ -97,7 +97,7 @@ TEST(ReportList, SortIsOneShotByTextAndStable) {
     EXPECT_EQ(list.text(5, 0), "a");
 }
 
-// The numbers a cell can show, and texts that are no number.
+// The numbers a cell can show (sizes with their unit too), and texts that are no number.
 TEST(ReportList, CellNumberReadsTheShownForms) {
     const std::pair<const char*, double> numbers[] = {
         {"0", 0},
@@ -108,13 +108,18 @@ TEST(ReportList, CellNumberReadsTheShownForms) {
         {"-1,024.5", -1024.5},
         {"0.50", 0.5},
         {"007", 7},
+        {"1 KB", 1024},  // sizes as the size formatter writes them, in bytes
+        {"+1.20 GB", 1.2 * 1024 * 1024 * 1024},
+        {"-350.00 MB", -350.0 * 1024 * 1024},
+        {"0 Byte", 0},
     };
     for (const auto& [text, expected] : numbers) {
         double value = -99;
         EXPECT_TRUE(cellNumber(text, value)) << text;
         EXPECT_NEAR(value, expected, 1e-9) << text;
     }
-    for (const char* text : {"", "-", ".5", "1.", "1.2.3", ",1", "正在统计......", "1 KB", "--1", "1e3"}) {
+    for (const char* text :
+         {"", "-", ".5", "1.", "1.2.3", ",1", "正在统计......", "--1", "1e3", "+", " KB", "1 TB", "1KB"}) {
         double value = 0;
         EXPECT_FALSE(cellNumber(text, value)) << text;
     }
