@@ -4,12 +4,10 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,6 +25,7 @@
 #include "subfolders/ui/WindowParts.h"
 #include "util/Prompter.h"
 #include "util/ui/Twips.h"
+#include "util/ui/WindowPlacement.h"
 
 namespace foldrune {
 
@@ -55,17 +54,10 @@ fDuplicates::fDuplicates(AppContext& context, std::function<std::vector<std::str
     setWindowTitle(tr("查找重复文件"));
     jobs_ = new SubfolderJobs(context_, this);
     buildControls();
-    resize(twipsToPixels(this, 12000), twipsToPixels(this, 7800));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeCentred(this, 12000, 7800);
     // The window is on the screen before the search starts; while another operation runs, the
     // search waits until the worker is free.
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(200);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, [this] { jobs_->startWhenIdle([this] { return 查找(); }); });
-    timer1_->start();
+    timer1_ = jobs_->startSoon(this, [this] { return 查找(); });
 }
 
 fDuplicates::~fDuplicates() = default;

@@ -49,6 +49,16 @@ void SubfolderJobs::startWhenIdle(std::function<bool()> start, int intervalMs) {
     retry_.start(intervalMs);
 }
 
+QTimer* SubfolderJobs::startSoon(QObject* window, std::function<bool()> start) {
+    auto* timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setInterval(200);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, start = std::move(start)] { startWhenIdle(start); });
+    timer->start();
+    return timer;
+}
+
 void SubfolderJobs::setPending(std::function<bool()> start) {
     const bool was = static_cast<bool>(pending_);
     pending_ = std::move(start);

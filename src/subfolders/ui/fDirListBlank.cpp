@@ -5,11 +5,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
@@ -23,6 +21,7 @@
 #include "util/Translate.h"
 #include "util/ui/ReportView.h"
 #include "util/ui/Twips.h"
+#include "util/ui/WindowPlacement.h"
 
 namespace foldrune {
 
@@ -36,18 +35,11 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
               QT_TRANSLATE_NOOP("foldrune::SubfolderWindows", "空子文件夹列表.csv"));
     setWindowTitle(QCoreApplication::translate("foldrune::SubfolderWindows", kEmptyWindowCaption)
                        .arg(QString::fromStdString(folder_)));
-    resize(twipsToPixels(this, 9000), twipsToPixels(this, 6600));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeCentred(this, 9000, 6600);
 
     // The window is on the screen before the walk starts; while another operation runs, the scan
     // waits until the worker is free.
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(200);
-    timer1_->setSingleShot(true);
-    connect(timer1_, &QTimer::timeout, this, [this] { jobs_->startWhenIdle([this] { return 扫描(); }); });
-    timer1_->start();
+    timer1_ = jobs_->startSoon(this, [this] { return 扫描(); });
 }
 
 void fDirListBlank::buildControls() {

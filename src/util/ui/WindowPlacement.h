@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace foldrune {
+
+// Sizes a top-level window (in twips, as the windows are laid out) and centres it on the primary
+// screen's free area.
+void placeCentred(QWidget* window, int widthTwips, int heightTwips);
+
+}  // namespace foldrune
