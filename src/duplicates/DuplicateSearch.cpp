@@ -1,15 +1,11 @@
 #include "duplicates/DuplicateSearch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
 
 #include "duplicates/ContentHash.h"
 #include "util/Translate.h"
-#include "util/fs/UniqueFd.h"
 #include "walk/WalkTree.h"
 
 namespace foldrune {
@@ -45,6 +41,7 @@ class Listing {
     void walk(const std::string& root) {
         walk::WalkOptions options;
         options.fileNames = true;
+        options.statFiles = true;  // read on the walk's reading threads, beside this one
         const std::string searching = translated("foldrune::DuplicateSearch", kSearching);
         options.statusPrefix = searching;
         walk::walkTree(root, options, stop_, [this](const walk::Folder& f) { return visit(f); });
@@ -60,6 +57,7 @@ class Listing {
     std::vector<Listed>& files() { return files_; }
 
   private:
+    // Keeps the folder's regular files that are not empty.
     bool visit(const walk::Folder& folder) {
         if (folder.isLink())
             return false;
@@ -68,58 +66,30 @@ class Listing {
         if (!folder.listed() || folder.fileCount() == 0)
             return true;
         const auto folderNumber = static_cast<std::uint32_t>(folders_.size());
-        std::string_view base = folder.path();
-        while (base.size() > 1 && base.back() == '/')
-            base.remove_suffix(1);
-        folders_.emplace_back(base == "/" ? std::string() : std::string(base));
-        folderFiles_.push_back(files_.size());
+        bool kept = false;
         for (std::uint32_t i = 0; i < folder.fileCount(); ++i) {
             if ((i & 63) == 63 && stop_.load(std::memory_order_relaxed))
                 break;
-            const std::string_view name = folder.file(i).name;
+            const walk::FileEntry file = folder.file(i);
+            if (!file.present || !file.info.regular || file.info.size == 0)
+                continue;
+            const fs::FileInfo& info = file.info;
             Listed l;
             l.folder = folderNumber;
             l.nameAt = names_.size();
-            l.nameLength = static_cast<std::uint32_t>(name.size());
-            names_.append(name);
+            l.nameLength = static_cast<std::uint32_t>(file.name.size());
+            l.stamp = {info.device, info.inode, info.size, info.modifiedNs, info.changedNs};
+            l.modified = info.modified;
+            names_.append(file.name);
             files_.push_back(l);
+            kept = true;
         }
-        return true;
-    }
-
-  public:
-    // Looks at every listed file (lstat), a folder at a time: each file from its folder, one name
-    // to resolve rather than the whole path. Keeps the regular files that are not empty. (On two
-    // busy cores, two threads here were slower than one.)
-    void statFiles() {
-        folderFiles_.push_back(files_.size());
-        std::string name;
-        std::size_t kept = 0;
-        for (std::size_t f = 0; f + 1 < folderFiles_.size(); ++f) {
-            if (stop_.load(std::memory_order_relaxed))
-                break;
-            const fs::UniqueFd dir(
-                ::open(folders_[f].empty() ? "/" : folders_[f].c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            for (std::size_t i = folderFiles_[f]; dir && i < folderFiles_[f + 1]; ++i) {
-                if (statOne(dir.get(), files_[i], name))
-                    files_[kept++] = files_[i];
-            }
+        if (kept) {
+            std::string_view base = folder.path();
+            while (base.size() > 1 && base.back() == '/')
+                base.remove_suffix(1);
+            folders_.emplace_back(base == "/" ? std::string() : std::string(base));
         }
-        files_.resize(kept);
-    }
-
-  private:
-    bool statOne(int dir, Listed& l, std::string& name) const {
-        name.assign(names_, l.nameAt, l.nameLength);
-        struct stat st {};
-        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_size <= 0)
-            return false;
-        l.stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::uint64_t>(st.st_size),
-                   st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-                   st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
-        l.modified = st.st_mtim.tv_sec;
         return true;
     }
 
@@ -127,7 +97,6 @@ class Listing {
     ProgressSink& progress_;
     std::vector<std::string> folders_;
     std::string names_;
-    std::vector<std::size_t> folderFiles_;  // per folder, where its files begin in files_
     std::vector<Listed> files_;
 };
 
@@ -354,7 +323,6 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
         if (stop.load())
             break;
     }
-    listing.statFiles();
     result.filesListed = listing.files().size();
     std::vector<Candidate> candidates = sameSizeFiles(listing.files());
 

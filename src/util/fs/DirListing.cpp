@@ -133,7 +133,8 @@ bool canReadFirstEntries(int fd) {
 bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder) {
     struct statx sx {};
     if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_BLOCKS | STATX_NLINK | STATX_INO,
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_BLOCKS |
+                    STATX_NLINK | STATX_INO,
                 &sx) != 0) {
         return false;
     }
@@ -143,7 +144,10 @@ bool statEntry(int dirFd, const char* name, FileInfo& info, bool& isFolder) {
     info.links = (sx.stx_mask & STATX_NLINK) ? sx.stx_nlink : 1;
     info.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     info.inode = sx.stx_ino;
+    info.regular = S_ISREG(sx.stx_mode);
     info.modified = sx.stx_mtime.tv_sec;
+    info.modifiedNs = sx.stx_mtime.tv_sec * 1'000'000'000LL + sx.stx_mtime.tv_nsec;
+    info.changedNs = sx.stx_ctime.tv_sec * 1'000'000'000LL + sx.stx_ctime.tv_nsec;
     info.created = creationTime(sx);
     return true;
 }

@@ -43,12 +43,15 @@ enum class EntryKind : std::uint8_t { File, Folder, FolderLink };
 
 // The properties the file list shows of one entry, read without following links.
 struct FileInfo {
-    std::uint64_t size = 0;     // logical size in bytes (a link's own size for a link)
-    std::int64_t created = 0;   // birth time where the file system keeps one, else modification time
-    std::int64_t modified = 0;  // seconds since the epoch
-    std::uint64_t used = 0;     // bytes its blocks take on disk (st_blocks * 512)
-    std::uint32_t links = 1;    // hard links to it
-    std::uint64_t device = 0;   // with inode: the file itself, whatever its name
+    std::uint64_t size = 0;       // logical size in bytes (a link's own size for a link)
+    std::int64_t created = 0;     // birth time where the file system keeps one, else modification time
+    std::int64_t modified = 0;    // seconds since the epoch
+    std::int64_t modifiedNs = 0;  // the same in nanoseconds
+    std::int64_t changedNs = 0;   // last change of content, name or attributes, nanoseconds
+    std::uint64_t used = 0;       // bytes its blocks take on disk (st_blocks * 512)
+    std::uint32_t links = 1;      // hard links to it
+    bool regular = false;         // a regular file: not a link, device, pipe or socket
+    std::uint64_t device = 0;     // with inode: the file itself, whatever its name
     std::uint64_t inode = 0;
 };
 

@@ -90,7 +90,7 @@ TEST(FileSystem, StatAtReadsEntriesWithoutFollowingLinks) {
     t.writeSized("file", 12345);
     t.symlink("file", "link");
     t.symlink("a-much-longer-target", "dangling");
-    const timespec past[2] = {{978307200, 0}, {978307200, 0}};  // 2001-01-01
+    const timespec past[2] = {{978307200, 0}, {978307200, 250}};  // 2001-01-01
     ::utimensat(AT_FDCWD, (t / "file").c_str(), past, 0);
     int dir = ::open(t.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dir, 0);
@@ -98,10 +98,14 @@ TEST(FileSystem, StatAtReadsEntriesWithoutFollowingLinks) {
     ASSERT_TRUE(statAt(dir, "file", info));
     EXPECT_EQ(info.size, 12345u);
     EXPECT_EQ(info.modified, 978307200);
+    EXPECT_EQ(info.modifiedNs, 978307200'000'000'250);
+    EXPECT_GE(info.changedNs, (std::time(nullptr) - 3600) * 1'000'000'000LL);  // set by utimensat
+    EXPECT_TRUE(info.regular);
     // Birth time where the file system keeps one (just now), else the modification time.
     EXPECT_TRUE(info.created == 978307200 || info.created >= std::time(nullptr) - 3600) << info.created;
     ASSERT_TRUE(statAt(dir, "link", info));
     EXPECT_EQ(info.size, 4u);
+    EXPECT_FALSE(info.regular);
     ASSERT_TRUE(statAt(dir, "dangling", info));
     EXPECT_EQ(info.size, std::string("a-much-longer-target").size());
     EXPECT_FALSE(statAt(dir, "missing", info));
