@@ -84,14 +84,14 @@ std::uint32_t FileList::internKind(std::string_view ext, std::string_view type) 
 std::size_t FileList::appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf,
                                  std::int64_t now) {
     const std::vector<fs::ScanRoot> roots = std::move(result.roots);
-    const std::size_t added = appendRecords(result, kindOf, now);
+    const std::size_t added = appendRecords(result, kindOf, now, roots.size() == 1);
     if (added > 0)
         addRoots(roots);
     return added;
 }
 
 std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf,
-                                    std::int64_t now) {
+                                    std::int64_t now, bool oneWalk) {
     const std::size_t n = result.records.size();
     if (n == 0)
         return 0;
@@ -102,7 +102,7 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
     };
     beginBatch();
     std::size_t added = 0;
-    if (reserveRow() == 0 && eachFolderOnce(result)) {
+    if (reserveRow() == 0 && (oneWalk || eachFolderOnce(result))) {
         // A fresh list and no folder twice: every key is new (a folder's files have distinct
         // names), and the result's storage becomes the list's.
         rows_ = std::move(result.records);
@@ -117,8 +117,7 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
         if (commitRowsWithNewKeys(n) == 0) {
             releaseAll();
         } else {
-            for (std::size_t i = 0; i < n; ++i)
-                noteWidth(static_cast<RowId>(i));
+            noteWidthsOfOneBatch();
             added = n;
         }
         endBatch();
@@ -241,18 +240,33 @@ std::int32_t FileList::ageOf(RowId id) const {
     return clampMinutes((batch - 1)->nowMinute - floorDiv60(localWallSeconds(rows_[id].created)));
 }
 
+namespace {
+
+// The length of an age's text: whole hours from one hour on; below that hours with two decimals,
+// and a minus sign for times after now.
+std::uint64_t ageWidth(std::int32_t age) {
+    auto digits = [](std::uint64_t v) {
+        std::uint64_t n = 1;
+        for (; v >= 10; v /= 10)
+            ++n;
+        return n;
+    };
+    if (age >= 60)
+        return digits(static_cast<std::uint64_t>(age) / 60);
+    if (age >= 0)
+        return 4;
+    return digits(static_cast<std::uint64_t>(-static_cast<std::int64_t>(age)) / 60) + 4;
+}
+
+}  // namespace
+
 void FileList::noteWidth(RowId id) {
     const FileRecord& r = rows_[id];
-    const std::int32_t age = ageOf(id);
     // Widths in bytes of text, or for numbers a value that grows with the length of their text.
-    const std::uint64_t ageWidth = age >= 60 ? static_cast<std::uint64_t>(age) / 60 + 1000
-                                   : age < 0
-                                       ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(age)) / 60 + 5
-                                       : 4;
     const std::uint64_t widths[8] = {std::strlen(names_.c_str(r.name)),
                                      r.size,
                                      1,
-                                     ageWidth,
+                                     ageWidth(ageOf(id)),
                                      kinds_[r.kind].ext.size(),
                                      folders_.length(folderOf(id)),
                                      kinds_[r.kind].type.size(),
@@ -261,6 +275,59 @@ void FileList::noteWidth(RowId id) {
         if (widest_[c].id == kNoRow || widths[c] > widest_[c].width)
             widest_[c] = {widths[c], id};
     }
+}
+
+void FileList::noteWidthsOfOneBatch() {
+    widest_ = {};
+    const std::size_t n = rows_.size();
+    if (n == 0)
+        return;
+    auto offer = [this](int column, std::uint64_t width, RowId id) {
+        Widest& w = widest_[static_cast<std::size_t>(column)];
+        if (w.id == kNoRow || width > w.width || (width == w.width && id < w.id))
+            w = {width, id};
+    };
+    std::vector<RowId> firstOfKind(kinds_.size(), kNoRow);
+    RowId oldest = 0, newest = 0, roundedMost = kNoRow;
+    std::int64_t oldestTime = rows_[0].created, newestTime = rows_[0].created;
+    std::uint64_t mostRounded = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const FileRecord& r = rows_[i];
+        const auto id = static_cast<RowId>(i);
+        offer(kName, std::strlen(names_.c_str(r.name)), id);
+        offer(kSize, r.size, id);
+        if (r.created < oldestTime) {
+            oldest = id;
+            oldestTime = r.created;
+        }
+        if (r.created > newestTime) {
+            newest = id;
+            newestTime = r.created;
+        }
+        if (firstOfKind[r.kind] == kNoRow)
+            firstOfKind[r.kind] = id;
+        if ((r.flags & UsedSpace::kUsedApart) == 0 &&
+            (roundedMost == kNoRow || blockRounded(r.size) > mostRounded)) {
+            roundedMost = id;
+            mostRounded = blockRounded(r.size);
+        }
+    }
+    offer(kCreated, 1, 0);
+    // The age's text grows with its distance from now, either way: the oldest and the newest row.
+    for (const RowId id : {oldest, newest})
+        offer(kAge, ageWidth(ageOf(id)), id);
+    for (std::size_t kind = 0; kind < kinds_.size(); ++kind) {
+        if (firstOfKind[kind] != kNoRow) {
+            offer(kExt, kinds_[kind].ext.size(), firstOfKind[kind]);
+            offer(kType, kinds_[kind].type.size(), firstOfKind[kind]);
+        }
+    }
+    for (const FolderRun& run : runs_)
+        offer(kFolder, folders_.length(run.folder), run.first);
+    if (roundedMost != kNoRow)
+        offer(kUsed, mostRounded, roundedMost);
+    if (const UsedSpace::Most most = used_.mostApart(); most.bytes > 0)
+        offer(kUsed, most.bytes, most.id);
 }
 
 std::vector<std::size_t> FileList::widestRows() const {

@@ -137,8 +137,13 @@ class FileList : public ReportList {
     static bool eachFolderOnce(const ScanResult& result);
     // Notes a new row as a candidate for widestRows().
     void noteWidth(RowId id);
-    // appendScan without the roots.
-    std::size_t appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
+    // The same for every row of a list made by one batch, a column at a time: numbers by their
+    // extremes, folders by their runs, kinds by their first rows.
+    void noteWidthsOfOneBatch();
+    // appendScan without the roots; oneWalk: the records come from the walk of one folder, so no
+    // folder text can begin two runs.
+    std::size_t appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now,
+                              bool oneWalk);
     // Keeps the roots of a scan; a root scanned again is kept as it was found last.
     void addRoots(const std::vector<fs::ScanRoot>& roots);
 

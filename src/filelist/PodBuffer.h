@@ -6,11 +6,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "util/LargePages.h"
+
 namespace foldrune {
 
 // A growable array of plain records that grows with realloc: a large block is moved by the
-// kernel's page tables (mremap) instead of being copied, and every page is touched once. For the
-// millions of records and name bytes of a file scan this saves copying and page faults.
+// kernel's page tables (mremap) instead of being copied, and every page is touched once; the room
+// a large block gains is backed by large pages where the system offers them. For the millions of
+// records and name bytes of a file scan this saves copying and page faults.
 template <class T>
 class PodBuffer {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -90,6 +93,8 @@ class PodBuffer {
         void* block = std::realloc(static_cast<void*>(data_), n * sizeof(T));
         if (!block)
             throw std::bad_alloc();
+        if (n > capacity_)
+            adviseLargePages(static_cast<T*>(block) + capacity_, (n - capacity_) * sizeof(T));
         data_ = static_cast<T*>(block);
         capacity_ = n;
     }

@@ -55,6 +55,19 @@ std::uint64_t UsedSpace::usedBytes(std::uint32_t id, std::uint64_t size, std::ui
     return units == kLarge ? entryOf(large_, id).bytes : std::uint64_t{units} * 512;
 }
 
+UsedSpace::Most UsedSpace::mostApart() const {
+    Most most;
+    const Large* large = large_.begin();
+    for (const Apart& a : apart_) {
+        std::uint64_t bytes = std::uint64_t{a.units} * 512;
+        if (a.units == kLarge)
+            bytes = (large++)->bytes;  // the large entries are in the same order
+        if (bytes > most.bytes)
+            most = {a.id, bytes};
+    }
+    return most;
+}
+
 const UsedSpace::Linked& UsedSpace::linked(std::uint32_t id) const {
     return entryOf(linked_, id);
 }

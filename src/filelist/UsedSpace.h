@@ -34,6 +34,13 @@ class UsedSpace {
 
     // The bytes record id takes on disk.
     std::uint64_t usedBytes(std::uint32_t id, std::uint64_t size, std::uint32_t flags) const;
+    // Of the records noted apart, the one that takes the most bytes (the first of equals), with its
+    // bytes; none (bytes 0) when no record was noted apart.
+    struct Most {
+        std::uint32_t id = 0;
+        std::uint64_t bytes = 0;
+    };
+    Most mostApart() const;
     // The identity of record id, which has the kLinked flag.
     const Linked& linked(std::uint32_t id) const;
 

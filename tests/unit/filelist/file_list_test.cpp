@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,45 @@ TEST(FileList, WidestRowsNameTheLongestTexts) {
         EXPECT_NE(m.name(pos), "a much longer file name.txt");
     m.clear();
     EXPECT_TRUE(m.widestRows().empty());
+}
+
+// A list made by one scan finds its widest rows a column at a time; whatever the values (times
+// both sides of now, space taken apart from the size, sizes of 2 TiB and more), each column's
+// longest text is among them.
+TEST(FileList, WidestRowsOfOneScanHoldEachColumnsLongestText) {
+    std::mt19937 random(7);
+    std::vector<RowData> rowData;
+    for (int i = 0; i < 3000; ++i) {
+        const int folder = static_cast<int>(random() % 40);
+        rowData.push_back(
+            {"/f" + std::string(static_cast<std::size_t>(folder % 13), 'x') + std::to_string(folder) + "/",
+             "n" + std::string(random() % 30, 'a') + std::to_string(i),
+             random() % 3 == 0 ? random() % 5000 : (std::uint64_t{random()} << (random() % 20)),
+             kNow + static_cast<std::int64_t>(random() % 20'000'000) - 10'000'000,
+             static_cast<std::uint32_t>(random() % 4)});
+    }
+    // The oldest and the newest file, narrow in every other column.
+    rowData[1500] = {"/f0/", "o", 1, kNow - 3'000'000'000, 0};
+    rowData[2100] = {"/f0/", "n", 1, kNow + 900'000'000, 0};
+    ScanResult r = resultOf(rowData);
+    for (std::uint32_t id = 0; id < r.records.size(); id += 7) {
+        fs::FileInfo info;
+        info.size = r.records[id].size;
+        info.used = id % 2 ? 0 : (std::uint64_t{id} << 45) + 512;  // holes, and blocks beyond 2 TiB
+        r.records[id].flags = static_cast<std::uint8_t>(r.used.note(id, info));
+    }
+    r.roots.push_back(fs::ScanRoot::of("/"));
+    FileList m;
+    ASSERT_EQ(m.appendScan(r, kindsOf(m, r), kNow), rowData.size());
+    const std::vector<std::size_t> widest = m.widestRows();
+    for (int col = 0; col < m.columnCount(); ++col) {
+        std::size_t longest = 0, longestOfWidest = 0;
+        for (std::size_t pos = 1; pos <= m.count(); ++pos)
+            longest = std::max(longest, m.text(pos, col).size());
+        for (std::size_t pos : widest)
+            longestOfWidest = std::max(longestOfWidest, m.text(pos, col).size());
+        EXPECT_EQ(longestOfWidest, longest) << "column " << col;
+    }
 }
 
 // Rows enough to take every path of the sorts: long shared name prefixes, names that are
