@@ -57,10 +57,10 @@ std::vector<std::string> ReportList::checkedKeys() const {
 }
 
 std::size_t ReportList::selectedCount() const {
-    std::size_t n = 0;
-    for (std::size_t pos = 1; pos <= count(); ++pos)
-        n += (state_[idAt(pos)] & kSelected) != 0;
-    return n;
+    // A row that leaves the list leaves no state behind, so the states can be counted in the order
+    // they lie in memory: the menus ask this of a million rows several times a command.
+    return static_cast<std::size_t>(
+        std::count_if(state_.begin(), state_.end(), [](std::uint8_t s) { return (s & kSelected) != 0; }));
 }
 
 std::size_t ReportList::currentPosition() const {

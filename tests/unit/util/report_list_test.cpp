@@ -222,6 +222,8 @@ TEST(ReportList, SelectAllAndClear) {
         list.append("r", "/r" + std::to_string(i));
     list.selectAll(true);
     EXPECT_EQ(list.selectedCount(), 5u);
+    EXPECT_EQ(list.removeWhere([](std::size_t pos) { return pos % 2 == 1; }), 3u);
+    EXPECT_EQ(list.selectedCount(), 2u);
     list.clear();
     EXPECT_EQ(list.count(), 0u);
     EXPECT_FALSE(list.containsKey("/r1"));
