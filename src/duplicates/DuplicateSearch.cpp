@@ -212,14 +212,25 @@ class Hashing {
 
     // Both hashes of the candidates; answers the groups of equal full hashes.
     std::vector<std::vector<Candidate*>> run(std::vector<Candidate>& candidates) {
-        std::vector<Candidate*> all;
-        for (Candidate& c : candidates)
+        // What the cache holds is taken on this thread, before any thread starts: a second search
+        // over unchanged files reads nothing and starts none.
+        std::vector<Candidate*> all, unknown;
+        for (Candidate& c : candidates) {
             all.push_back(&c);
-        forEachFile(all, threads_, stop_, readers_, [this](Candidate& c, HashReader& r) { partial(c, r); });
-        std::vector<Candidate*> second;
-        for (auto& group :
-             groupsBy(all, listing_.files(), [](const Candidate& c) -> const Hash128& { return c.partial; }))
-            second.insert(second.end(), group.begin(), group.end());
+            if (!fromCache(c))
+                unknown.push_back(&c);
+        }
+        forEachFile(unknown, threads_, stop_, readers_,
+                    [this](Candidate& c, HashReader& r) { partial(c, r); });
+        std::vector<Candidate*> samePartial, second;
+        for (auto& group : groupsBy(all, listing_.files(),
+                                    [](const Candidate& c) -> const Hash128& { return c.partial; })) {
+            for (Candidate* c : group) {
+                samePartial.push_back(c);
+                if (!c->hasFull)
+                    second.push_back(c);
+            }
+        }
         // The biggest files first, so the threads end together.
         std::sort(second.begin(), second.end(),
                   [this](const Candidate* a, const Candidate* b) { return sizeOf(*a) > sizeOf(*b); });
@@ -228,33 +239,38 @@ class Hashing {
             result_.bytesRead += r.bytesRead();
         for (const Candidate& c : candidates)
             result_.filesHashed += c.read ? 1 : 0;
-        return groupsBy(second, listing_.files(),
+        return groupsBy(samePartial, listing_.files(),
                         [](const Candidate& c) -> const Hash128& { return c.full; });
     }
 
   private:
     std::uint64_t sizeOf(const Candidate& c) const { return listing_.files()[c.listed].stamp.size; }
 
+    // Takes the file's hashes from the cache; false when it holds no first hash of it.
+    bool fromCache(Candidate& c) {
+        if (!cache_)
+            return false;
+        const ContentStamp& stamp = listing_.files()[c.listed].stamp;
+        const CachedHashes kept = cache_->find(stamp);
+        if (!kept.hasPartial)
+            return false;
+        c.partial = kept.partial;
+        if (kept.hasFull)
+            setFull(c, kept.full);
+        else if (partialCoversAll(stamp.size))
+            setFull(c, c.partial);
+        return true;
+    }
+
     void partial(Candidate& c, HashReader& reader) {
         const Listed& l = listing_.files()[c.listed];
-        if (cache_) {
-            const CachedHashes kept = cache_->find(l.stamp);
-            if (kept.hasPartial) {
-                c.partial = kept.partial;
-                if (kept.hasFull)
-                    setFull(c, kept.full);
-                else if (partialCoversAll(l.stamp.size))
-                    setFull(c, c.partial);
-                return;
-            }
-        }
         const FileIdentity id{l.stamp.device, l.stamp.inode, l.stamp.size};
         c.ok = reader.partialHash(listing_.pathOf(l), id, c.partial) == HashResult::Done;
         c.read = true;
-        if (!c.ok)
+        if (!c.ok) {
             countSkipped();
-        if (!c.ok)
             return;
+        }
         if (cache_)
             cache_->storePartial(l.stamp, c.partial);
         if (partialCoversAll(l.stamp.size))
@@ -263,8 +279,6 @@ class Hashing {
 
     void full(Candidate& c, HashReader& reader) {
         const Listed& l = listing_.files()[c.listed];
-        if (c.hasFull)
-            return;
         const FileIdentity id{l.stamp.device, l.stamp.inode, l.stamp.size};
         const HashResult r = reader.fullHash(listing_.pathOf(l), id, stop_, c.full);
         if (r == HashResult::Stopped) {
@@ -316,6 +330,11 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
                                      const DuplicateSearchOptions& options, const std::atomic<bool>& stop,
                                      ProgressSink& progress) {
     DuplicateSearchResult result;
+    // The cache is read beside the walk.
+    HashCache cache;
+    std::thread loading;
+    if (!options.cachePath.empty())
+        loading = std::thread([&cache, &options] { cache.load(options.cachePath); });
     Listing listing(stop, progress);
     for (const std::string& folder : folders) {
         result.roots.push_back(fs::ScanRoot::of(folder));
@@ -326,11 +345,11 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
     result.filesListed = listing.files().size();
     std::vector<Candidate> candidates = sameSizeFiles(listing.files());
 
-    HashCache cache;
     HashCache* kept = nullptr;
-    if (!options.cachePath.empty() && !stop.load()) {
-        cache.load(options.cachePath);
-        kept = &cache;
+    if (loading.joinable()) {
+        loading.join();
+        if (!stop.load())
+            kept = &cache;
     }
     progress.status(translated("foldrune::DuplicateSearch", kComparing));
     Hashing hashing(listing, kept, threadCount(options.threads), stop, result);
