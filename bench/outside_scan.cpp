@@ -100,7 +100,7 @@ struct SpawnOptions {
     const Environment* env = nullptr;  // the current environment when null
     int childFd3 = -1;                 // given to the child as its descriptor 3
     bool quiet = true;                 // output to /dev/null
-    int nice = 0;
+    bool ownGroup = false;             // a process group of its own, ended as one
 };
 
 // Starts a program (looked up in PATH) with an argument list; -1 when it cannot be started.
@@ -125,14 +125,19 @@ pid_t spawn(const std::vector<std::string>& args, const SpawnOptions& opt = {}) 
     }
     if (opt.childFd3 >= 0)
         posix_spawn_file_actions_adddup2(&actions, opt.childFd3, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (opt.ownGroup) {
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
     pid_t pid = -1;
     const int rc =
-        ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), opt.env ? envp.data() : environ);
+        ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), opt.env ? envp.data() : environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return -1;
-    if (opt.nice != 0)
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(pid), opt.nice);
     return pid;
 }
 
@@ -504,15 +509,16 @@ class CompileLoad {
     void loop(unsigned i) {
         const std::string object = source_ + "." + std::to_string(i) + ".o";
         SpawnOptions opt;
-        opt.nice = 10;
+        opt.ownGroup = true;
         while (running_) {
-            const pid_t pid = spawn({"c++", "-std=c++20", "-O2", "-c", source_, "-o", object}, opt);
+            const pid_t pid =
+                spawn({"nice", "-n", "10", "c++", "-std=c++20", "-O2", "-c", source_, "-o", object}, opt);
             if (pid < 0)
                 return;
             while (running_ && ::waitpid(pid, nullptr, WNOHANG) != pid)
                 std::this_thread::sleep_for(20ms);
             if (!running_) {
-                ::kill(pid, SIGTERM);
+                ::kill(-pid, SIGTERM);  // the compiler driver and the compiler it started
                 ::waitpid(pid, nullptr, 0);
             }
         }
