@@ -32,6 +32,7 @@ class PingClient {
     // between two moments; a ping unanswered at `to` counts as answered at `to`.
     struct Gaps {
         double longestAnswer = 0, longestUnanswered = 0;
+        Clock::time_point longestSent;  // when the ping with the longest answer was sent
         std::size_t pings = 0, unanswered = 0;
     };
 
@@ -82,7 +83,10 @@ class PingClient {
                 ++g.unanswered;
                 answered = to;
             }
-            g.longestAnswer = std::max(g.longestAnswer, seconds(answered - p.sent));
+            if (seconds(answered - p.sent) > g.longestAnswer) {
+                g.longestAnswer = seconds(answered - p.sent);
+                g.longestSent = p.sent;
+            }
             // The union of the [sent, answered] intervals, in the order the pings were sent.
             if (!inStretch || p.sent > coveredUntil) {
                 stretchStart = p.sent;

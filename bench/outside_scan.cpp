@@ -336,7 +336,8 @@ struct Settings {
 
 struct OursRun {
     double seconds = 0, cpu = 0;
-    double startup = 0;  // from the start to the window quiet, start-up counts done
+    double longestBeforeEnd = 0;  // from the ping with the longest answer to the end
+    double startup = 0;           // from the start to the window quiet, start-up counts done
     long long rssBefore = 0, rssAfter = 0, hwm = 0;
     PingClient::Gaps gaps;
     std::string error;
@@ -459,6 +460,7 @@ OursRun runOurs(const Settings& s, const XServer& x, int index, bool screenshot)
     out.cpu = processCpuSeconds(pid) - cpuBefore;
     out.seconds = secondsBetween(clicked, end.lastWork);
     out.gaps = pinger.gapsBetween(clicked, end.lastWork);
+    out.longestBeforeEnd = secondsBetween(out.gaps.longestSent, end.lastWork);
     out.rssAfter = statusKiB(pid, "VmRSS");
     out.hwm = statusKiB(pid, "VmHWM");
     if (!end.worked)
@@ -652,8 +654,12 @@ int main(int argc, char** argv) {
         }
         std::string line = timed ? "run " + std::to_string(r) + ":" : "warm-up:";
         char buf[256];
-        std::snprintf(buf, sizeof buf, " ours %.3f s (cpu %.2f s, start-up %.1f s, longest ping %.0f ms)",
-                      o.seconds, o.cpu, o.startup, o.gaps.longestAnswer * 1000);
+        std::snprintf(
+            buf, sizeof buf,
+            " ours %.3f s (cpu %.2f s, longest ping %.0f ms sent %.2f s before the end, %.0f bytes a "
+            "file)",
+            o.seconds, o.cpu, o.gaps.longestAnswer * 1000, o.longestBeforeEnd,
+            files ? static_cast<double>(o.rssAfter - o.rssBefore) * 1024 / static_cast<double>(files) : 0);
         line += buf;
         if (timed)
             ours.push_back(o);
