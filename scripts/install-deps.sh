@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools
-  libgl-dev libxkbcommon-dev libicu-dev libxxhash-dev
+  libgl-dev libxkbcommon-dev libicu-dev libxxhash-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps imagemagick xclip dbus at-spi2-core python3-dbus
