@@ -306,7 +306,7 @@ void FileList::noteWidthsOfOneBatch() {
         }
         if (firstOfKind[r.kind] == kNoRow)
             firstOfKind[r.kind] = id;
-        if ((r.flags & UsedSpace::kUsedApart) == 0 &&
+        if ((r.flags & (UsedSpace::kUsedApart | UsedSpace::kNoBlocks)) == 0 &&
             (roundedMost == kNoRow || blockRounded(r.size) > mostRounded)) {
             roundedMost = id;
             mostRounded = blockRounded(r.size);

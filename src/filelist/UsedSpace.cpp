@@ -27,7 +27,9 @@ void UsedSpace::noteApart(std::uint32_t id, std::uint64_t bytes) {
 
 std::uint32_t UsedSpace::note(std::uint32_t id, const fs::FileInfo& info) {
     std::uint32_t flags = 0;
-    if (info.used != blockRounded(info.size)) {
+    if (info.used == 0 && info.size > 0) {
+        flags |= kNoBlocks;
+    } else if (info.used != blockRounded(info.size)) {
         noteApart(id, info.used);
         flags |= kUsedApart;
     }
@@ -49,6 +51,8 @@ void UsedSpace::copy(const UsedSpace& source, std::uint32_t from, std::uint32_t 
 }
 
 std::uint64_t UsedSpace::usedBytes(std::uint32_t id, std::uint64_t size, std::uint32_t flags) const {
+    if (flags & kNoBlocks)
+        return 0;
     if ((flags & kUsedApart) == 0)
         return blockRounded(size);
     const std::uint32_t units = entryOf(apart_, id).units;

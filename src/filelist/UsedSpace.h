@@ -10,7 +10,9 @@ namespace foldrune {
 // The space files really take on disk, kept beside the records without growing them. A file that
 // takes its length rounded up to whole 4 KiB blocks (nearly every file on the usual file systems)
 // needs nothing more; a file that takes otherwise (sparse, compressed, stored inline, preallocated)
-// keeps its bytes here, and a file with other hard links keeps its identity and link count, so
+// keeps its bytes here (unless it takes none at all, as a file of holes, a file stored within its
+// folder's records or one on a file system that counts no blocks, which only a flag marks), and a
+// file with other hard links keeps its identity and link count, so
 // that a total counts it once and a deletion knows whether its blocks would be freed. Entries are
 // by record (row) id, in rising order; the record's flags say which entries it has.
 class UsedSpace {
@@ -18,7 +20,8 @@ class UsedSpace {
     // FileRecord::flags bits.
     static constexpr std::uint32_t kUsedApart = 2;
     static constexpr std::uint32_t kLinked = 4;
-    static constexpr std::uint32_t kBits = kUsedApart | kLinked;
+    static constexpr std::uint32_t kNoBlocks = 8;  // takes no space at all: needs no entry
+    static constexpr std::uint32_t kBits = kUsedApart | kLinked | kNoBlocks;
 
     struct Linked {
         std::uint32_t id = 0;

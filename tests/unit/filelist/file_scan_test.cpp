@@ -434,7 +434,7 @@ TEST(FileScanRoots, TheListsActionsReachItsFoldersOnlyWithoutALink) {
 }
 
 // The space the rows take is what du finds for the same files: a sparse file by its blocks, a file
-// of three names in the tree once.
+// of holes only as nothing, a file of three names in the tree once.
 TEST(FileScan, SpaceUsedAgreesWithDu) {
     TestDir t;
     t.write("small.txt", "x");
@@ -446,6 +446,12 @@ TEST(FileScan, SpaceUsedAgreesWithDu) {
         ASSERT_EQ(::pwrite(fd, "data", 4, 4096 * 10), 4);
         ::close(fd);
     }
+    {
+        const int fd = ::open((t.path() + "/d/holes.img").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+        ::close(fd);
+    }
     t.write("d/big.bin", std::string(3 << 20, 'b'));
     ASSERT_EQ(::link((t.path() + "/d/big.bin").c_str(), (t.path() + "/twin.bin").c_str()), 0);
     t.write("d/e/keep.txt", "k");
@@ -453,7 +459,8 @@ TEST(FileScan, SpaceUsedAgreesWithDu) {
 
     Scan scan;
     scan.run({t.path()}, true);
-    ASSERT_EQ(scan.lv1.count(), 7u);
+    ASSERT_EQ(scan.lv1.count(), 8u);
+    EXPECT_EQ(scan.lv1.usedBytes(scan.rowsByKey()[t.path() + "/d/holes.img"]), 0u);
 
     // du lists each file once, a hard-linked one under its first name only; folders are left out.
     std::uint64_t du = 0;
