@@ -125,7 +125,10 @@ TEST(MapLayout, AreasFollowTheSizes) {
 }
 
 TEST(MapLayout, RowsKeepTilesNearSquare) {
-    const SpaceTree tree = treeOf(filesOfSizes(std::vector<std::uint64_t>(16, 100)));
+    std::vector<ListedFile> files;
+    for (int i = 0; i < 16; ++i)
+        files.push_back({"/r/f" + std::to_string(i), 100, "t"});
+    const SpaceTree tree = treeOf(files);
     const MapLayout layout = layoutSquarified(tree, tree.top(), 400, 400);
     double worst = 0;
     for (const MapTile& t : layout.tiles) {
@@ -226,7 +229,8 @@ TEST(MapLayout, DeepChainsAndEmptyMaps) {
     checkLayout(tree, layout);
     EXPECT_GT(layout.tiles.size(), 20'000u);
     const MapTile& last = layout.tiles.back();
-    EXPECT_EQ(layout.tilesAt(last.x + last.w / 2, last.y + last.h / 2).size(), 20'003u);
+    // The map's folder, the 20,000 levels and the file.
+    EXPECT_EQ(layout.tilesAt(last.x + last.w / 2, last.y + last.h / 2).size(), 20'002u);
     // No bytes, or no room: the folder's tile alone, or nothing.
     const SpaceTree empty = treeOf({{"/r/a", 0, "t"}});
     EXPECT_EQ(layoutSquarified(empty, empty.top(), 100, 100).tiles.size(), 1u);
