@@ -4,9 +4,11 @@
 // draws the map again at the new size. With FOLDRUNE_SCREENSHOTS set, the window's picture is
 // kept there as treemap.png.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +43,13 @@ bool frameFits(const fSpaceMap* w) {
     const MapFrame* f = w->frame();
     const QSize pixels = (QSizeF(w->canvas()->size()) * w->canvas()->devicePixelRatioF()).toSize();
     return f && f->layout.folder == w->shownFolder() && pixels == QSize(f->layout.width, f->layout.height);
+}
+
+// The mouse moved over the canvas to pos (sent to it directly: offscreen there is no pointer).
+void hover(fSpaceMap* w, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(w->canvas()->mapToGlobal(pos)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->canvas(), &move);
 }
 
 }  // namespace
@@ -151,7 +160,7 @@ class SpaceMapTest : public QObject {
         QVERIFY2(c.red() != c.green() || c.green() != c.blue(), qPrintable(c.name()));
         if (const QByteArray dir = qgetenv("FOLDRUNE_SCREENSHOTS"); !dir.isEmpty()) {
             QDir().mkpath(QString::fromLocal8Bit(dir));
-            QTest::mouseMove(w->canvas(), w->canvas()->centreOf(tileOfFile(w, "a.jpg")));
+            hover(w, w->canvas()->centreOf(tileOfFile(w, "a.jpg")));
             QTRY_VERIFY(!w->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
             w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/treemap.png"));
         }
@@ -165,7 +174,7 @@ class SpaceMapTest : public QObject {
         const std::uint32_t a = tileOfFile(w, "a.jpg");
         QVERIFY(a != 0);
         const QPoint at = w->canvas()->centreOf(a);
-        QTest::mouseMove(w->canvas(), at);
+        hover(w, at);
         QTRY_COMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                      QStringLiteral("/m/photos/a.jpg    大小：2.86 MB    类型：JPEG 图像"));
         // A click selects the file's row in the file list.
