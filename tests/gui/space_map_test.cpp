@@ -147,7 +147,9 @@ class SpaceMapTest : public QObject {
         QCOMPARE(w->tree()->folder(w->tree()->top()).size, 18'000'000u);
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("/m/"));
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
-        const QString legend = w->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+        const QString legend = w->findChild<QLabel*>(QStringLiteral("Label3"))
+                                   ->text()
+                                   .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
         QVERIFY2(legend.contains(QStringLiteral("光盘映像")) && legend.contains(QStringLiteral("JPEG 图像")),
                  qPrintable(legend));
         QVERIFY(legend.indexOf(QStringLiteral("光盘映像")) < legend.indexOf(QStringLiteral("JPEG 图像")));
@@ -158,12 +160,29 @@ class SpaceMapTest : public QObject {
         const QPoint middle = w->canvas()->centreOf(iso);
         const QColor c = w->canvas()->grab().toImage().pixelColor(middle);
         QVERIFY2(c.red() != c.green() || c.green() != c.blue(), qPrintable(c.name()));
-        if (const QByteArray dir = qgetenv("FOLDRUNE_SCREENSHOTS"); !dir.isEmpty()) {
-            QDir().mkpath(QString::fromLocal8Bit(dir));
-            hover(w, w->canvas()->centreOf(tileOfFile(w, "a.jpg")));
-            QTRY_VERIFY(!w->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
-            w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/treemap.png"));
+    }
+
+    // A picture for a reader: the map of a scan of 30,000 files with the mouse over a file.
+    void pictureOfAScan() {
+        const QString dir = qEnvironmentVariable("FOLDRUNE_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("FOLDRUNE_SCREENSHOTS is not set");
+        Fixture f;
+        test::appendSyntheticScan(f.window.fileList(), 30'000, 42, "/m/");
+        fSpaceMap* w = f.open(f.listItem());
+        QVERIFY(w);
+        w->resize(1100, 760);
+        QTRY_VERIFY(frameFits(w));
+        std::uint32_t biggest = 0;
+        for (std::uint32_t i = 0; i < w->frame()->layout.tiles.size(); ++i) {
+            const MapTile& t = w->frame()->layout.tiles[i];
+            if (t.what == TileWhat::File && (biggest == 0 || t.size > w->frame()->layout.tiles[biggest].size))
+                biggest = i;
         }
+        hover(w, w->canvas()->centreOf(biggest));
+        QTRY_VERIFY(!w->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
+        QDir().mkpath(dir);
+        QVERIFY(w->grab().save(dir + QStringLiteral("/treemap.png")));
     }
 
     void hoverClickDoubleClickAndBack() {

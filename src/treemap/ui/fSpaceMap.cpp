@@ -180,11 +180,13 @@ void fSpaceMap::showLegend() {
     for (std::size_t i = 0; i < f->legend.size(); ++i) {
         const LegendEntry& e = f->legend[i];
         const QString colour = QColor::fromRgb(MapPalette::placeColour(i)).name();
-        QString type = qs(tree_->typeName(e.type)).toHtmlEscaped();
+        QString type = qs(tree_->typeName(e.type));
         if (type.isEmpty())
             type = tr("(未知类型)");
-        html += QStringLiteral("&nbsp;&nbsp;<span style=\"color:%1\">■</span>&nbsp;%2&nbsp;%3")
-                    .arg(colour, type, sizeText(e.bytes).toHtmlEscaped());
+        // An entry is never broken across lines; the lines break between entries.
+        const QString entry = QStringLiteral("%1 %2").arg(type, sizeText(e.bytes)).toHtmlEscaped();
+        html += QStringLiteral(" &nbsp;<span style=\"color:%1\">■</span>&nbsp;%2")
+                    .arg(colour, QString(entry).replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
     }
     label3_->setText(html);
 }
