@@ -198,6 +198,7 @@ void fSpaceMap::describe(QPoint pos) {
         label2_->clear();
         return;
     }
+    const SpaceTree& tree = *f->tree;  // the tree the frame was drawn from
     const MapTile& t = f->layout.tiles[chain.back()];
     QString text;
     switch (t.what) {
@@ -205,20 +206,19 @@ void fSpaceMap::describe(QPoint pos) {
             // A file's tile lies directly in its folder's.
             const std::uint32_t folder = f->layout.tiles[chain[chain.size() - 2]].ref;
             text = tr("%1    大小：%2    类型：%3")
-                       .arg(qs(tree_->filePath(folder, t.ref)), sizeText(t.size),
-                            qs(tree_->typeName(tree_->files()[t.ref].type)));
+                       .arg(qs(tree.filePath(folder, t.ref)), sizeText(t.size),
+                            qs(tree.typeName(tree.files()[t.ref].type)));
             break;
         }
         case TileWhat::Folder:
+            // One arg() for all: a "%" in a path is left alone.
             text = tr("%1    大小：%2，共 %3 个文件")
-                       .arg(qs(tree_->path(t.ref)), sizeText(t.size))
-                       .arg(tree_->folder(t.ref).fileCount);
+                       .arg(qs(tree.path(t.ref)), sizeText(t.size),
+                            QString::number(tree.folder(t.ref).fileCount));
             break;
         case TileWhat::Rest:
             text = tr("%1 中 %2 个较小的文件和文件夹    大小：%3")
-                       .arg(qs(tree_->path(t.ref)))
-                       .arg(t.items)
-                       .arg(sizeText(t.size));
+                       .arg(qs(tree.path(t.ref)), QString::number(t.items), sizeText(t.size));
             break;
     }
     label2_->setText(text);
@@ -230,7 +230,7 @@ void fSpaceMap::click(QPoint pos) {
     if (!f || chain.size() < 2 || f->layout.tiles[chain.back()].what != TileWhat::File)
         return;
     const std::uint32_t folder = f->layout.tiles[chain[chain.size() - 2]].ref;
-    Q_EMIT fileChosen(qs(tree_->filePath(folder, f->layout.tiles[chain.back()].ref)));
+    Q_EMIT fileChosen(qs(f->tree->filePath(folder, f->layout.tiles[chain.back()].ref)));
 }
 
 void fSpaceMap::doubleClick(QPoint pos) {
