@@ -21,6 +21,7 @@
 #include "context/BusyPanel.h"
 #include "filelist/FileList.h"
 #include "treemap/ui/MapCanvas.h"
+#include "treemap/ui/MapRenderer.h"
 #include "treemap/ui/SpaceMapCommands.h"
 #include "treemap/ui/fSpaceMap.h"
 
@@ -227,6 +228,32 @@ class SpaceMapTest : public QObject {
         list.remove(pos);
         QVERIFY(!f.window.spaceMap().selectFile(QStringLiteral("/m/photos/a.jpg")));
         QVERIFY(f.ctx.context.status().text().contains(QStringLiteral("文件列表中已没有这个文件")));
+    }
+
+    void theNewestRequestIsTheFrameThatStays() {
+        FileList list;
+        test::appendSyntheticScan(list, 100'000, 3, "/d/");
+        const std::atomic<bool> go{false};
+        auto tree = std::make_shared<const SpaceTree>(SpaceTree::build(list, {}, go));
+        MapRenderer renderer;
+        std::vector<std::shared_ptr<const MapFrame>> frames;
+        connect(&renderer, &MapRenderer::frameReady, this,
+                [&frames](std::shared_ptr<const MapFrame> frame) { frames.push_back(std::move(frame)); });
+        // Asked three times at once (a resize in steps): the last answer is the last size, and an
+        // older frame never comes after it.
+        renderer.request(tree, tree->top(), QSize(300, 200), 1);
+        renderer.request(tree, tree->top(), QSize(500, 300), 1);
+        const std::uint64_t last = renderer.request(tree, tree->top(), QSize(640, 480), 1);
+        QTRY_VERIFY(!frames.empty() && frames.back()->serial == last);
+        QCOMPARE(frames.back()->image.size(), QSize(640, 480));
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            QVERIFY(frames[i - 1]->serial < frames[i]->serial);
+        // A frame of a pixel ratio of 2 has twice the pixels, the same tiles per logical pixel.
+        const std::uint64_t sharp = renderer.request(tree, tree->top(), QSize(320, 240), 2);
+        QTRY_VERIFY(frames.back()->serial == sharp);
+        QCOMPARE(frames.back()->image.size(), QSize(640, 480));
+        QCOMPARE(frames.back()->layout.width, 640);
+        QCOMPARE(frames.back()->layout.tiles[0].size, tree->folder(tree->top()).size);
     }
 
     void aResizeDrawsTheMapAgain() {

@@ -1,6 +1,7 @@
 #include "treemap/ui/MapRenderer.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 
 #include "treemap/CushionPainter.h"
