@@ -37,6 +37,7 @@
 #include "shell/ui/HelpCommands.h"
 #include "stats/ui/StatsRunner.h"
 #include "subfolders/ui/SubfolderWindows.h"
+#include "treemap/ui/SpaceMapCommands.h"
 #include "util/DataFolder.h"
 #include "util/ExclusionRules.h"
 #include "util/Prompter.h"
@@ -113,6 +114,7 @@ void MainWindow::buildCommands() {
         "menu在桌面创建快捷方式", [] { MakeDesktopShortcut(); }, /*whileBusy=*/true);
     new SubfolderWindows(context_, *catalogue_, *scan_, this);
     duplicates_ = new DuplicateCommands(context_, *catalogue_, this, this);
+    spaceMap_ = new SpaceMapCommands(context_, *catalogue_, *fileList_, lv1_, this, this);
     // Header clicks sort the lists, except while an operation runs that writes their rows by position.
     sortOnHeaderClicks(lv2_, *catalogue_, [this] { return !context_.busy(); });
     sortOnHeaderClicks(lv1_, *fileList_, [this] { return !context_.busy(); });

@@ -29,6 +29,7 @@ class IconCache;
 class ReportListModel;
 class ReportView;
 class ScanRunner;
+class SpaceMapCommands;
 class StatsRunner;
 
 // fMain: the catalogue above, the file list below, one menu bar whose first two menus are also the
@@ -59,6 +60,7 @@ class MainWindow : public QMainWindow {
     ScanRunner& scan() const { return *scan_; }
     HistoryCommands& history() const { return *history_; }
     DuplicateCommands& duplicates() const { return *duplicates_; }
+    SpaceMapCommands& spaceMap() const { return *spaceMap_; }
 
     // The menu item with this design name (objectName), or nullptr.
     QAction* action(const QString& name) const;
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow {
     HistoryCommands* history_ = nullptr;
     ScanRunner* scan_ = nullptr;
     DuplicateCommands* duplicates_ = nullptr;
+    SpaceMapCommands* spaceMap_ = nullptr;
     CatalogueCommands* catalogueCommands_ = nullptr;
     std::string listFilePath_;
     // Why the catalogue cannot be saved now; empty when it can.

@@ -64,6 +64,7 @@ constexpr MenuRow kMenus[] = {
     {1, "menu导出文件夹列表", QT_TRANSLATE_NOOP("foldrune::MainWindow", "导出为CSV文件...")},
     {1, "menu查看大小变化", QT_TRANSLATE_NOOP("foldrune::MainWindow", "查看大小变化...")},
     {1, "menu排除规则", QT_TRANSLATE_NOOP("foldrune::MainWindow", "排除规则...")},
+    {1, "menu查看目录空间分布图", QT_TRANSLATE_NOOP("foldrune::MainWindow", "查看空间分布图...")},
 
     {0, "menu_LV1", QT_TRANSLATE_NOOP("foldrune::MainWindow", "文件列表(&F)")},
     {1, "menu_打开所在目录", QT_TRANSLATE_NOOP("foldrune::MainWindow", "打开所在目录")},
@@ -82,6 +83,7 @@ constexpr MenuRow kMenus[] = {
     {1, "menu导出文件列表", QT_TRANSLATE_NOOP("foldrune::MainWindow", "导出为CSV文件...")},
     {1, "", ""},
     {1, "menu查找重复文件", QT_TRANSLATE_NOOP("foldrune::MainWindow", "查找重复文件...")},
+    {1, "menu查看空间分布图", QT_TRANSLATE_NOOP("foldrune::MainWindow", "查看空间分布图...")},
 
     {0, "menu工具", QT_TRANSLATE_NOOP("foldrune::MainWindow", "工具(&T)")},
     {1, "menu在桌面创建快捷方式", QT_TRANSLATE_NOOP("foldrune::MainWindow", "在桌面创建快捷方式")},

@@ -85,7 +85,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(top[3]->text(), QStringLiteral("帮助(&H)"));
         QCOMPARE(captions(f.window.menu(QStringLiteral("menu_LV1"))),
                  (QStringList{"打开所在目录", "打开文件", "用记事本打开文件", "-", "选择", "选中项",
-                              "清空列表", "-", "按条件选择...", "导出为CSV文件...", "-", "查找重复文件..."}));
+                              "清空列表", "-", "按条件选择...", "导出为CSV文件...", "-", "查找重复文件...",
+                              "查看空间分布图..."}));
         QCOMPARE(captions(f.window.menu(QStringLiteral("menu针对勾选目录"))),
                  (QStringList{"扫描所有文件到下方列表", "计算目录大小", "统计子目录总数", "统计文件总数", "-",
                               "统计下层子目录数", "统计下层文件数"}));
@@ -94,8 +95,8 @@ class MainWindowTest : public QObject {
         const QStringList lv2 = captions(f.window.menu(QStringLiteral("menu_LV2")));
         QCOMPARE(lv2.first(), QStringLiteral("添加文件夹"));
         // The designed items end with 退出软件; what was added since follows them.
-        QCOMPARE(lv2.mid(lv2.size() - 5),
-                 (QStringList{"退出软件", "-", "导出为CSV文件...", "查看大小变化...", "排除规则..."}));
+        QCOMPARE(lv2.mid(lv2.size() - 6), (QStringList{"退出软件", "-", "导出为CSV文件...", "查看大小变化...",
+                                                       "排除规则...", "查看空间分布图..."}));
         QCOMPARE(lv2.count(QStringLiteral("-")), 6);
     }
 
