@@ -846,6 +846,10 @@ Changes to the folder list made in this session will not be saved on exit.</tran
         <source>查找重复文件...</source>
         <translation>Find Duplicate Files...</translation>
     </message>
+    <message>
+        <source>查看空间分布图...</source>
+        <translation>View Space Map...</translation>
+    </message>
 </context>
 <context>
     <name>foldrune::MoveRun</name>
@@ -1029,6 +1033,13 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>无法打开目录大小的历史记录（%1），本次运行不记录目录大小的变化。</source>
         <translation>Could not open the folder size history (%1); size changes are not recorded in this session.</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::SpaceMapCommands</name>
+    <message>
+        <source>文件列表中已没有这个文件：%1</source>
+        <translation>This file is no longer in the file list: %1</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1591,73 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>正在移动：%1 个文件...</source>
         <translation>Moving: %1 files...</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::fSpaceMap</name>
+    <message>
+        <source>空间分布图</source>
+        <translation>Space Map</translation>
+    </message>
+    <message>
+        <source>当前位置：</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>返回上一级</source>
+        <translation>Up One Level</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>单击文件-在文件列表中选中它；双击文件夹-进入该文件夹</source>
+        <translation>Click a file to select it in the file list; double-click a folder to enter it</translation>
+    </message>
+    <message>
+        <source>正在统计空间分布，请稍候......</source>
+        <translation>Working out where the space goes, please wait......</translation>
+    </message>
+    <message>
+        <source>已停止统计空间分布。</source>
+        <translation>Space map stopped.</translation>
+    </message>
+    <message>
+        <source>空间分布统计完成，用时 %1 秒。</source>
+        <translation>Space map done in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>文件列表中没有这些文件夹的文件，请先扫描。</source>
+        <translation>The file list holds no files of these folders. Scan them first.</translation>
+    </message>
+    <message>
+        <source>占用最多的类型：</source>
+        <translation>Types taking the most space:</translation>
+    </message>
+    <message>
+        <source>(未知类型)</source>
+        <translation>(unknown type)</translation>
+    </message>
+    <message>
+        <source>%1    大小：%2    类型：%3</source>
+        <translation>%1    Size: %2    Type: %3</translation>
+    </message>
+    <message>
+        <source>%1    大小：%2，共 %3 个文件</source>
+        <translation>%1    Size: %2, %3 files</translation>
+    </message>
+    <message>
+        <source>%1 中 %2 个较小的文件和文件夹    大小：%3</source>
+        <translation>%2 smaller files and folders in %1    Size: %3</translation>
+    </message>
+    <message>
+        <source>全部扫描过的文件夹</source>
+        <translation>All scanned folders</translation>
+    </message>
+    <message>
+        <source>大小：%1，共 %2 个文件</source>
+        <translation>Size: %1, %2 files</translation>
     </message>
 </context>
 <context>

@@ -15,13 +15,6 @@ namespace foldrune {
 
 namespace {
 
-void trimHeap() {
-#ifdef __GLIBC__
-    // The walk's records and listings were freed in large numbers; hand the pages back.
-    ::malloc_trim(0);
-#endif
-}
-
 // Lv1's kind of each kind of the result, each kind's icon looked up or made once.
 std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>& kinds,
                                      IconCache& imageList1) {
@@ -43,13 +36,19 @@ std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>&
 
 }  // namespace
 
+void trimHeap() {
+#ifdef __GLIBC__
+    // The walk's records and listings were freed in large numbers; hand the pages back.
+    ::malloc_trim(0);
+#endif
+}
+
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
     const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
     lv1.appendScan(result, kindOf, now);
     ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
                       result.leftOut};
     result.release();
-    trimHeap();
     return totals;
 }
 
@@ -89,8 +88,6 @@ ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageLi
     ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
                       result.leftOut};
     result.release();
-    // What the worker's thread and the hand-over freed since the worker trimmed the heap.
-    trimHeap();
     return totals;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
 #include "context/AppContext.h"
@@ -52,6 +53,7 @@ bool ScanRunner::run(std::vector<std::string> folders) {
                 context_.endBusy(target_.busyPanel, QString::fromStdString(scanDoneStatus(
                                                         now, totals_.unreadable, totals_.leftOut)));
                 release();
+                QTimer::singleShot(0, this, [] { trimHeap(); });
             });
         });
 }
