@@ -150,6 +150,8 @@ class SpaceMapTest : public QObject {
         QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
         const QString legend = w->findChild<QLabel*>(QStringLiteral("Label3"))
                                    ->text()
+                                   .remove(QChar(0x2060))
+                                   .replace(QChar(0x00A0), QLatin1Char(' '))
                                    .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
         QVERIFY2(legend.contains(QStringLiteral("光盘映像")) && legend.contains(QStringLiteral("JPEG 图像")),
                  qPrintable(legend));

@@ -183,10 +183,17 @@ void fSpaceMap::showLegend() {
         QString type = qs(tree_->typeName(e.type));
         if (type.isEmpty())
             type = tr("(未知类型)");
-        // An entry is never broken across lines; the lines break between entries.
-        const QString entry = QStringLiteral("%1 %2").arg(type, sizeText(e.bytes)).toHtmlEscaped();
+        // An entry is never broken across lines: a word joiner between its characters keeps even two
+        // Chinese characters together (spaces become no-break spaces); lines break between entries.
+        const QString entry = QStringLiteral("%1 %2").arg(type, sizeText(e.bytes));
+        QString kept;
+        for (const QChar c : entry) {
+            if (!kept.isEmpty() && !c.isLowSurrogate())
+                kept += QChar(0x2060);
+            kept += c == QLatin1Char(' ') ? QChar(0x00A0) : c;
+        }
         html += QStringLiteral(" &nbsp;<span style=\"color:%1\">■</span>&nbsp;%2")
-                    .arg(colour, QString(entry).replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+                    .arg(colour, kept.toHtmlEscaped());
     }
     label3_->setText(html);
 }
