@@ -332,9 +332,9 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
     DuplicateSearchResult result;
     // The cache is read beside the walk.
     HashCache cache;
-    std::thread loading;
+    std::jthread loading;  // joined on the way out whatever happens
     if (!options.cachePath.empty())
-        loading = std::thread([&cache, &options] { cache.load(options.cachePath); });
+        loading = std::jthread([&cache, &options] { cache.load(options.cachePath); });
     Listing listing(stop, progress);
     for (const std::string& folder : folders) {
         result.roots.push_back(fs::ScanRoot::of(folder));
