@@ -14,8 +14,8 @@
 // The interface thread seen from outside: a separate X client that sends the window manager's
 // _NET_WM_PING to a top-level window at a fixed period and notes when each answer comes back. A Qt
 // window answers on its interface thread by sending the message back to the root window for the
-// clients that select StructureNotify or SubstructureRedirect there (Qt's mask; the specification
-// names SubstructureNotify). This client selects both notify masks on the root, and not the
+// clients that select StructureNotify or SubstructureRedirect there (Qt's mask; the EWMH window
+// manager hints name SubstructureNotify). This client selects both notify masks on the root, and not the
 // redirect, which only a window manager takes, so it receives the answers whether or not a window
 // manager runs beside it.
 namespace foldrune::bench {

@@ -4,16 +4,11 @@
 #include <unordered_map>
 
 #include "filelist/FileList.h"
+#include "util/fs/ItemFolders.h"
 
 namespace foldrune {
 
 namespace {
-
-std::string withSlash(std::string path) {
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    return path;
-}
 
 // The folder path that holds the last level of a folder path ("/a/b/" -> "/a/"); "" for "/".
 std::string_view parentText(std::string_view path) {
@@ -26,7 +21,7 @@ std::string_view parentText(std::string_view path) {
 // Roots with a trailing "/", each once, none inside another, in order.
 std::vector<std::string> topRoots(std::vector<std::string> roots) {
     for (std::string& r : roots)
-        r = withSlash(std::move(r));
+        r = fs::withTrailingSlash(r);
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     std::vector<std::string> top;

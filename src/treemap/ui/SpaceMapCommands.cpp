@@ -5,18 +5,9 @@
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
 #include "filelist/FileList.h"
+#include "util/fs/ItemFolders.h"
 
 namespace foldrune {
-
-namespace {
-
-std::string withSlash(std::string path) {
-    if (path.empty() || path.back() != '/')
-        path.push_back('/');
-    return path;
-}
-
-}  // namespace
 
 SpaceMapCommands::SpaceMapCommands(AppContext& context, Catalogue& catalogue, FileList& list,
                                    QAbstractItemView* listView, QWidget* owner, QObject* parent)
@@ -45,7 +36,7 @@ std::string SpaceMapCommands::selectedScannedRow() const {
     const std::size_t pos = catalogue_.selectedPosition();
     if (pos == 0 || list_.count() == 0)
         return {};
-    const std::string row = withSlash(catalogue_.path(pos));
+    const std::string row = fs::withTrailingSlash(catalogue_.path(pos));
     for (const fs::ScanRoot& root : list_.scanRoots()) {
         // The row was scanned, or lies inside a scanned folder, or holds one.
         if (row.starts_with(root.path) || root.path.starts_with(row))

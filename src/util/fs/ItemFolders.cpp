@@ -21,13 +21,6 @@ constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 // Cleared once the kernel answers that it has no openat2; tests clear it to try the other way.
 std::atomic<bool> gOpenat2{true};
 
-std::string withSlash(std::string_view path) {
-    std::string out(path);
-    if (out.empty() || out.back() != '/')
-        out += '/';
-    return out;
-}
-
 // The part of a path up to and including its last "/"; empty when it has none.
 std::string_view folderPart(std::string_view path) {
     const std::size_t slash = path.rfind('/');
@@ -125,7 +118,7 @@ ScanRoot ScanRoot::of(std::string_view path) {
 
 ScanRoot ScanRoot::unchecked(std::string_view path) {
     ScanRoot root;
-    root.path = withSlash(path);
+    root.path = withTrailingSlash(path);
     return root;
 }
 
@@ -213,6 +206,13 @@ const std::string& ItemFolders::realPathOfLast() {
 std::string_view ItemFolders::nameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string withTrailingSlash(std::string_view path) {
+    std::string out(path);
+    if (out.empty() || out.back() != '/')
+        out += '/';
+    return out;
 }
 
 }  // namespace foldrune::fs
