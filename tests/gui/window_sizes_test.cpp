@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "SyntheticFileList.h"
 #include "TestContext.h"
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "copymove/ui/fCopyMove.h"
+#include "duplicates/ui/fDuplicates.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "shell/AboutTexts.h"
 #include "shell/qt/MessageBoxPrompter.h"
@@ -26,6 +28,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
+#include "treemap/ui/fSpaceMap.h"
 #include "util/ui/Twips.h"
 
 using namespace foldrune;
@@ -138,6 +141,23 @@ class WindowSizesTest : public QObject {
         empty->showMaximized();
         QTRY_VERIFY(empty->isMaximized());
         controlsFit(empty, screenSize());
+    }
+
+    // The windows of the duplicate files and of the space map, larger than the small screen by design.
+    void laterWindows() {
+        test::TestContext ctx;
+        MainWindow window(ctx.context);
+        test::appendFiles(window.fileList(),
+                          {{"/m/a.iso", 8'000'000, "光盘映像"}, {"/m/d/b.txt", 1'000, "纯文本文档"}},
+                          {"/m/"});
+        fDuplicates duplicates(ctx.context, [] { return std::vector<std::string>(); });
+        duplicates.show();
+        controlsFit(&duplicates, screenSize());
+        QTRY_VERIFY(!ctx.context.busy());
+        fSpaceMap map(ctx.context, window.fileList(), {});
+        map.show();
+        controlsFit(&map, screenSize());
+        QTRY_VERIFY(!ctx.context.busy());
     }
 
     void dialogs() {

@@ -9,8 +9,13 @@
 namespace foldrune {
 
 void placeCentred(QWidget* window, int widthTwips, int heightTwips) {
-    window->resize(twipsToPixels(window, widthTwips), twipsToPixels(window, heightTwips));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    QSize size(twipsToPixels(window, widthTwips), twipsToPixels(window, heightTwips));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // A small screen gets a window that fits on it, not the designed size.
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
+    if (screen)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
