@@ -1,6 +1,5 @@
 #include "filelist/FileScan.h"
 
-#include <QString>
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
@@ -169,21 +168,5 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     return result;
 }
 
-std::string lowerExtension(std::string_view ext) {
-    std::string out(ext);
-    bool ascii = true;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (static_cast<unsigned char>(c) >= 0x80)
-            ascii = false;
-    }
-    if (ascii)
-        return out;
-    const QString text = QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
-    if (text.toUtf8() != QByteArray(out.data(), static_cast<qsizetype>(out.size())))
-        return out;
-    return text.toLower().toStdString();
-}
 
 }  // namespace foldrune

@@ -43,7 +43,4 @@ struct ScanContext {
 // get a row because the list already holds them).
 ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, ScanContext& ctx);
 
-// The extension in lower case: ASCII letters always, other letters when the text is valid UTF-8.
-std::string lowerExtension(std::string_view ext);
-
 }  // namespace foldrune

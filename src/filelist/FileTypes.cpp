@@ -52,6 +52,22 @@ void useChineseTypeNames() {
         QLocale::setDefault(chinese);
 }
 
+std::string lowerExtension(std::string_view ext) {
+    std::string out(ext);
+    bool ascii = true;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+    }
+    if (ascii)
+        return out;
+    const QString text = QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+    if (text.toUtf8() != QByteArray(out.data(), static_cast<qsizetype>(out.size())))
+        return out;
+    return text.toLower().toStdString();
+}
 FileTypes::FileTypes() {
     loadPatterns(patterns_);
 }
@@ -88,9 +104,20 @@ FileTypes::TypeId FileTypes::typeFor(const std::string& key, std::string_view na
     std::lock_guard lock(mutex_);
     if (auto it = byKey_.find(key); it != byKey_.end())
         return it->second;
-    const TypeId id = lookUp(name);
+    const TypeId id = matchesNoPattern(key) ? noPatternType(name) : lookUp(name);
     byKey_.emplace(key, id);
     return id;
+}
+
+bool FileTypes::matchesNoPattern(const std::string& key) const {
+    // A key without a NUL is an extension that matched no special pattern.
+    return key.find('\0') == std::string::npos && !patterns_.namesExtension(lowerExtension(key));
+}
+
+FileTypes::TypeId FileTypes::noPatternType(std::string_view name) {
+    if (!noPattern_)
+        noPattern_ = lookUp(name);
+    return *noPattern_;
 }
 
 FileTypes::TypeId FileTypes::lookUp(std::string_view name) {

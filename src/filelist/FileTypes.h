@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,6 +52,10 @@ class FileTypes {
     const FileType& type(TypeId id) const;
 
   private:
+    // Whether a name of this type key matches no pattern of the database at all: every such name
+    // has the database's default type, which is asked for once.
+    bool matchesNoPattern(const std::string& key) const;
+    TypeId noPatternType(std::string_view name);
     TypeId lookUp(std::string_view name);
 
     NamePatterns patterns_;  // filled by the constructor, read-only afterwards
@@ -58,7 +63,11 @@ class FileTypes {
     std::deque<FileType> types_;
     std::unordered_map<std::string, TypeId> byMime_;
     std::unordered_map<std::string, TypeId> byKey_;
+    std::optional<TypeId> noPattern_;
 };
+
+// The extension in lower case: ASCII letters always, other letters when the text is valid UTF-8.
+std::string lowerExtension(std::string_view ext);
 
 // Type descriptions are read in the default locale; this makes it Simplified Chinese. Call it on
 // the interface thread at start-up, before any worker runs.

@@ -17,6 +17,10 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 unsigned char firstByte(std::string_view s) {
     return static_cast<unsigned char>(s.front());
 }
@@ -187,6 +191,9 @@ void NamePatterns::add(std::string_view pattern, bool caseSensitive) {
     if (tokens.size() == 2 && !tokens[0].literal && tokens[0].wild == '*' && tokens[1].literal &&
         tokens[1].text.size() > 1 && tokens[1].text[0] == '.' &&
         tokens[1].text.find('.', 1) == std::string::npos) {
+        std::string ext = tokens[1].text.substr(1);
+        nonAsciiExtension_ = nonAsciiExtension_ || !isAscii(ext);
+        extensions_.insert(std::move(ext));
         return;
     }
     const auto index = static_cast<std::uint16_t>(patterns_.size());
@@ -287,6 +294,12 @@ void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& o
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
         out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
     }
+}
+
+bool NamePatterns::namesExtension(std::string_view lowerExt) const {
+    if (nonAsciiExtension_ && !isAscii(lowerExt))
+        return true;
+    return extensions_.find(std::string(lowerExt)) != extensions_.end();
 }
 
 bool NamePatterns::anyMatch(std::string_view name) const {

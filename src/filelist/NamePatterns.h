@@ -30,6 +30,11 @@ class NamePatterns {
     // Appends to out the numbers of the added patterns the name matches, in ascending order.
     void matching(std::string_view name, std::vector<std::uint16_t>& out) const;
     bool anyMatch(std::string_view name) const;
+    // Whether some plain "*.ext" pattern names this extension, letter case ignored; lowerExt is
+    // the extension in lower case. A name whose extension no plain pattern names and which matches
+    // no special pattern matches no pattern at all. Patterns are lowered in ASCII only, so an
+    // extension beyond ASCII counts as named when any pattern's is beyond ASCII.
+    bool namesExtension(std::string_view lowerExt) const;
     std::size_t size() const { return patterns_.size(); }
 
   private:
@@ -51,8 +56,8 @@ class NamePatterns {
     bool matches(std::uint16_t pattern, std::string_view name) const;
 
     std::vector<Pattern> patterns_;
-    std::unordered_set<std::string> extensions_;      // of plain patterns, lower case
-    std::unordered_set<std::string> extensionsCase_;  // of plain case-sensitive patterns, as written
+    std::unordered_set<std::string> extensions_;  // of plain patterns, lower case (case-sensitive ones too)
+    bool nonAsciiExtension_ = false;              // some plain pattern's extension is not ASCII
     std::array<std::vector<Filed>, 256> exact_;       // whole names, by first character
     std::array<std::vector<Filed>, 256> heads_;       // prefixes, by first character
     std::array<std::vector<Filed>, 256> tails_;       // suffixes, by last character
