@@ -29,7 +29,7 @@ struct AppServices {
     SettingsStore& settings;
     std::function<void()> endProcess;     // ends the process at once
     std::atomic<bool>& stop;              // the process-wide stop flag
-    int statusIntervalMs = 40;            // how often status panel 3 takes a walk's newest text
+    int statusIntervalMs = 100;           // how often status panel 3 takes a walk's newest text
     const UserAccounts* users = nullptr;  // the user database; the system's when none is given
 };
 

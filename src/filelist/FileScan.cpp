@@ -1,5 +1,7 @@
 #include "filelist/FileScan.h"
 
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
@@ -26,25 +28,20 @@ struct TextHash {
 };
 
 // The kinds met by one scan, each found once per type key (the extension as written, since letter
-// case may matter to the type database, and any special name patterns the name matches). Usual
-// names, which match none, are looked up by their extension without building a key.
+// case may matter to the type database, and any special name patterns the name matches). Shared
+// by the threads that read the scan's folders.
 class ScanKinds {
   public:
     ScanKinds(FileTypes& types, std::vector<FileKind>& kinds) : types_(types), kinds_(kinds) {}
 
-    std::uint32_t kindOf(std::string_view name) {
-        const std::string_view ext = extensionOf(name);
-        found_.clear();
-        types_.specialPatterns(name, found_);
-        if (found_.empty()) {
-            if (auto it = byTypeKey_.find(ext); it != byTypeKey_.end())
-                return it->second;
-        }
-        std::string key = FileTypes::typeKeyOf(ext, found_);
-        if (auto it = byTypeKey_.find(std::string_view(key)); it != byTypeKey_.end())
+    FileTypes& types() const { return types_; }
+
+    std::uint32_t kindOf(const std::string& key, std::string_view ext, std::string_view name) {
+        std::lock_guard lock(mutex_);
+        if (auto it = byTypeKey_.find(key); it != byTypeKey_.end())
             return it->second;
         const std::uint32_t kind = kindFor(ext, types_.typeFor(key, name));
-        byTypeKey_.emplace(std::move(key), kind);
+        byTypeKey_.emplace(key, kind);
         return kind;
     }
 
@@ -64,16 +61,48 @@ class ScanKinds {
     }
 
     FileTypes& types_;
-    std::vector<FileKind>& kinds_;
-    std::vector<std::uint16_t> found_;
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> byTypeKey_;
+    std::mutex mutex_;
+    std::vector<FileKind>& kinds_;  // guarded by mutex_ during the walk
+    std::unordered_map<std::string, std::uint32_t> byTypeKey_;
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> byKind_;
+};
+
+// The kind of each file, decided on the thread that reads its folder. Each thread keeps the
+// answers it has had; usual names, which match no special pattern, are looked up by their
+// extension without building a key.
+class KindTagger final : public walk::FileTagger {
+  public:
+    explicit KindTagger(ScanKinds& kinds) : kinds_(kinds) {}
+
+    std::uint32_t tag(std::string_view name) override {
+        const std::string_view ext = extensionOf(name);
+        found_.clear();
+        kinds_.types().specialPatterns(name, found_);
+        if (found_.empty()) {
+            if (auto it = known_.find(ext); it != known_.end())
+                return it->second;
+        }
+        std::string key = FileTypes::typeKeyOf(ext, found_);
+        if (auto it = known_.find(std::string_view(key)); it != known_.end())
+            return it->second;
+        const std::uint32_t kind = kinds_.kindOf(key, ext, name);
+        known_.emplace(std::move(key), kind);
+        return kind;
+    }
+
+  private:
+    ScanKinds& kinds_;
+    std::vector<std::uint16_t> found_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> known_;
 };
 
 class ScanWalk {
   public:
     ScanWalk(ScanContext& ctx, ScanResult& result)
         : ctx_(ctx), result_(result), kinds_(ctx.types ? *ctx.types : FileTypes::shared(), result.kinds) {}
+
+    // The kinds of the files, named by the threads that read their folders (FileEntry::tag).
+    std::unique_ptr<walk::FileTagger> makeTagger() { return std::make_unique<KindTagger>(kinds_); }
 
     // ScanFolderTree: the folder step, then its files; answers whether to walk its subfolders.
     bool visit(const walk::Folder& folder) {
@@ -131,7 +160,7 @@ class ScanWalk {
             return;
         r.size = file.info.size;
         r.created = file.info.created;
-        r.kind = kinds_.kindOf(file.name);
+        r.kind = file.tag;
         r.flags = result_.used.note(static_cast<std::uint32_t>(result_.records.size()), file.info);
         result_.append(r, folderAt);
         result_.mScanTotalBytes += static_cast<std::uint64_t>(file.info.size);
@@ -155,6 +184,7 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     const std::string searching = translated("foldrune::Walks", kSearching);
     options.statusPrefix = searching;
     ScanWalk scan(ctx, result);
+    options.makeTagger = [&scan] { return scan.makeTagger(); };
     std::atomic<std::uint64_t> leftOut{0};
     for (const std::string& folder : folders) {
         result.roots.push_back(fs::ScanRoot::of(folder));
@@ -167,6 +197,5 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     result.stopped = ctx.stop.load();
     return result;
 }
-
 
 }  // namespace foldrune

@@ -58,9 +58,9 @@ class NamePatterns {
     std::vector<Pattern> patterns_;
     std::unordered_set<std::string> extensions_;  // of plain patterns, lower case (case-sensitive ones too)
     bool nonAsciiExtension_ = false;              // some plain pattern's extension is not ASCII
-    std::array<std::vector<Filed>, 256> exact_;       // whole names, by first character
-    std::array<std::vector<Filed>, 256> heads_;       // prefixes, by first character
-    std::array<std::vector<Filed>, 256> tails_;       // suffixes, by last character
+    std::array<std::vector<Filed>, 256> exact_;   // whole names, by first character
+    std::array<std::vector<Filed>, 256> heads_;   // prefixes, by first character
+    std::array<std::vector<Filed>, 256> tails_;   // suffixes, by last character
     std::vector<ClassEnd> classEnds_;
     std::vector<Filed> contains_;        // some literal inside
     std::vector<std::uint16_t> always_;  // no literal at all: tried on every name

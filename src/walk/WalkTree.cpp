@@ -41,6 +41,7 @@ FileEntry Folder::file(std::uint32_t i) const {
     FileEntry entry;
     entry.name = std::string_view(files->names).substr(rec.nameOffset, rec.nameLength);
     entry.present = rec.present;
+    entry.tag = rec.tag;
     entry.info = rec.info;
     return entry;
 }
@@ -59,6 +60,7 @@ class TreeWalker {
           stop_(stop),
           visit_(visit),
           chain_(root),
+          reader_(options),
           coldSeen_(options.readAhead && options.subtreeReading == WalkOptions::SubtreeReading::Always) {}
 
     ~TreeWalker() {
@@ -115,8 +117,7 @@ class TreeWalker {
     // them, so a walk down a long chain of single folders does not look at every level each time.
     std::size_t offeredBelow_ = 0;
     FdChain chain_;
-    fs::DirReader reader_;
-    fs::Listing scratch_;
+    ThreadReader reader_;
     FolderId rootId_;
     int readsByWalk_ = 0;
     bool aheadTried_ = false;
@@ -140,10 +141,7 @@ void TreeWalker::run() {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
         if (options_.listLevels >= 0) {
-            reader_.read(rootFd, options_.statFiles, options_.fileNames, scratch_, options_.leaveOut.get());
-            if (options_.leftOut && scratch_.leftOut > 0)
-                options_.leftOut->fetch_add(scratch_.leftOut, std::memory_order_relaxed);
-            fill(rootNode_, scratch_);
+            reader_.list(rootFd, rootNode_);
         }
     }
     rootNode_.state.store(kReady, std::memory_order_relaxed);
@@ -223,8 +221,7 @@ bool TreeWalker::reach(Node& child, int level, int& fd) {
     // walk claims it again and reads it itself.
     for (;;) {
         const ReadClaim claim = claimAndRead(
-            child, [this] { return chain_.top(); }, options_, *mounts_, reader_, scratch_,
-            /*mayGiveBack=*/false, fd);
+            child, [this] { return chain_.top(); }, *mounts_, reader_, /*mayGiveBack=*/false, fd);
         if (claim == ReadClaim::NoParent)
             return false;
         if (claim == ReadClaim::Read) {
@@ -318,8 +315,7 @@ void TreeWalker::offerWork() {
 void TreeWalker::readAhead(int rootFd, FolderId rootId) {
     FdChain chain(root_);
     chain.push(nullptr, rootFd, rootId);
-    fs::DirReader reader;
-    fs::Listing scratch;
+    ThreadReader reader(options_);
     std::vector<AheadFrame> frames{{&rootNode_, std::int64_t(rootNode_.childCount) - 1, 0, true}};
     // Frames below this index have nothing left to read: the walk has been there.
     std::size_t floor = 0;
@@ -341,8 +337,7 @@ void TreeWalker::readAhead(int rootFd, FolderId rootId) {
             // The first subfolder of a folder the walk has reached is the walk's next step: it is
             // left to the walk. Any other is read here unless the walk has claimed it already.
             const ReadClaim claim = claimAndRead(
-                child, [&chain] { return chain.top(); }, options_, *mounts_, reader, scratch,
-                /*mayGiveBack=*/true, fd);
+                child, [&chain] { return chain.top(); }, *mounts_, reader, /*mayGiveBack=*/true, fd);
             if (claim == ReadClaim::NoParent || claim == ReadClaim::GivenBack)
                 break;
             walked = claim == ReadClaim::Taken;

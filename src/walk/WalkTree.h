@@ -66,6 +66,16 @@ class TreeWalker;
 
 inline constexpr int kNoLevelLimit = INT_MAX;
 
+// Gives each file a number of the caller's choosing (FileEntry::tag) on the thread that reads its
+// folder, so that work decided by a name alone spreads over the threads reading ahead instead of
+// waiting for the visit. Each thread that reads folders for a walk makes its own tagger
+// (WalkOptions::makeTagger), so a tagger is used by one thread only.
+class FileTagger {
+  public:
+    virtual ~FileTagger() = default;
+    virtual std::uint32_t tag(std::string_view name) = 0;
+};
+
 struct WalkOptions {
     // Folders at levels 0 (the root) to listLevels are listed; a folder deeper than that is still
     // visited when its parent's callback asks for a descent, but unlisted (listed() is false,
@@ -76,6 +86,8 @@ struct WalkOptions {
     bool statFiles = false;
     // Keep each file's name (FileEntry::name).
     bool fileNames = false;
+    // With fileNames: makes the tagger of each thread that reads folders, on that thread.
+    std::function<std::unique_ptr<FileTagger>()> makeTagger;
     // Put in front of the path in Folder::status(), e.g. "统计目录：".
     std::string_view statusPrefix;
     // Allow reading ahead on a second thread (results are the same either way).
@@ -99,6 +111,7 @@ void leaveOutByRules(WalkOptions& options, std::string_view root, std::atomic<st
 struct FileEntry {
     std::string_view name;  // empty unless WalkOptions::fileNames
     bool present = false;   // statFiles: it could be read and is not a folder (vanished files: false)
+    std::uint32_t tag = 0;  // WalkOptions::makeTagger's number for it; 0 without a tagger
     fs::FileInfo info;      // statFiles and present only
 };
 

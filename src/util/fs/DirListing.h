@@ -20,7 +20,8 @@ namespace foldrune::fs {
 struct ListedFile {
     std::uint32_t nameOffset = 0;  // into Listing::fileNames, when names are kept
     std::uint32_t nameLength = 0;
-    bool present = false;  // properties read and not a folder (only when properties are read)
+    bool present = false;   // properties read and not a folder (only when properties are read)
+    std::uint32_t tag = 0;  // the walk's caller's number for the file, given while its folder is read
     FileInfo info;
 };
 

@@ -83,12 +83,11 @@ bool SubtreeReaders::take(Job& job) {
 }
 
 void SubtreeReaders::work() {
-    fs::DirReader reader;
-    fs::Listing scratch;
+    ThreadReader reader(options_);
     std::vector<Open> path;
     Job job;
     while (take(job)) {
-        readSubtree(job, reader, scratch, path);
+        readSubtree(job, reader, path);
         ::close(job.parentFd);
         for (const Open& open : path)
             ::close(open.fd);
@@ -96,10 +95,8 @@ void SubtreeReaders::work() {
     }
 }
 
-void SubtreeReaders::readSubtree(const Job& job, fs::DirReader& reader, fs::Listing& scratch,
-                                 std::vector<Open>& path) {
-    if (quitting() ||
-        readOne(job.parentFd, *job.node, job.level, reader, scratch, path) == ReadClaim::GivenBack)
+void SubtreeReaders::readSubtree(const Job& job, ThreadReader& reader, std::vector<Open>& path) {
+    if (quitting() || readOne(job.parentFd, *job.node, job.level, reader, path) == ReadClaim::GivenBack)
         return;
     while (!path.empty() && !quitting()) {
         Open& open = path.back();
@@ -112,16 +109,16 @@ void SubtreeReaders::readSubtree(const Job& job, fs::DirReader& reader, fs::List
         if (child.link)
             continue;
         const int parentFd = open.fd;  // `open` may move when the child is put on the path
-        if (readOne(parentFd, child, open.level + 1, reader, scratch, path) == ReadClaim::GivenBack)
+        if (readOne(parentFd, child, open.level + 1, reader, path) == ReadClaim::GivenBack)
             return;
     }
 }
 
-ReadClaim SubtreeReaders::readOne(int parentFd, Node& node, int level, fs::DirReader& reader,
-                                  fs::Listing& scratch, std::vector<Open>& path) {
+ReadClaim SubtreeReaders::readOne(int parentFd, Node& node, int level, ThreadReader& reader,
+                                  std::vector<Open>& path) {
     int fd = -1;
     const ReadClaim claim = claimAndRead(
-        node, [parentFd] { return parentFd; }, options_, mounts_, reader, scratch, /*mayGiveBack=*/true, fd);
+        node, [parentFd] { return parentFd; }, mounts_, reader, /*mayGiveBack=*/true, fd);
     if (claim != ReadClaim::Read)
         return claim;
     if (fd >= 0 && node.listed && node.childCount > 0 && level < options_.listLevels &&

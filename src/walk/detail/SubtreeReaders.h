@@ -53,11 +53,10 @@ class SubtreeReaders {
 
     void work();
     bool take(Job& job);
-    void readSubtree(const Job& job, fs::DirReader& reader, fs::Listing& scratch, std::vector<Open>& path);
+    void readSubtree(const Job& job, ThreadReader& reader, std::vector<Open>& path);
     // Claims and reads node below parentFd, and puts it on the path when its subfolders are to be
     // read. Taken when another thread had claimed it; GivenBack for want of a descriptor.
-    ReadClaim readOne(int parentFd, Node& node, int level, fs::DirReader& reader, fs::Listing& scratch,
-                      std::vector<Open>& path);
+    ReadClaim readOne(int parentFd, Node& node, int level, ThreadReader& reader, std::vector<Open>& path);
     bool quitting() const;
 
     const WalkOptions& options_;

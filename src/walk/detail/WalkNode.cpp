@@ -32,6 +32,23 @@ void fill(Node& node, fs::Listing& listing) {
     listing.clear();
 }
 
+ThreadReader::ThreadReader(const WalkOptions& options)
+    : options_(options), tagger_(options.fileNames && options.makeTagger ? options.makeTagger() : nullptr) {}
+
+ThreadReader::~ThreadReader() = default;
+
+void ThreadReader::list(int fd, Node& node) {
+    dir_.read(fd, options_.statFiles, options_.fileNames, scratch_, options_.leaveOut.get());
+    if (options_.leftOut && scratch_.leftOut > 0)
+        options_.leftOut->fetch_add(scratch_.leftOut, std::memory_order_relaxed);
+    if (tagger_) {
+        const std::string_view names = scratch_.files.names;
+        for (fs::ListedFile& rec : scratch_.files.records)
+            rec.tag = tagger_->tag(names.substr(rec.nameOffset, rec.nameLength));
+    }
+    fill(node, scratch_);
+}
+
 void releaseChildren(Node& node) {
     std::vector<std::unique_ptr<Node[]>> pending;
     std::vector<std::uint32_t> counts;
@@ -59,8 +76,8 @@ bool isFolderAt(int dirFd, const char* name) {
     return ::fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
-int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              fs::DirReader& reader, fs::Listing& scratch, bool* noDescriptor) {
+int readChild(int parentFd, Node& child, const KernelMounts& mounts, ThreadReader& reader,
+              bool* noDescriptor) {
     const char* name = child.name.c_str();
     int fd = ::openat(parentFd, name, kFolderOpenFlags);
     if (fd < 0 && noDescriptor && (errno == EMFILE || errno == ENFILE)) {
@@ -82,10 +99,7 @@ int readChild(int parentFd, Node& child, const WalkOptions& options, const Kerne
         ::close(fd);
         return -1;
     }
-    reader.read(fd, options.statFiles, options.fileNames, scratch, options.leaveOut.get());
-    if (options.leftOut && scratch.leftOut > 0)
-        options.leftOut->fetch_add(scratch.leftOut, std::memory_order_relaxed);
-    fill(child, scratch);
+    reader.list(fd, child);
     return fd;
 }
 

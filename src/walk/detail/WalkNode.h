@@ -14,7 +14,8 @@
 // ahead of it. Internal to the walk.
 namespace foldrune::walk {
 struct WalkOptions;
-}
+class FileTagger;
+}  // namespace foldrune::walk
 
 namespace foldrune::walk::detail {
 
@@ -43,6 +44,24 @@ struct Node {
 // Takes what a listing found into node; the listing keeps its buffers for the next folder.
 void fill(Node& node, fs::Listing& listing);
 
+// What one thread of a walk reads folders with: its buffers and its own tagger. Made on that thread.
+class ThreadReader {
+  public:
+    explicit ThreadReader(const WalkOptions& options);
+    ~ThreadReader();
+    ThreadReader(const ThreadReader&) = delete;
+    ThreadReader& operator=(const ThreadReader&) = delete;
+
+    // Lists the open folder fd into node: its files tagged, the entries the walk leaves out counted.
+    void list(int fd, Node& node);
+
+  private:
+    const WalkOptions& options_;
+    fs::DirReader dir_;
+    fs::Listing scratch_;
+    std::unique_ptr<FileTagger> tagger_;
+};
+
 // Frees the subtree below node without recursion, so no depth of nesting can exhaust the stack.
 void releaseChildren(Node& node);
 
@@ -54,8 +73,8 @@ bool isFolderAt(int dirFd, const char* name);
 // read, or is the root of a kernel virtual file system, which is not entered. With noDescriptor
 // given, a folder that cannot be opened because the process or the system is out of descriptors
 // is left as it was and *noDescriptor set, for a thread reading ahead to give it back.
-int readChild(int parentFd, Node& child, const WalkOptions& options, const KernelMounts& mounts,
-              fs::DirReader& reader, fs::Listing& scratch, bool* noDescriptor = nullptr);
+int readChild(int parentFd, Node& child, const KernelMounts& mounts, ThreadReader& reader,
+              bool* noDescriptor = nullptr);
 
 // Publishes node as ready and wakes a thread waiting for it.
 void markReady(Node& node);
@@ -77,8 +96,7 @@ enum class ReadClaim {
 // descriptor or -1) and publishes it as ready. A thread reading ahead passes mayGiveBack: a folder
 // it cannot open for want of descriptors is given back unread, for the walk to read.
 template <class OpenParent>
-ReadClaim claimAndRead(Node& child, OpenParent&& openParent, const WalkOptions& options,
-                       const KernelMounts& mounts, fs::DirReader& reader, fs::Listing& scratch,
+ReadClaim claimAndRead(Node& child, OpenParent&& openParent, const KernelMounts& mounts, ThreadReader& reader,
                        bool mayGiveBack, int& fd) {
     int seen = child.state.load(std::memory_order_acquire);
     if (seen != kUnclaimed)
@@ -89,7 +107,7 @@ ReadClaim claimAndRead(Node& child, OpenParent&& openParent, const WalkOptions& 
     if (!child.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel))
         return ReadClaim::Taken;
     bool noDescriptor = false;
-    fd = readChild(parentFd, child, options, mounts, reader, scratch, mayGiveBack ? &noDescriptor : nullptr);
+    fd = readChild(parentFd, child, mounts, reader, mayGiveBack ? &noDescriptor : nullptr);
     if (noDescriptor) {
         giveBack(child);
         return ReadClaim::GivenBack;

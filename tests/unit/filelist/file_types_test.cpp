@@ -68,14 +68,13 @@ TEST(NamePatterns, OddBracketsAndRangesMatchAsTheGlobDoes) {
 TEST(FileTypes, CachedAnswersAgreeWithTheDatabase) {
     FileTypes types;
     const QMimeDatabase db;
-    const char* names[] = {
-        "a.txt", "b.TXT", "Makefile", "makefile2", "README.md", "a.tar.gz",  "b.gz",
-        "x.C",   "y.c",   "noext",    "trailing.", ".bashrc",   "libz.so.1", "CMakeLists.txt",
-        "c.txt", "core",  "照片.JPG", "a.b.pdf",
-        // No pattern at all: one shared answer, the database's default type.
-        "x.zqx42", ".数据 报告 7", "y.ZQX43", "a.b.qqq",
-        // Non-ASCII extensions the database lowers: the Kelvin sign lowers to "k".
-        "map.\u212Aml", "map.KML", "n.\u00C4\u00D6"};
+    const char* names[] = {"a.txt", "b.TXT", "Makefile", "makefile2", "README.md", "a.tar.gz", "b.gz", "x.C",
+                           "y.c", "noext", "trailing.", ".bashrc", "libz.so.1", "CMakeLists.txt", "c.txt",
+                           "core", "照片.JPG", "a.b.pdf",
+                           // No pattern at all: one shared answer, the database's default type.
+                           "x.zqx42", ".数据 报告 7", "y.ZQX43", "a.b.qqq",
+                           // Non-ASCII extensions the database lowers: the Kelvin sign lowers to "k".
+                           "map.\u212Aml", "map.KML", "n.\u00C4\u00D6"};
     for (int round = 0; round < 2; ++round) {
         for (const char* name : names) {
             const auto id = types.typeOf(name, fs::GetExtensionName(name));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "LongPath.h"
 #include "TestDir.h"
@@ -29,7 +30,7 @@ struct Trace {
              << f.folderCount();
         for (std::uint32_t i = 0; i < f.fileCount(); ++i) {
             FileEntry e = f.file(i);
-            line << " [" << e.name << ' ' << e.present << ' ' << e.info.size << ']';
+            line << " [" << e.name << ' ' << e.present << ' ' << e.info.size << ' ' << e.tag << ']';
         }
         lines.push_back(line.str());
     }
@@ -102,6 +103,43 @@ TEST_F(ReadAhead, StopGivesTheSamePartialWalk) {
             EXPECT_EQ(traceWalk(root(), options, mode, stopAt).lines, one.lines) << "stop at " << stopAt;
         EXPECT_GE(one.lines.size(), stopAt);
     }
+}
+
+// Tags a file by its name, and checks that each tagger is used by the one thread that made it.
+class NameTagger final : public FileTagger {
+  public:
+    explicit NameTagger(std::atomic<int>& made) : owner_(std::this_thread::get_id()) { ++made; }
+    std::uint32_t tag(std::string_view name) override {
+        EXPECT_EQ(std::this_thread::get_id(), owner_);
+        return static_cast<std::uint32_t>(name.size()) * 256 + static_cast<unsigned char>(name.front()) + 1;
+    }
+
+  private:
+    std::thread::id owner_;
+};
+
+// Every thread that reads folders tags their files with a tagger of its own, and the visit sees
+// each file's tag whichever thread read it.
+TEST_F(ReadAhead, FilesAreTaggedByTheThreadThatReadsThem) {
+    std::atomic<int> made{0};
+    WalkOptions options;
+    options.statFiles = true;
+    options.fileNames = true;
+    options.makeTagger = [&made] { return std::make_unique<NameTagger>(made); };
+    const Trace one = traceWalk(root(), options, Mode::OneThread);
+    EXPECT_EQ(made.load(), 1);
+    for (const std::string& line : one.lines)
+        EXPECT_EQ(line.find(" 0]"), std::string::npos) << line;  // every file has its tag
+    for (Mode mode : {Mode::ReadAhead, Mode::Subtrees}) {
+        made = 0;
+        EXPECT_EQ(traceWalk(root(), options, mode).lines, one.lines) << "mode " << int(mode);
+        EXPECT_GE(made.load(), 2) << "mode " << int(mode);
+    }
+    // Without names there is nothing to tag by: no tagger is made.
+    made = 0;
+    options.fileNames = false;
+    traceWalk(root(), options, Mode::Subtrees);
+    EXPECT_EQ(made.load(), 0);
 }
 
 // The subtree readers end with the walk and keep no folder open after it.
