@@ -157,25 +157,45 @@ bool globMatch(std::string_view pattern, std::string_view name, bool fold) {
     return p == pe;
 }
 
-// True when text holds literal (lower case), letter case of text ignored.
+// True when text equals literal (lower case), letter case of text ignored.
+bool equalsFolded(std::string_view text, std::string_view literal) {
+    if (text.size() != literal.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lower(text[i]) != literal[i])
+            return false;
+    }
+    return true;
+}
+
+bool startsWithFolded(std::string_view text, std::string_view literal) {
+    return text.size() >= literal.size() && equalsFolded(text.substr(0, literal.size()), literal);
+}
+
+bool endsWithFolded(std::string_view text, std::string_view literal) {
+    return text.size() >= literal.size() && equalsFolded(text.substr(text.size() - literal.size()), literal);
+}
+
+// True when text holds literal (lower case, not empty), letter case of text ignored. Only the
+// places where its first character stands are tried.
 bool containsFolded(std::string_view text, std::string_view literal) {
     if (literal.size() > text.size())
         return false;
-    for (std::size_t i = 0; i + literal.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < literal.size() && lower(text[i + k]) == literal[k])
-            ++k;
-        if (k == literal.size())
+    const char first = literal.front();
+    const std::size_t last = text.size() - literal.size();
+    if (first < 'a' || first > 'z') {
+        // No case to ignore in the first character: the C library finds it.
+        for (std::size_t i = text.find(first); i <= last; i = text.find(first, i + 1)) {
+            if (equalsFolded(text.substr(i, literal.size()), literal))
+                return true;
+        }
+        return false;
+    }
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (lower(text[i]) == first && equalsFolded(text.substr(i, literal.size()), literal))
             return true;
     }
     return false;
-}
-
-bool startsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.substr(0, p.size()) == p;
-}
-bool endsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
 }  // namespace
@@ -247,9 +267,8 @@ void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& o
         return;
     const auto firstLow = static_cast<unsigned char>(lower(name.front()));
     const auto lastLow = static_cast<unsigned char>(lower(name.back()));
-    // Most names pass no test at all; they are told apart by their first and last characters.
-    const bool classEnd = std::any_of(classEnds_.begin(), classEnds_.end(),
-                                      [&](const ClassEnd& c) { return c.lastChar.test(lastLow); });
+    // Most names pass no test at all; they are told apart by their first and last characters, and
+    // the literals are compared in place, letter case ignored.
     const std::size_t first = out.size();
     auto tryPattern = [&](std::uint16_t pattern) {
         if (matches(pattern, name))
@@ -261,34 +280,21 @@ void NamePatterns::matching(std::string_view name, std::vector<std::uint16_t>& o
     }
     for (std::uint16_t pattern : always_)
         tryPattern(pattern);
-    if (!exact_[firstLow].empty() || !heads_[firstLow].empty() || !tails_[lastLow].empty() || classEnd) {
-        // The name in lower case for the literal tests, on the stack for names of usual length.
-        char buffer[256];
-        std::string heap;
-        char* lowText = buffer;
-        if (name.size() > sizeof buffer) {
-            heap.resize(name.size());
-            lowText = heap.data();
-        }
-        for (std::size_t i = 0; i < name.size(); ++i)
-            lowText[i] = lower(name[i]);
-        const std::string_view low(lowText, name.size());
-        for (const Filed& e : exact_[firstLow]) {
-            if (low == e.literal)
-                tryPattern(e.pattern);
-        }
-        for (const Filed& h : heads_[firstLow]) {
-            if (startsWith(low, h.literal))
-                tryPattern(h.pattern);
-        }
-        for (const Filed& t : tails_[lastLow]) {
-            if (endsWith(low, t.literal))
-                tryPattern(t.pattern);
-        }
-        for (const ClassEnd& c : classEnds_) {
-            if (c.lastChar.test(lastLow) && endsWith(low.substr(0, low.size() - 1), c.before))
-                tryPattern(c.pattern);
-        }
+    for (const Filed& e : exact_[firstLow]) {
+        if (equalsFolded(name, e.literal))
+            tryPattern(e.pattern);
+    }
+    for (const Filed& h : heads_[firstLow]) {
+        if (startsWithFolded(name, h.literal))
+            tryPattern(h.pattern);
+    }
+    for (const Filed& t : tails_[lastLow]) {
+        if (endsWithFolded(name, t.literal))
+            tryPattern(t.pattern);
+    }
+    for (const ClassEnd& c : classEnds_) {
+        if (c.lastChar.test(lastLow) && endsWithFolded(name.substr(0, name.size() - 1), c.before))
+            tryPattern(c.pattern);
     }
     if (out.size() - first > 1) {
         std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
