@@ -45,6 +45,7 @@
 #include "filelist/FileScan.h"
 #include "filelist/FileSize.h"
 #include "filelist/FileTypes.h"
+#include "util/Heap.h"
 #include "util/ReportListModel.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
 
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    foldrune::useOneHeap();  // as the program does
     QApplication app(argc, argv);
     chooseIconTheme();
     useChineseTypeNames();

@@ -18,6 +18,7 @@
 #include "shell/qt/Translations.h"
 #include "util/AtomicFile.h"
 #include "util/DataFolder.h"
+#include "util/Heap.h"
 #include "util/InstanceLock.h"
 #include "util/SettingsStore.h"
 #include "util/StopFlag.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     if (line.action != CommandLine::Action::Run)
         return answerCommandLine(line, argc, argv);
 
+    useOneHeap();
     QApplication app(argc, argv);
     const QString language = installTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));

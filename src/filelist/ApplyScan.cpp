@@ -2,13 +2,10 @@
 
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "filelist/FileSize.h"
 #include "filelist/FileTimes.h"
 #include "util/Format.h"
+#include "util/Heap.h"
 #include "util/Translate.h"
 
 namespace foldrune {
@@ -35,13 +32,6 @@ std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>&
 }
 
 }  // namespace
-
-void trimHeap() {
-#ifdef __GLIBC__
-    // The walk's records and listings were freed in large numbers; hand the pages back.
-    ::malloc_trim(0);
-#endif
-}
 
 ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
     const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);

@@ -53,10 +53,6 @@ void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forF
 // On the interface thread: the rows into Lv1, the kinds' icons into ImageList1; the totals.
 ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageList1);
 
-// Hands the pages freed in bulk back to the system (stageScan does so on the worker). The interface
-// thread calls it once the list is shown, in a turn of its own: it takes milliseconds.
-void trimHeap();
-
 // The five totals of the file list's header strip: files, folders, size, file kinds and the time
 // the scan took (Label8, Label9, Label10, Label3, Label11). An empty text leaves its label as it is.
 struct ScanHeaderTexts {

@@ -9,6 +9,7 @@
 #include "context/BusyPanel.h"
 #include "filelist/FileScan.h"
 #include "filelist/ui/HeaderStrip.h"
+#include "util/Heap.h"
 #include "util/ui/ColumnSizing.h"
 #include "util/ui/ReportView.h"
 
