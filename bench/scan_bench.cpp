@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
 
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    foldrune::useOneHeap();  // as the program does
+    foldrune::fixHeapThresholds();  // as the program does
     QApplication app(argc, argv);
     chooseIconTheme();
     useChineseTypeNames();

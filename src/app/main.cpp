@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (line.action != CommandLine::Action::Run)
         return answerCommandLine(line, argc, argv);
 
-    useOneHeap();
+    fixHeapThresholds();
     QApplication app(argc, argv);
     const QString language = installTranslations(app);
     QApplication::setOrganizationName(QStringLiteral("Foldrune"));

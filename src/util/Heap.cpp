@@ -8,9 +8,19 @@
 
 namespace foldrune {
 
-void useOneHeap() {
+namespace {
+
+// The C library's starting values: blocks this large get a mapping of their own, and free space
+// this large at the top of a heap is handed back when a large block is freed.
+constexpr int kMapAbove = 128 * 1024;
+constexpr int kTrimAbove = 128 * 1024;
+
+}  // namespace
+
+void fixHeapThresholds() {
 #ifdef __GLIBC__
-    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, kMapAbove);
+    ::mallopt(M_TRIM_THRESHOLD, kTrimAbove);
 #endif
 }
 
