@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RepeatedTimes.h"
 #include "filelist/ConditionSelect.h"
 #include "filelist/FileList.h"
 #include "filelist/ListCommands.h"
@@ -51,16 +52,6 @@ void fill(FileList& list, std::size_t rows, std::size_t kinds) {
     }
     list.appendScan(r, kindOf, 1'700'000'000);
 }
-
-struct Times {
-    std::vector<double> runs;
-    double best() const { return *std::min_element(runs.begin(), runs.end()); }
-    double median() const {
-        std::vector<double> s = runs;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    }
-};
 
 }  // namespace
 }  // namespace foldrune::bench

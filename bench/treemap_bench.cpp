@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FindTiming.h"
+#include "RepeatedTimes.h"
 #include "StallWatch.h"
 #include "SyntheticFileList.h"
 #include "TestContext.h"
@@ -37,16 +38,6 @@ namespace {
 
 using namespace foldrune;
 using namespace foldrune::bench;
-
-struct Times {
-    std::vector<double> runs;
-    double best() const { return *std::min_element(runs.begin(), runs.end()); }
-    double median() const {
-        std::vector<double> s = runs;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    }
-};
 
 void print(const char* what, const Times& t) {
     std::printf("%-34s best %8.1f ms  median %8.1f ms\n", what, t.best() * 1000, t.median() * 1000);
