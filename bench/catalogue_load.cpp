@@ -26,8 +26,8 @@
 
 #include "catalogue/ListFile.h"
 #include "catalogue/ListFileFormat.h"
-#include "util/Gb18030.h"
-#include "util/ReportListModel.h"
+#include "report/ReportListModel.h"
+#include "text/Gb18030.h"
 
 namespace foldrune {
 namespace {

@@ -22,9 +22,9 @@
 #include "filelist/ConditionSelect.h"
 #include "filelist/FileList.h"
 #include "filelist/ListCommands.h"
-#include "util/CsvExport.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ReportView.h"
+#include "report/CsvExport.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ReportView.h"
 
 namespace foldrune::bench {
 namespace {

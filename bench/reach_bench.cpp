@@ -24,7 +24,7 @@
 #include "copymove/MoveRun.h"
 #include "filelist/ListCommands.h"
 #if __has_include("util/fs/ItemFolders.h")
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 #define FOLDRUNE_REACH_BENEATH 1
 #endif
 

@@ -41,14 +41,14 @@
 
 #include "FindTiming.h"
 #include "TreeGenerator.h"
+#include "base/Heap.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
-#include "filelist/FileSize.h"
 #include "filelist/FileTypes.h"
-#include "util/Heap.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/ReportView.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/ReportView.h"
+#include "text/SizeFormat.h"
 
 namespace foldrune::bench {
 namespace {

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "filelist/FileList.h"
-#include "util/Collation.h"
-#include "util/RadixSort.h"
-#include "util/ReportListModel.h"
-#include "util/ui/HeaderSort.h"
-#include "util/ui/ReportView.h"
+#include "report/ReportListModel.h"
+#include "report/ui/HeaderSort.h"
+#include "report/ui/ReportView.h"
+#include "text/Collation.h"
+#include "text/RadixSort.h"
 
 namespace {
 

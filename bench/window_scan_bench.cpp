@@ -32,11 +32,11 @@
 #include "StallWatch.h"
 #include "TestContext.h"
 #include "app/MainWindow.h"
+#include "base/Heap.h"
 #include "catalogue/Catalogue.h"
 #include "context/BusyPanel.h"
 #include "filelist/FileList.h"
-#include "util/Heap.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ReportView.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Prompter.h"
+#include "shell/Prompter.h"
 
 namespace foldrune::test {
 

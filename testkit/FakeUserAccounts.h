@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "util/UserAccounts.h"
+#include "shell/UserAccounts.h"
 
 namespace foldrune::test {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "util/SettingsStore.h"
+#include "shell/SettingsStore.h"
 
 namespace foldrune::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "filelist/FileList.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 
 // File lists made in memory, as a scan would leave them, for the space map's tests and benchmark.
 namespace foldrune::test {

@@ -15,6 +15,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/StartupSteps.h"
+#include "catalogue/ExclusionsFile.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ListFile.h"
 #include "catalogue/ui/CatalogueCommands.h"
@@ -29,37 +30,29 @@
 #include "filelist/ui/HeaderStrip.h"
 #include "filelist/ui/ScanRunner.h"
 #include "filelist/ui/SpaceFigureWatch.h"
+#include "help/HelpLinks.h"
+#include "help/SystemInfoTool.h"
+#include "help/ui/HelpCommands.h"
 #include "history/ui/HistoryCommands.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/HeaderSort.h"
+#include "report/ui/ReportView.h"
 #include "shell/AppInfo.h"
+#include "shell/DataFolder.h"
 #include "shell/DesktopLauncher.h"
-#include "shell/HelpLinks.h"
-#include "shell/SystemInfoTool.h"
-#include "shell/ui/HelpCommands.h"
+#include "shell/Prompter.h"
 #include "stats/ui/StatsRunner.h"
 #include "subfolders/ui/SubfolderWindows.h"
+#include "text/Translate.h"
 #include "treemap/ui/SpaceMapCommands.h"
-#include "util/DataFolder.h"
-#include "util/ExclusionRules.h"
-#include "util/Prompter.h"
-#include "util/ReportListModel.h"
-#include "util/Translate.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/HeaderSort.h"
-#include "util/ui/ReportView.h"
-#include "util/ui/Twips.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 
-namespace {
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QMainWindow(parent),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
-#include "util/ReportList.h"
+#include "report/ReportList.h"
 
 class QCheckBox;
 class QLabel;

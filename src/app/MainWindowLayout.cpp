@@ -15,10 +15,10 @@
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
 #include "filelist/ui/HeaderStrip.h"
-#include "util/SettingsStore.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/ReportView.h"
-#include "util/ui/Twips.h"
+#include "report/ui/ReportView.h"
+#include "shell/SettingsStore.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 

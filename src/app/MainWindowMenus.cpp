@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 #include "app/MainWindow.h"
-#include "util/ui/MenuKeys.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ReportView.h"
+#include "widgets/MenuKeys.h"
 
 namespace foldrune {
 

@@ -5,24 +5,24 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "base/Heap.h"
+#include "base/StopFlag.h"
 #include "catalogue/ListFile.h"
 #include "context/AppContext.h"
 #include "copymove/DestinationHistory.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
+#include "fs/AtomicFile.h"
 #include "shell/CommandLine.h"
+#include "shell/DataFolder.h"
+#include "shell/InstanceLock.h"
+#include "shell/SettingsStore.h"
 #include "shell/qt/MessageBoxPrompter.h"
 #include "shell/qt/QtClipboard.h"
 #include "shell/qt/QtDesktop.h"
 #include "shell/qt/QtFolderPicker.h"
 #include "shell/qt/Translations.h"
-#include "util/AtomicFile.h"
-#include "util/DataFolder.h"
-#include "util/Heap.h"
-#include "util/InstanceLock.h"
-#include "util/SettingsStore.h"
-#include "util/StopFlag.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "util/Translate.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

@@ -6,7 +6,7 @@
 
 #include <QtGlobal>
 
-#include "util/ReportList.h"
+#include "report/ReportList.h"
 
 namespace foldrune {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "catalogue/ListFileFormat.h"
-#include "util/Gb18030.h"
-#include "util/Translate.h"
-#include "util/Trim.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "text/Gb18030.h"
+#include "text/Translate.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

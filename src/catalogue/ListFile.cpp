@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "catalogue/ListFileFormat.h"
-#include "util/AtomicFile.h"
-#include "util/Gb18030.h"
-#include "util/Translate.h"
-#include "util/fs/FolderLookup.h"
-#include "util/fs/UniqueFd.h"
+#include "fs/AtomicFile.h"
+#include "fs/FolderLookup.h"
+#include "fs/UniqueFd.h"
+#include "text/Gb18030.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

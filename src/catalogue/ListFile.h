@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 

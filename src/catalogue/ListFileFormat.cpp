@@ -1,7 +1,7 @@
 #include "catalogue/ListFileFormat.h"
 
-#include "util/Gb18030.h"
-#include "util/Trim.h"
+#include "text/Gb18030.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

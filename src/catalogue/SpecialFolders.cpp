@@ -1,8 +1,8 @@
 #include "catalogue/SpecialFolders.h"
 
-#include "util/Translate.h"
-#include "util/Trim.h"
-#include "util/XdgUserDirs.h"
+#include "shell/XdgUserDirs.h"
+#include "text/Translate.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/UserAccounts.h"
+#include "shell/UserAccounts.h"
 
 // The standard folders of every user profile of the computer, added to the catalogue by the six
 // commands of the submenu 扫描加入所有电脑用户.

@@ -1,7 +1,7 @@
 #include "context/AppContext.h"
 
 #include "context/BusyPanel.h"
-#include "util/UserAccounts.h"
+#include "shell/UserAccounts.h"
 
 namespace foldrune {
 

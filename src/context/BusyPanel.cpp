@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "util/ui/Colours.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/Twips.h"
+#include "widgets/Colours.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 

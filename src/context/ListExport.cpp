@@ -8,8 +8,8 @@
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
 #include "shell/FolderPicker.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
+#include "shell/Prompter.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

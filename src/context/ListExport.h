@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/CsvExport.h"
+#include "report/CsvExport.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "util/Progress.h"
+#include "base/Progress.h"
 
 namespace foldrune {
 

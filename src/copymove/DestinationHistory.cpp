@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "util/AtomicFile.h"
-#include "util/DataFolder.h"
-#include "util/Gb18030.h"
-#include "util/Trim.h"
-#include "util/fs/FileSystem.h"
+#include "fs/AtomicFile.h"
+#include "fs/FileSystem.h"
+#include "shell/DataFolder.h"
+#include "text/Gb18030.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

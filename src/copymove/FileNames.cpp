@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "util/Trim.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

@@ -14,9 +14,9 @@
 #include "copymove/RemovalBatch.h"
 #include "copymove/SourceFolder.h"
 #include "copymove/TemporaryCopy.h"
-#include "util/Translate.h"
-#include "util/Trash.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "fs/Trash.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

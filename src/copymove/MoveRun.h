@@ -10,8 +10,8 @@
 
 #include "copymove/NotMoved.h"
 #include "copymove/SameNamePolicy.h"
-#include "util/fs/FileCopy.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/FileCopy.h"
+#include "fs/ItemFolders.h"
 
 namespace foldrune {
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "util/SettingsStore.h"
+#include "shell/SettingsStore.h"
 
 namespace foldrune {
 

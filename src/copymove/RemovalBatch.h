@@ -11,7 +11,7 @@
 
 #include "copymove/NotMoved.h"
 #include "copymove/SourceFolder.h"
-#include "util/fs/SourceWatch.h"
+#include "fs/SourceWatch.h"
 
 namespace foldrune {
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 

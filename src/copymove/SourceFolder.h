@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "util/fs/ItemFolders.h"
-#include "util/fs/UniqueFd.h"
+#include "fs/ItemFolders.h"
+#include "fs/UniqueFd.h"
 
 namespace foldrune {
 

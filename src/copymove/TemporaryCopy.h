@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "util/fs/FileCopy.h"
-#include "util/fs/SourceWatch.h"
+#include "fs/FileCopy.h"
+#include "fs/SourceWatch.h"
 
 namespace foldrune {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "util/fs/UniqueFd.h"
+#include "fs/UniqueFd.h"
 
 #include <xxhash.h>
 

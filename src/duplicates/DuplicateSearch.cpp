@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "duplicates/ContentHash.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 #include "walk/WalkTree.h"
 
 namespace foldrune {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Progress.h"
 #include "duplicates/HashCache.h"
-#include "util/Progress.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 
 // The search for files with the same content under a set of folders: every regular file that is not
 // empty is listed (links are not followed, and a link is never a file here), the hard links of one

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "duplicates/ContentHash.h"
-#include "filelist/FileSize.h"
-#include "util/Translate.h"
+#include "text/SizeFormat.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "util/DataFolder.h"
+#include "shell/DataFolder.h"
 
 #include <xxhash.h>
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "duplicates/ContentHash.h"
-#include "util/AtomicFile.h"
+#include "fs/AtomicFile.h"
 
 // The content hashes of files kept between searches, so that a file that has not changed is not
 // read again. A file is the same while its device, inode, size, modification time and change time

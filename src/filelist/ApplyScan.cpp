@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "filelist/FileSize.h"
-#include "filelist/FileTimes.h"
-#include "util/Format.h"
-#include "util/Heap.h"
-#include "util/Translate.h"
+#include "base/Heap.h"
+#include "text/NumberFormat.h"
+#include "text/SizeFormat.h"
+#include "text/TimeFormat.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "util/Wildcard.h"
+#include "text/Wildcard.h"
 
 namespace foldrune {
 

@@ -8,11 +8,11 @@
 
 #include <QtGlobal>
 
-#include "filelist/FileTimes.h"
-#include "util/Collation.h"
-#include "util/Format.h"
-#include "util/LargePages.h"
-#include "util/RadixSort.h"
+#include "base/LargePages.h"
+#include "text/Collation.h"
+#include "text/NumberFormat.h"
+#include "text/RadixSort.h"
+#include "text/TimeFormat.h"
 
 namespace foldrune {
 

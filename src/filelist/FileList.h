@@ -11,7 +11,7 @@
 
 #include "filelist/FileRecord.h"
 #include "filelist/StringPool.h"
-#include "util/ReportList.h"
+#include "report/ReportList.h"
 
 namespace foldrune {
 

@@ -9,7 +9,7 @@
 #include "filelist/PodBuffer.h"
 #include "filelist/StringPool.h"
 #include "filelist/UsedSpace.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 
 namespace foldrune {
 

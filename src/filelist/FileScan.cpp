@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 #include "walk/WalkTree.h"
 
 #include <functional>

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Progress.h"
 #include "filelist/FileRecord.h"
-#include "util/Progress.h"
-#include "util/ReportList.h"
+#include "report/ReportList.h"
 
 // The walk of the file scan: every file under a set of folders, recorded as numbers without
 // touching any list. It runs on the worker; the rows are built afterwards on the interface thread

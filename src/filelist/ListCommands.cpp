@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "filelist/FileSize.h"
-#include "util/Translate.h"
-#include "util/Trash.h"
-#include "util/Trim.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "fs/Trash.h"
+#include "text/SizeFormat.h"
+#include "text/Translate.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

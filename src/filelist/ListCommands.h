@@ -11,7 +11,7 @@
 
 #include "filelist/ApplyScan.h"
 #include "filelist/FileList.h"
-#include "util/Trash.h"
+#include "fs/Trash.h"
 
 // What the commands of the file list's menu do to its rows, without widgets.
 namespace foldrune {

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "util/LargePages.h"
+#include "base/LargePages.h"
 
 namespace foldrune {
 

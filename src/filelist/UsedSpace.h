@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "filelist/PodBuffer.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 

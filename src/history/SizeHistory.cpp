@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "util/Translate.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

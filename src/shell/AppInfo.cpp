@@ -1,5 +1,5 @@
 #include "shell/AppInfo.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

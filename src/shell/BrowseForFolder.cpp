@@ -1,6 +1,6 @@
 #include "shell/BrowseForFolder.h"
 
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 

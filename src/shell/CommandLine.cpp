@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/AppInfo.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

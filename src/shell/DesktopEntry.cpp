@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "shell/ClipboardPayload.h"
-#include "util/Trim.h"
+#include "text/Trim.h"
 
 namespace foldrune {
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fs/AtomicFile.h"
+#include "fs/FileSystem.h"
 #include "shell/AppInfo.h"
-#include "util/AtomicFile.h"
-#include "util/Translate.h"
-#include "util/XdgUserDirs.h"
-#include "util/fs/FileSystem.h"
+#include "shell/XdgUserDirs.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

@@ -1,5 +1,5 @@
 #include "shell/SystemName.h"
-#include "util/ShellAssignments.h"
+#include "shell/ShellAssignments.h"
 
 #include <sys/utsname.h>
 

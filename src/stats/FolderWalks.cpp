@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "util/Translate.h"
+#include "text/Translate.h"
 #include "walk/WalkTree.h"
 
 namespace foldrune::stats {

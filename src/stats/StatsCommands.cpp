@@ -4,8 +4,8 @@
 
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
-#include "util/Format.h"
-#include "util/Translate.h"
+#include "text/NumberFormat.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

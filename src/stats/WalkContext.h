@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "util/Progress.h"
+#include "base/Progress.h"
 
 namespace foldrune::stats {
 

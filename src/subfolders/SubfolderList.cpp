@@ -5,8 +5,8 @@
 #include <memory>
 
 #include <QtGlobal>
-#include "util/Trash.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "fs/Trash.h"
 
 namespace foldrune {
 

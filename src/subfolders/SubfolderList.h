@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "util/ReportList.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
+#include "report/ReportList.h"
 
 // The rows of the two subfolder windows: one row per folder, keyed by its full path, its text the
 // path relative to the window's parent folder.

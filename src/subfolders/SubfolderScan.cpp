@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "stats/FolderWalks.h"
-#include "util/Translate.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

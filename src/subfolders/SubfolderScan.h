@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "util/Progress.h"
+#include "base/Progress.h"
 
 // The walks of the two subfolder windows, run on the worker, and the texts the windows show (put into
 // the interface's language, context "foldrune::SubfolderWindows", where they are shown).

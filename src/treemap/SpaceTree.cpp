@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "filelist/FileList.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 
 namespace foldrune {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "util/ExclusionRules.h"
-#include "util/fs/DirListing.h"
+#include "walk/ExclusionRules.h"
+#include "walk/detail/DirListing.h"
 #include "walk/detail/FdChain.h"
 #include "walk/detail/KernelFileSystems.h"
 #include "walk/detail/SubtreeReaders.h"
@@ -34,10 +34,10 @@ constexpr int kColdSamples = 3;
 }  // namespace
 
 FileEntry Folder::file(std::uint32_t i) const {
-    const fs::ListedFiles* files = static_cast<const detail::Node*>(node_)->files.get();
+    const detail::ListedFiles* files = static_cast<const detail::Node*>(node_)->files.get();
     if (!files || i >= files->records.size())
         return {};
-    const fs::ListedFile& rec = files->records[i];
+    const detail::ListedFile& rec = files->records[i];
     FileEntry entry;
     entry.name = std::string_view(files->names).substr(rec.nameOffset, rec.nameLength);
     entry.present = rec.present;

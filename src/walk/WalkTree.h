@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 class ExclusionPatterns;

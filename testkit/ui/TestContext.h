@@ -8,14 +8,14 @@
 #include "FakePrompter.h"
 #include "FakeUserAccounts.h"
 #include "MemorySettings.h"
+#include "base/StopFlag.h"
 #include "context/AppContext.h"
 #include "filelist/FileTypes.h"
 #include "filelist/IconCache.h"
 #include "shell/Clipboard.h"
 #include "shell/Desktop.h"
 #include "shell/FolderPicker.h"
-#include "util/SettingsStore.h"
-#include "util/StopFlag.h"
+#include "shell/SettingsStore.h"
 
 class QObject;
 

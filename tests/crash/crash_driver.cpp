@@ -22,11 +22,11 @@
 #include "Versions.h"
 #include "catalogue/ListFile.h"
 #include "copymove/MoveRun.h"
+#include "fs/Trash.h"
+#include "report/ReportList.h"
+#include "shell/SettingsStore.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/SubfolderScan.h"
-#include "util/ReportList.h"
-#include "util/SettingsStore.h"
-#include "util/Trash.h"
 
 namespace {
 

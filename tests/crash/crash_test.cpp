@@ -24,10 +24,10 @@
 #include "catalogue/ListFile.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/MoveSettings.h"
-#include "util/AtomicFile.h"
-#include "util/DataFolder.h"
-#include "util/SettingsStore.h"
-#include "util/Trash.h"
+#include "fs/AtomicFile.h"
+#include "fs/Trash.h"
+#include "shell/DataFolder.h"
+#include "shell/SettingsStore.h"
 
 namespace foldrune::crash {
 namespace {

@@ -23,11 +23,11 @@
 #include "copymove/DestinationHistory.h"
 #include "copymove/MoveRun.h"
 #include "copymove/MoveSettings.h"
+#include "fs/Trash.h"
+#include "report/ReportList.h"
+#include "shell/DataFolder.h"
+#include "shell/SettingsStore.h"
 #include "subfolders/SubfolderList.h"
-#include "util/DataFolder.h"
-#include "util/ReportList.h"
-#include "util/SettingsStore.h"
-#include "util/Trash.h"
 
 namespace foldrune::crash {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "FuzzCheck.h"
 #include "copymove/FileNames.h"
-#include "util/Names.h"
-#include "util/Trash.h"
+#include "fs/Names.h"
+#include "fs/Trash.h"
 
 namespace {
 

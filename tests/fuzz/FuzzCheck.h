@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "util/Gb18030.h"
+#include "text/Gb18030.h"
 
 namespace foldrune::fuzz {
 

@@ -12,7 +12,7 @@
 
 #include "catalogue/ListFile.h"
 #include "catalogue/ListFileFormat.h"
-#include "util/Gb18030.h"
+#include "text/Gb18030.h"
 
 namespace {
 

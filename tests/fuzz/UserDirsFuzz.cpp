@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "util/XdgUserDirs.h"
+#include "shell/XdgUserDirs.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
-#include "shell/HelpLinks.h"
+#include "help/HelpLinks.h"
+#include "help/ui/HelpCommands.h"
+#include "help/ui/frmAbout.h"
 #include "shell/SystemName.h"
-#include "shell/ui/HelpCommands.h"
-#include "shell/ui/frmAbout.h"
 
 using namespace foldrune;
 

@@ -20,9 +20,9 @@
 #include "app/MainWindow.h"
 #include "context/BusyPanel.h"
 #include "filelist/ui/ScanRunner.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 #include "shell/qt/Translations.h"
-#include "util/DataFolder.h"
-#include "util/ui/ReportView.h"
 
 using namespace foldrune;
 

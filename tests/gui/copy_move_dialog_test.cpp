@@ -16,7 +16,7 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "copymove/ui/fCopyMove.h"
-#include "util/Gb18030.h"
+#include "text/Gb18030.h"
 
 using namespace foldrune;
 using test::TestDir;

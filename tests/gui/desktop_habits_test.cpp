@@ -17,8 +17,8 @@
 #include "catalogue/ListFile.h"
 #include "context/BusyPanel.h"
 #include "filelist/FileList.h"
-#include "util/DataFolder.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 
 using namespace foldrune;
 using test::TestDir;

@@ -25,10 +25,10 @@
 #include "copymove/ui/fCopyMove.h"
 #include "duplicates/ui/DuplicateCommands.h"
 #include "duplicates/ui/fDuplicates.h"
+#include "report/ui/ReportView.h"
 #include "shell/CommandLine.h"
 #include "shell/qt/Translations.h"
-#include "util/Translate.h"
-#include "util/ui/ReportView.h"
+#include "text/Translate.h"
 
 using namespace foldrune;
 

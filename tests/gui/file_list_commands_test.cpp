@@ -22,7 +22,7 @@
 #include "copymove/ui/fCopyMove.h"
 #include "filelist/FileList.h"
 #include "filelist/ui/ScanRunner.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ReportView.h"
 
 using namespace foldrune;
 using test::TestDir;

@@ -17,9 +17,9 @@
 #include "context/BusyPanel.h"
 #include "context/StatusText.h"
 #include "filelist/FileList.h"
-#include "filelist/FileSize.h"
 #include "filelist/IconCache.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ReportView.h"
+#include "text/SizeFormat.h"
 
 using namespace foldrune;
 

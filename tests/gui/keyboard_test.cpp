@@ -21,11 +21,11 @@
 #include "catalogue/Catalogue.h"
 #include "filelist/FileList.h"
 #include "filelist/ui/ScanRunner.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
-#include "util/DataFolder.h"
-#include "util/ui/ReportView.h"
 
 using namespace foldrune;
 using test::TestDir;

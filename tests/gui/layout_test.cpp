@@ -9,8 +9,8 @@
 #include "TestEnv.h"
 #include "app/LayoutRules.h"
 #include "app/MainWindow.h"
-#include "util/ui/ReportView.h"
-#include "util/ui/Twips.h"
+#include "report/ui/ReportView.h"
+#include "widgets/Twips.h"
 
 using namespace foldrune;
 using layout::TwipRect;

@@ -18,14 +18,14 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
+#include "base/StopFlag.h"
 #include "catalogue/ListFile.h"
 #include "context/BusyPanel.h"
 #include "context/StatusText.h"
-#include "util/DataFolder.h"
-#include "util/ReportListModel.h"
-#include "util/StopFlag.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/ReportView.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 
 using namespace foldrune;
 

@@ -8,9 +8,9 @@
 #include <QToolTip>
 
 #include "TestEnv.h"
-#include "util/ReportList.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ReportView.h"
+#include "report/ReportList.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ReportView.h"
 
 using namespace foldrune;
 

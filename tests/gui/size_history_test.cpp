@@ -21,9 +21,9 @@
 #include "context/CommandTable.h"
 #include "history/ui/HistoryCommands.h"
 #include "history/ui/SizeChartWindow.h"
-#include "util/DataFolder.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ReportView.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 
 using namespace foldrune;
 

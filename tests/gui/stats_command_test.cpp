@@ -10,11 +10,11 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
+#include "base/StopFlag.h"
 #include "catalogue/ListFile.h"
 #include "context/BusyPanel.h"
 #include "context/StatusText.h"
-#include "util/DataFolder.h"
-#include "util/StopFlag.h"
+#include "shell/DataFolder.h"
 
 using namespace foldrune;
 

@@ -24,15 +24,15 @@
 #include "TestDir.h"
 #include "TestEnv.h"
 #include "app/MainWindow.h"
+#include "base/StopFlag.h"
 #include "catalogue/ListFile.h"
 #include "context/StatusText.h"
 #include "filelist/FileList.h"
+#include "report/ui/ReportView.h"
+#include "shell/DataFolder.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
-#include "util/DataFolder.h"
-#include "util/StopFlag.h"
-#include "util/ui/ReportView.h"
 
 using namespace foldrune;
 

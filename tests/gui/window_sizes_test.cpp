@@ -22,14 +22,14 @@
 #include "copymove/ui/fCopyMove.h"
 #include "duplicates/ui/fDuplicates.h"
 #include "filelist/ui/HeaderStrip.h"
-#include "shell/AboutTexts.h"
+#include "help/AboutTexts.h"
+#include "help/ui/frmAbout.h"
 #include "shell/qt/MessageBoxPrompter.h"
-#include "shell/ui/frmAbout.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
 #include "treemap/ui/fSpaceMap.h"
-#include "util/ui/Twips.h"
+#include "widgets/Twips.h"
 
 using namespace foldrune;
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "util/InstanceLock.h"
+#include "shell/InstanceLock.h"
 
 int main(int argc, char** argv) {
     if (argc != 2)

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Progress.h"
+#include "base/Progress.h"
 
 namespace foldrune::test {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "RecordingSink.h"
+#include "base/Progress.h"
 #include "stats/WalkContext.h"
-#include "util/Progress.h"
 
 extern char** environ;
 

@@ -7,16 +7,16 @@
 #include <QMimeData>
 #include <algorithm>
 
+#include "catalogue/ExclusionsFile.h"
 #include "catalogue/FolderEdit.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "catalogue/ui/fDirEdit.h"
 #include "context/AppContext.h"
 #include "context/CommandTable.h"
+#include "fs/FileSystem.h"
 #include "shell/Desktop.h"
-#include "util/ExclusionRules.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
-#include "util/fs/FileSystem.h"
+#include "shell/Prompter.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

@@ -9,8 +9,9 @@
 #include <cmath>
 
 #include "shell/BrowseForFolder.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
+#include "shell/Prompter.h"
+#include "text/Translate.h"
+#include "widgets/Controls.h"
 
 namespace foldrune {
 
@@ -19,13 +20,6 @@ namespace {
 // 1440 twips to the inch, at the screen's logical resolution.
 int twipsToPixels(int twips, int dpi) {
     return static_cast<int>(std::lround(twips * dpi / 1440.0));
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace
@@ -48,9 +42,9 @@ FolderDialog::FolderDialog(const char* caption, const char* confirmCaption, Cata
     Text2->setObjectName(QStringLiteral("Text2"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = makeButton(this, "Command1", tr("指定"));
-    Command2 = makeButton(this, "Command2", tr(confirmCaption));
-    Command3 = makeButton(this, "Command3", tr("取消"));
+    Command1 = makeButton(QStringLiteral("Command1"), tr("指定"), this);
+    Command2 = makeButton(QStringLiteral("Command2"), tr(confirmCaption), this);
+    Command3 = makeButton(QStringLiteral("Command3"), tr("取消"), this);
     // Enter confirms, as the confirm button; Esc cancels, as 取消 (QDialog's own Escape key).
     Command2->setDefault(true);
     Label1->setBuddy(Text2);

@@ -7,9 +7,9 @@
 #include "catalogue/ListFileFormat.h"
 #include "catalogue/SpecialFolders.h"
 #include "context/AppContext.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "shell/Prompter.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

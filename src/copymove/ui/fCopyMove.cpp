@@ -20,27 +20,15 @@
 
 #include "context/AppContext.h"
 #include "copymove/MoveSettings.h"
+#include "fs/Names.h"
 #include "shell/BrowseForFolder.h"
-#include "util/Names.h"
-#include "util/Prompter.h"
-#include "util/Trim.h"
+#include "shell/Prompter.h"
+#include "text/Trim.h"
+#include "widgets/Controls.h"
 
 namespace foldrune {
 
 namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromUtf8(name));
-    return label;
-}
 
 QString fromBytes(const std::string& s) {
     return QString::fromStdString(s);
@@ -56,7 +44,7 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     setObjectName(QStringLiteral("fCopyMove"));
     setModal(true);
 
-    auto* label1 = makeLabel(this, "Label1", tr("目的文件夹："));
+    auto* label1 = makeLabel(QStringLiteral("Label1"), tr("目的文件夹："), this);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
@@ -69,7 +57,7 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     completer->setCompletionMode(QCompleter::PopupCompletion);
     Combo1->setCompleter(completer);
     label1->setBuddy(Combo1);
-    Command3 = makeButton(this, "Command3", tr("浏览"));
+    Command3 = makeButton(QStringLiteral("Command3"), tr("浏览"), this);
 
     auto* frame = new QGroupBox(tr("如果同名文件已经存在"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -88,18 +76,18 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     }
     Option1[mOpIndex]->setChecked(true);
 
-    auto* label4 = makeLabel(this, "Label4", tr("当前文件："));
-    Label3 = makeLabel(this, "Label3", QString());
+    auto* label4 = makeLabel(QStringLiteral("Label4"), tr("当前文件："), this);
+    Label3 = makeLabel(QStringLiteral("Label3"), QString(), this);
     Label3->setFrameShape(QFrame::Panel);
     Label3->setFrameShadow(QFrame::Sunken);
     Label3->setTextFormat(Qt::PlainText);
-    auto* label2 = makeLabel(this, "Label2", tr("进度;"));
+    auto* label2 = makeLabel(QStringLiteral("Label2"), tr("进度;"), this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
-    Command1 = makeButton(this, "Command1", tr("开始"));
-    Command2 = makeButton(this, "Command2", tr("关闭"));
+    Command1 = makeButton(QStringLiteral("Command1"), tr("开始"), this);
+    Command2 = makeButton(QStringLiteral("Command2"), tr("关闭"), this);
 
     auto* layout = new QVBoxLayout(this);
     auto* destination = new QHBoxLayout;

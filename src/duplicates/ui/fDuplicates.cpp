@@ -15,17 +15,18 @@
 
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
+#include "context/WindowJobs.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/ui/fCopyMove.h"
-#include "filelist/FileSize.h"
-#include "filelist/FileTimes.h"
 #include "filelist/ListCommands.h"
 #include "shell/FolderPicker.h"
-#include "subfolders/ui/SubfolderJobs.h"
-#include "subfolders/ui/WindowParts.h"
-#include "util/Prompter.h"
-#include "util/ui/Twips.h"
-#include "util/ui/WindowPlacement.h"
+#include "text/SizeFormat.h"
+#include "text/TimeFormat.h"
+
+#include "shell/Prompter.h"
+#include "widgets/Controls.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowPlacement.h"
 
 namespace foldrune {
 
@@ -52,7 +53,7 @@ fDuplicates::fDuplicates(AppContext& context, std::function<std::vector<std::str
     : QWidget(parent, Qt::Window), context_(context), folders_(std::move(folders)) {
     setObjectName(QStringLiteral("fDuplicates"));
     setWindowTitle(tr("查找重复文件"));
-    jobs_ = new SubfolderJobs(context_, this);
+    jobs_ = new WindowJobs(context_, this);
     buildControls();
     placeCentred(this, 12000, 7800);
     // The window is on the screen before the search starts; while another operation runs, the

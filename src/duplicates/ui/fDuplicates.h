@@ -20,7 +20,7 @@ namespace foldrune {
 
 class AppContext;
 class BusyPanel;
-class SubfolderJobs;
+class WindowJobs;
 
 // fDuplicates: the groups of files with the same content under the checked catalogue folders. Each
 // group is a header row (how many files, their size, what keeping one copy frees) with its files
@@ -65,7 +65,7 @@ class fDuplicates : public QWidget {
 
     AppContext& context_;
     std::function<std::vector<std::string>()> folders_;
-    SubfolderJobs* jobs_ = nullptr;
+    WindowJobs* jobs_ = nullptr;
     std::vector<DuplicateGroup> groups_;
     std::vector<fs::ScanRoot> roots_;
     QLineEdit* text1_ = nullptr;

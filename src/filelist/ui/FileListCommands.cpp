@@ -13,12 +13,12 @@
 #include "filelist/ListCommands.h"
 #include "filelist/ui/ConditionDialog.h"
 #include "filelist/ui/HeaderStrip.h"
+#include "fs/FileSystem.h"
+#include "report/ui/ReportView.h"
 #include "shell/Clipboard.h"
 #include "shell/Desktop.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
-#include "util/fs/FileSystem.h"
-#include "util/ui/ReportView.h"
+#include "shell/Prompter.h"
+#include "text/Translate.h"
 
 namespace foldrune {
 

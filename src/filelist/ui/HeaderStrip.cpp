@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "filelist/ApplyScan.h"
-#include "filelist/FileSize.h"
-#include "util/ui/Colours.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/Twips.h"
+#include "text/SizeFormat.h"
+#include "widgets/Colours.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 

@@ -5,13 +5,13 @@
 #include <QTimer>
 #include <memory>
 
+#include "base/Heap.h"
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
 #include "filelist/FileScan.h"
 #include "filelist/ui/HeaderStrip.h"
-#include "util/Heap.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/ReportView.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/ReportView.h"
 
 namespace foldrune {
 

@@ -5,10 +5,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
-#include "history/GrowthText.h"
 #include "history/ui/SizeChartWindow.h"
-#include "stats/ui/StatsRunner.h"
-#include "util/Prompter.h"
+#include "shell/Prompter.h"
+#include "stats/MeasuredSize.h"
+#include "text/GrowthFormat.h"
 
 namespace foldrune {
 

@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "filelist/FileSize.h"
 #include "history/SizeAxis.h"
-#include "util/ui/AccessibleWindow.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/Twips.h"
+#include "text/SizeFormat.h"
+#include "widgets/AccessibleWindow.h"
+#include "widgets/Fonts.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "shell/AppInfo.h"
-#include "util/ui/Twips.h"
+#include "widgets/Twips.h"
 
 namespace foldrune {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/Prompter.h"
+#include "shell/Prompter.h"
 
 class QWidget;
 

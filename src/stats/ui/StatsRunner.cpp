@@ -7,9 +7,9 @@
 
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/ReportView.h"
 #include "stats/StatsCommands.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/ReportView.h"
 
 namespace foldrune {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "stats/MeasuredSize.h"
+
 namespace foldrune {
 
 class AppContext;
@@ -17,13 +19,6 @@ struct StatsCommand;
 // Runs the ten catalogue statistics commands: the busy panel over the catalogue, the loop on the
 // worker, each row's placeholder and value written as they come, the columns sized at the end and
 // the completion text. Registers the commands in the context's command table.
-// A folder a size command measured whole, and when (milliseconds since 1970-01-01 UTC).
-struct MeasuredSize {
-    std::string path;
-    double bytes = 0;
-    std::int64_t takenAtMs = 0;
-};
-
 class StatsRunner : public QObject {
     Q_OBJECT
   public:

@@ -8,16 +8,16 @@
 
 #include "context/AppContext.h"
 #include "context/ListExport.h"
+#include "context/WindowJobs.h"
 #include "filelist/ApplyScan.h"
-#include "subfolders/ui/SubfolderJobs.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ColumnSizing.h"
+#include "report/ui/ReportView.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
-#include "util/ReportListModel.h"
-#include "util/Translate.h"
-#include "util/ui/AccessibleWindow.h"
-#include "util/ui/ColumnSizing.h"
-#include "util/ui/Fonts.h"
-#include "util/ui/ReportView.h"
+#include "text/Translate.h"
+#include "widgets/AccessibleWindow.h"
+#include "widgets/Fonts.h"
 
 namespace foldrune {
 
@@ -33,7 +33,7 @@ SubfolderWindow<Rows>::SubfolderWindow(AppContext& context, SubfolderWindows& wi
     exposeAsWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    jobs_ = new SubfolderJobs(context_, this);
+    jobs_ = new WindowJobs(context_, this);
 }
 
 template <class Rows>

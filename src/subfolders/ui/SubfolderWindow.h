@@ -17,7 +17,7 @@ namespace foldrune {
 class AppContext;
 class ReportListModel;
 class ReportView;
-class SubfolderJobs;
+class WindowJobs;
 class SubfolderWindows;
 
 // What the two subfolder windows have in common: the parent folder (文件夹), the rows and the list
@@ -74,7 +74,7 @@ class SubfolderWindow : public QWidget {
     fs::ScanRoot root_;
     Rows rows_;
     CommandTable commands_;
-    SubfolderJobs* jobs_ = nullptr;
+    WindowJobs* jobs_ = nullptr;
     ReportListModel* model_ = nullptr;
     ReportView* lv1_ = nullptr;
     QLabel* label3_ = nullptr;

@@ -4,10 +4,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
+#include "fs/Trash.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
-#include "util/Trash.h"
 
 namespace foldrune {
 

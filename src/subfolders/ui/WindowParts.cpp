@@ -9,24 +9,11 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "subfolders/ui/SubfolderJobs.h"
-#include "util/ReportListModel.h"
-#include "util/ui/ReportView.h"
+#include "context/WindowJobs.h"
+#include "report/ReportListModel.h"
+#include "report/ui/ReportView.h"
 
 namespace foldrune {
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(caption);
-    return button;
-}
 
 QLineEdit* makeFolderBox(const QString& folder, QWidget* parent) {
     auto* box = new QLineEdit(folder, parent);
@@ -34,15 +21,6 @@ QLineEdit* makeFolderBox(const QString& folder, QWidget* parent) {
     box->setReadOnly(true);
     box->setAccessibleName(QCoreApplication::translate("foldrune::SubfolderWindows", "父文件夹"));
     return box;
-}
-
-QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent) {
-    auto* note = new QLabel(
-        QCoreApplication::translate("foldrune::SubfolderWindows", "正在等待其他操作结束……"), parent);
-    note->setObjectName(QStringLiteral("waitNote"));
-    note->setVisible(jobs.waiting());
-    QObject::connect(&jobs, &SubfolderJobs::waitingChanged, note, &QWidget::setVisible);
-    return note;
 }
 
 std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkable, QWidget* parent) {

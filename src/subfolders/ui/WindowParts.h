@@ -14,15 +14,9 @@ namespace foldrune {
 class ReportList;
 class ReportListModel;
 class ReportView;
-class SubfolderJobs;
 
-// Controls of the subfolder windows, each given its control name as objectName.
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
-QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
 // Text1: the parent folder, read-only.
 QLineEdit* makeFolderBox(const QString& folder, QWidget* parent);
-// A note that shows while the window's first operation waits for another one to end.
-QLabel* makeWaitNote(SubfolderJobs& jobs, QWidget* parent);
 // Lv1: a report view over rows, several rows selectable at once.
 std::pair<ReportView*, ReportListModel*> makeList(ReportList& rows, bool checkable, QWidget* parent);
 // A popup item named as its command; the caption (marked for translation in the context

@@ -12,16 +12,17 @@
 #include <QTimer>
 
 #include "context/AppContext.h"
+#include "context/WindowJobs.h"
 #include "filelist/ApplyScan.h"
+#include "report/ui/ReportView.h"
+#include "shell/Prompter.h"
 #include "subfolders/SubfolderScan.h"
-#include "subfolders/ui/SubfolderJobs.h"
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/WindowParts.h"
-#include "util/Prompter.h"
-#include "util/Translate.h"
-#include "util/ui/ReportView.h"
-#include "util/ui/Twips.h"
-#include "util/ui/WindowPlacement.h"
+#include "text/Translate.h"
+#include "widgets/Controls.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowPlacement.h"
 
 namespace foldrune {
 

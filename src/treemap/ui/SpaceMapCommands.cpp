@@ -5,7 +5,7 @@
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
 #include "filelist/FileList.h"
-#include "util/fs/ItemFolders.h"
+#include "fs/ItemFolders.h"
 
 namespace foldrune {
 

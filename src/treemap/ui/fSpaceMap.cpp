@@ -11,13 +11,14 @@
 
 #include "context/AppContext.h"
 #include "context/BusyPanel.h"
+#include "context/WindowJobs.h"
 #include "filelist/FileList.h"
-#include "filelist/FileSize.h"
-#include "subfolders/ui/SubfolderJobs.h"
-#include "subfolders/ui/WindowParts.h"
+#include "text/SizeFormat.h"
+
 #include "treemap/ui/MapCanvas.h"
 #include "treemap/ui/MapRenderer.h"
-#include "util/ui/WindowPlacement.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowPlacement.h"
 
 namespace foldrune {
 
@@ -38,7 +39,7 @@ fSpaceMap::fSpaceMap(AppContext& context, const FileList& list, std::vector<std:
     : QWidget(parent, Qt::Window), context_(context), list_(list), roots_(std::move(roots)) {
     setObjectName(QStringLiteral("fSpaceMap"));
     setWindowTitle(tr("空间分布图"));
-    jobs_ = new SubfolderJobs(context_, this);
+    jobs_ = new WindowJobs(context_, this);
     renderer_ = new MapRenderer(this);
     connect(renderer_, &MapRenderer::frameReady, this, &fSpaceMap::showFrame);
     buildControls();

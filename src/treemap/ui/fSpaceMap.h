@@ -24,7 +24,7 @@ class BusyPanel;
 class FileList;
 class MapCanvas;
 class MapRenderer;
-class SubfolderJobs;
+class WindowJobs;
 struct MapFrame;
 
 // fSpaceMap (空间分布图): the files of the last scan as a squarified treemap, each file a tile of
@@ -81,7 +81,7 @@ class fSpaceMap : public QWidget {
     AppContext& context_;
     const FileList& list_;
     std::vector<std::string> roots_;
-    SubfolderJobs* jobs_ = nullptr;
+    WindowJobs* jobs_ = nullptr;
     MapRenderer* renderer_ = nullptr;
     std::shared_ptr<const SpaceTree> tree_;
     std::optional<MapZoom> zoom_;

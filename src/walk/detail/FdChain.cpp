@@ -1,6 +1,6 @@
 #include "walk/detail/FdChain.h"
 
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

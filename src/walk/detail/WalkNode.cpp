@@ -10,16 +10,16 @@
 
 namespace foldrune::walk::detail {
 
-void fill(Node& node, fs::Listing& listing) {
+void fill(Node& node, Listing& listing) {
     node.listed = listing.complete;
     node.fileCount = listing.fileCount;
     node.leftOut = listing.leftOut > 0;
     if (!listing.files.records.empty()) {
-        node.files = std::make_unique<fs::ListedFiles>();
+        node.files = std::make_unique<ListedFiles>();
         node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
         node.files->names = listing.files.names;
     }
-    std::vector<fs::SubfolderEntry>& subs = listing.subfolders;
+    std::vector<SubfolderEntry>& subs = listing.subfolders;
     node.childCount = static_cast<std::uint32_t>(subs.size());
     if (!subs.empty()) {
         node.children = std::make_unique<Node[]>(subs.size());
@@ -43,7 +43,7 @@ void ThreadReader::list(int fd, Node& node) {
         options_.leftOut->fetch_add(scratch_.leftOut, std::memory_order_relaxed);
     if (tagger_) {
         const std::string_view names = scratch_.files.names;
-        for (fs::ListedFile& rec : scratch_.files.records)
+        for (ListedFile& rec : scratch_.files.records)
             rec.tag = tagger_->tag(names.substr(rec.nameOffset, rec.nameLength));
     }
     fill(node, scratch_);

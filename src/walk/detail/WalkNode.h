@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "util/fs/DirListing.h"
+#include "walk/detail/DirListing.h"
 #include "walk/detail/KernelFileSystems.h"
 
 // The folders of one walk as they are read, shared by the walking thread and the threads that read
@@ -37,12 +37,12 @@ struct Node {
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;
-    std::unique_ptr<fs::ListedFiles> files;  // when names or properties are asked for
-    std::unique_ptr<Node[]> children;        // the listing's subfolders, in order
+    std::unique_ptr<ListedFiles> files;  // when names or properties are asked for
+    std::unique_ptr<Node[]> children;    // the listing's subfolders, in order
 };
 
 // Takes what a listing found into node; the listing keeps its buffers for the next folder.
-void fill(Node& node, fs::Listing& listing);
+void fill(Node& node, Listing& listing);
 
 // What one thread of a walk reads folders with: its buffers and its own tagger. Made on that thread.
 class ThreadReader {
@@ -57,8 +57,8 @@ class ThreadReader {
 
   private:
     const WalkOptions& options_;
-    fs::DirReader dir_;
-    fs::Listing scratch_;
+    DirReader dir_;
+    Listing scratch_;
     std::unique_ptr<FileTagger> tagger_;
 };
 

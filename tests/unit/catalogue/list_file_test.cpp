@@ -18,8 +18,8 @@
 #include "TestDir.h"
 #include "WithoutOverride.h"
 #include "catalogue/ListFileFormat.h"
-#include "util/Gb18030.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
+#include "text/Gb18030.h"
 
 namespace foldrune {
 

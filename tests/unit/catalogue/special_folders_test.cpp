@@ -8,7 +8,7 @@
 #include "FakeUserAccounts.h"
 #include "TestDir.h"
 #include "catalogue/ListFileFormat.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 namespace {

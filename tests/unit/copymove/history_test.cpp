@@ -9,8 +9,8 @@
 #include "TestEnv.h"
 #include "copymove/DestinationHistory.h"
 #include "copymove/MoveSettings.h"
-#include "util/Gb18030.h"
-#include "util/SettingsStore.h"
+#include "shell/SettingsStore.h"
+#include "text/Gb18030.h"
 
 namespace foldrune {
 namespace {

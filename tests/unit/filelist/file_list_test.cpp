@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "filelist/FileList.h"
-#include "filelist/FileTimes.h"
-#include "util/Collation.h"
+#include "text/Collation.h"
+#include "text/TimeFormat.h"
 
 namespace foldrune {
 namespace {

@@ -17,9 +17,9 @@
 #include "WithoutOverride.h"
 #include "filelist/ApplyScan.h"
 #include "filelist/FileScan.h"
-#include "filelist/FileTimes.h"
 #include "filelist/ListCommands.h"
-#include "util/ReportList.h"
+#include "report/ReportList.h"
+#include "text/TimeFormat.h"
 
 namespace foldrune {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "filelist/FileTypes.h"
 #include "filelist/NamePatterns.h"
-#include "util/fs/FileSystem.h"
+#include "fs/FileSystem.h"
 
 namespace foldrune {
 namespace {

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "TestDir.h"
-#include "history/GrowthText.h"
 
 namespace foldrune {
 namespace {
@@ -72,20 +71,6 @@ TEST(SizeHistory, FiguresComeBackInTimeOrderPerFolder) {
     ASSERT_TRUE(history->record({{"/b/", 3, 400}, {"/b/", 2, 400}}));
     EXPECT_EQ(history->previousChange("/b/"), -1);
     EXPECT_EQ(history->changes({"/b/"}).at("/b/"), -1);
-}
-
-TEST(GrowthText, SignedInTheFolderSizeUnits) {
-    const struct {
-        std::optional<std::int64_t> change;
-        const char* text;
-    } cases[] = {
-        {std::nullopt, ""},          {0, "0 Byte"},
-        {512, "+512 Byte"},          {-512, "-512 Byte"},
-        {1288490189, "+1.20 GB"},    {-367001600, "-350.00 MB"},
-        {5LL << 40, "+5,120.00 GB"}, {LLONG_MIN, "-8,589,934,592.00 GB"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(growthText(c.change), c.text) << (c.change ? *c.change : -1);
 }
 
 // A database with a few figures, closed, for the damage cases to break.

@@ -16,12 +16,12 @@
 #include "filelist/FileList.h"
 #include "filelist/FileScan.h"
 #include "filelist/ListCommands.h"
+#include "fs/FileSystem.h"
+#include "fs/Trash.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/SubfolderScan.h"
-#include "util/Trash.h"
-#include "util/fs/FileSystem.h"
 
 namespace foldrune {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "RunProgram.h"
 #include "TestDir.h"
+#include "base/Progress.h"
 #include "filelist/FileScan.h"
 #include "stats/FolderSize.h"
 #include "stats/FolderWalks.h"
 #include "subfolders/SubfolderScan.h"
-#include "util/ExclusionRules.h"
-#include "util/Progress.h"
+#include "walk/ExclusionRules.h"
 
 namespace foldrune {
 namespace {

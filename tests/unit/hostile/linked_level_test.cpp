@@ -20,10 +20,10 @@
 #include "TrashContents.h"
 #include "copymove/MoveRun.h"
 #include "filelist/ListCommands.h"
+#include "fs/ItemFolders.h"
+#include "fs/Names.h"
+#include "fs/Trash.h"
 #include "subfolders/SubfolderList.h"
-#include "util/Names.h"
-#include "util/Trash.h"
-#include "util/fs/ItemFolders.h"
 
 namespace foldrune {
 namespace {

@@ -16,8 +16,8 @@
 #include "TestDir.h"
 #include "copymove/MoveRun.h"
 #include "filelist/ListCommands.h"
+#include "fs/Trash.h"
 #include "subfolders/SubfolderList.h"
-#include "util/Trash.h"
 
 namespace foldrune {
 namespace {

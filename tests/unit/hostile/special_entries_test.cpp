@@ -14,10 +14,10 @@
 #include "copymove/MoveRun.h"
 #include "filelist/FileScan.h"
 #include "filelist/ListCommands.h"
+#include "fs/Trash.h"
 #include "stats/StatsCommands.h"
 #include "subfolders/SubfolderList.h"
 #include "subfolders/SubfolderScan.h"
-#include "util/Trash.h"
 
 namespace foldrune {
 namespace {

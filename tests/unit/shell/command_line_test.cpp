@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "TestDir.h"
-#include "shell/HelpLinks.h"
-
 namespace foldrune {
 namespace {
 
@@ -58,15 +55,6 @@ TEST(CommandLine, Texts) {
 }
 
 // The guide is shown and opened at its own path, never through "bin/..".
-TEST(UserGuide, FoundAtItsRealPath) {
-    test::TestDir dir;
-    dir.write("prefix/share/doc/foldrune/guide/index.html", "<html></html>");
-    dir.mkdir("prefix/bin");
-    const UserGuide found = findUserGuide(userGuideCandidates(dir / "prefix/bin"));
-    EXPECT_EQ(found.path, dir / "prefix/share/doc/foldrune/guide/index.html");
-    EXPECT_TRUE(found.installed);
-    EXPECT_EQ(findUserGuide({{dir / "missing/index.html", true}}).path, "");
-}
 
 }  // namespace
 }  // namespace foldrune

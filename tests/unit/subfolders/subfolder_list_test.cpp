@@ -12,9 +12,9 @@
 
 #include "RecordingSink.h"
 #include "TestDir.h"
+#include "fs/Trash.h"
 #include "subfolders/SubfolderScan.h"
 #include "subfolders/SubfolderStats.h"
-#include "util/Trash.h"
 
 namespace foldrune {
 namespace {
