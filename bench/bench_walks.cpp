@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // foldrune_bench_walks TREE [--repeat N] [--cold] [--no-warm]
 // Times the walks on TREE against the standard tools on the same tree in the same run:
 //   file scan, the walk with its records    vs  find TREE -printf '%s %T@ %p\n' > /dev/null

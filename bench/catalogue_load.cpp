@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and saving the folder list file. Each run of BM_LoadListFile reads a list file of N lines
 // naming N real folders, decodes it, applies the loader's rules (one existence test per line) and
 // fills a catalogue that a table model shows, then reads the rows a view would paint first. The

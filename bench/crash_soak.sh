@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long run of the crash tests: every scenario (catalogue save, history and settings writes, a
 # move of 1,000 files under each policy with small and large files on the same and on another file
 # system, a delete to the trash, an empty-folder delete) killed with SIGKILL at 100 moments (or

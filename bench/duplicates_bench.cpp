@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate search on a generated tree with planted copies, first search (no hash cache) and
 // second search (hash cache), beside jdupes and rdfind on the same tree in the same run.
 //

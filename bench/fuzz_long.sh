@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long fuzzing run: builds the fuzz preset and runs every libFuzzer target for ten million
 # executions (or --runs N), as many targets at a time as there are cores (or --jobs N). Ends with
 # a table of executions and seconds per target; a crash leaves its input in build/fuzz/fuzz-artifacts/.

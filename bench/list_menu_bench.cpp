@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-list menu on a list of a million rows: the refresh when menu_LV1 opens (the type
 // entries gathered through Lv3 and the six enabled states, each counting the selection),
 // select-by-type and select-by-conditions with the view's selection brought in step, against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // foldrune_make_tree OUT_DIR --files N [--seed S] [--max-depth D]
 // Creates a generated folder tree for the benchmarks (see TreeGenerator.h). The same arguments
 // always give the same tree. OUT_DIR must not exist yet, or be empty.

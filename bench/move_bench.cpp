@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move against mv, in the same run on the same files: 2,000 small files and one large file,
 // within one file system (a folder of the disk) and across two (the disk to a tmpfs this program
 // mounts in a mount namespace of its own). Every measurement runs once untimed, then --repeat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file scan as a user sees it, measured from outside the program: the real program started
 // under Xvfb (a real X server, no window manager), its catalogue holding one checked folder, the
 // tree; a synthetic double-click on that row starts the scan, and the scan ends at the last moment

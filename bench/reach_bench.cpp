@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of reaching each item from the folder it was scanned under (one level at a time, no link
 // followed) on the move and on the delete to the trash. One run times one action on a fresh tree:
 // a move of --files small files into another folder of the same disk, or a delete of --files files

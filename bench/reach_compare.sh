@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the move of 2,000 files and the delete to the trash of 100,000 files with two builds of
 # foldrune_bench_reach, alternately on the same disk, and prints the medians and the ratio new/old.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file scan on a large tree, from the command to the filled, sized, visible list, against
 // `find TREE -printf '%s %T@ %p\n' > /dev/null` on the same tree in the same run (warm cache).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the file list by each column, from the click on the column's header to the repainted
 // list, with a list of N rows (default a million) made in memory: 1,000 folders of names with
 // digits, spaces and Chinese, sizes from 0 to 4 GB, creation times over two years (a few ahead of

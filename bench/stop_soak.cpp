@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // foldrune_stop_soak [--tree DIR | --files N] [--stops N] [--seed S] [--move-files M] [--work DIR]
 // Starts each long command (the ten catalogue statistics, the five of the all-subfolders window,
 // both subfolder walks, the file scan, a move run) on a worker thread and raises the stop flag at

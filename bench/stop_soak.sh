@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The long random-stop soak under AddressSanitizer and UBSan: builds the `soak` preset and runs
 # foldrune_stop_soak on a generated tree. Arguments go to the program, for example
 #   bash bench/stop_soak.sh --files 200000 --stops 400 --seed 7

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The all-subfolders window through the real main window, offscreen, on parents of many subfolders
 // (each holding one file and one folder of its own): opened on 1,000, 10,000 and 100,000 of them,
 // timed from the opening to the end of its two counts ("统计文件数完成！") with every column sized;

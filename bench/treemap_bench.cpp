@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The space map on a scan of a million files (records made in memory, no disk): the tree built
 // from the file list's rows, the legend, the squarified layout and the cushion paint, each timed
 // alone at a screen-sized map (the target: layout and paint together under one second); then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file scan through the real main window, offscreen: one checked catalogue folder, the scan
 // started by the menu command "menu扫描勾选的文件夹", timed to the filled, sized, shown list, against
 // `find TREE -printf '%s %T@ %p\n' > /dev/null` in the same run, interleaved. Warm cache, or with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE_DIR=<checkout> -DCLANG_FORMAT=<program> -P FormatCheck.cmake: fails when a C++ file
 # that git tracks drifts from .clang-format (clang-format --dry-run -Werror), naming the lines. Outside
 # a git checkout it checks every .cpp and .h of the source folders instead.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` (and the package built from it) puts the program and its desktop files.
 include(GNUInstallDirs)
 

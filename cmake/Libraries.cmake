@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the folders of src/ become libraries: one static library per folder.
 
 # foldrune_logic_library(NAME SOURCES...): a static library of logic. It sees QtCore only, so a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by CPack from the install rules: `cpack --preset package` after the
 # package build, or `cpack --config <build>/CPackConfig.cmake` in any build folder.
 set(CPACK_GENERATOR DEB)

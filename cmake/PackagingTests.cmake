@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the application entry, the metadata and the install rules.
 add_test(NAME packaging.desktop_entry COMMAND desktop-file-validate ${FOLDRUNE_DATA_DIR}/foldrune.desktop)
 add_test(NAME packaging.metainfo

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Project-wide compile settings applied to every target through foldrune_options.
 add_library(foldrune_options INTERFACE)
 target_compile_options(foldrune_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor

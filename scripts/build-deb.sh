@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing and builds the Debian package build/foldrune_<version>_<arch>.deb.
 # Install it with: sudo apt install ./build/foldrune_*.deb
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the scalable icon into the PNG sizes of the hicolor theme. The PNGs are kept in the
 # repository, so a build needs no renderer; run this again after changing data/icons/foldrune.svg.
 set -euo pipefail

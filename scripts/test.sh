@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: the logic tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer and under ThreadSanitizer, a short fuzzing run of
 # every parser, then the whole suite (logic, offscreen widget tests, the real program under Xvfb and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placement of the main window's controls: 调整界面, the resize handler, the splitter P1 and the
 // click on its picture Image2. The numbers are layout::'s, in twips; the window's size and
 // split are remembered between runs.

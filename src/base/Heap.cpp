@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Heap.h"
 
 #include <cstdlib>  // defines __GLIBC__ with the GNU C library

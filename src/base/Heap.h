@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The C library's heap, tuned for a program that builds and frees lists of millions of rows.

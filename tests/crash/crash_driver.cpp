@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one scenario of the crash tests with the program's own logic, no windows, so that the test
 // can kill it at any moment. It writes "go" on its standard output once the work starts and a
 // summary line when it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills the real save, move and trash code at random moments (see KillPoints.h) and checks after
 // each kill that nothing was lost or broken and that the leftovers go at the next start or run.
 // FOLDRUNE_CRASH_KILLS sets the number of kill points per scenario, FOLDRUNE_CRASH_SEED replays one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saves, the move and the trash on a nearly full file system (a small tmpfs mounted for the
 // test): the failure is reported, never a success, nothing is lost and the old files stay whole.
 

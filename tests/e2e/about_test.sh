@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens the about box of the real program from the help menu with the keyboard, copies the
 # system-name line from it, checks it against os-release and the kernel release, keeps a
 # screenshot, and closes the box with Enter and the program with Alt+F4.

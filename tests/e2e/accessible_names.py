@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the names of the controls of one role that a program shows, one a line, as assistive
 technology reads them over the accessibility bus (AT-SPI): the text of a label, the caption of a
 button. Usage: accessible_names.py APP-NAME ROLE [WINDOW-TITLE]

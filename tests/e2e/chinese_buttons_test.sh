@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb and openbox in the C locale, clicks the catalogue's row and
 # presses Delete as a user would, and reads the question box's buttons over the accessibility bus
 # (AT-SPI, as a screen reader does): Qt's own button texts must be the Chinese ones. Answers No

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cleans up real files with the real program under Xvfb and openbox, driven from the keyboard:
 # scans a folder, selects every file and copies them to the clipboard (checked with xclip, every
 # target and its bytes), selects the txt files by type and deletes them to the trash (checked with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line: --help, --version and a wrong option answer without a display;
 # folders named on it (one relative, one with a blank, one missing) are added to the catalogue with
 # their names as descriptions, checked and scanned, under Xvfb and openbox.

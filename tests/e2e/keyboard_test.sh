@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program from the keyboard alone, under Xvfb and openbox: F5 scans the checked folder,
 # Tab leads from the catalogue past the strip's check box to the file list, Down selects its second
 # file, Delete sends it to the trash and Enter closes the completion message; Ctrl+Q ends the program.

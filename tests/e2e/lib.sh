@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests: an X display of our own with a window manager, checks, and waits
 # for states of the program (a window, a menu, a label's text, a file) in place of fixed pauses.
 # Usage: source lib.sh; start_desktop WORKDIR; ...; (stop_desktop runs on exit)

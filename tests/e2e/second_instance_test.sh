@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One running copy per data folder: starts the real program under Xvfb and openbox, checks that
 # start-up removed a stale temporary file of an earlier save, starts a second copy that must show
 # "Foldrune 已经在运行！" and end without touching the list file, then closes the first copy and

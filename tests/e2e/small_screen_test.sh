@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on small screens under Xvfb and openbox: an 800 x 600 screen, and a 1600 x 1200
 # screen at a scale factor of 2. On each, the main window starts maximised and both subfolder windows
 # are opened from the catalogue menu; every window lies on the screen, the all-subfolders window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb and openbox with a prepared list file, reads the caption,
 # keeps a screenshot, closes the window with Alt+F4 as a user would, and checks the list file
 # written at shutdown byte for byte.

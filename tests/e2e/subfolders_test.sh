@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens both subfolder windows from the real catalogue menu of the real program under Xvfb and
 # openbox: selects the catalogue row with a click, walks the menu with the keyboard as a user would,
 # waits for each window's caption and for its list, read over the accessibility bus, deletes the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on Wayland, under a headless Weston of its own, twice: once without a
 # list file and once with a catalogue of three folders. Each time the compositor must show the main
 # window with its caption and the application id of the desktop entry; a screenshot of the second

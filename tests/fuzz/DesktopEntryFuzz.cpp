@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for desktop entries (the plain-text application's .desktop file): the Exec value
 // is found in the text and turned into an argument list for a file. Whatever the entry, the file's
 // path never becomes the program, never gets split or merged with a neighbouring argument, and the

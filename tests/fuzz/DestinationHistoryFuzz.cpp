@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the move dialog's destination history file: whatever the bytes, the history
 // read from them is what the combo box expects (at most 100 items, trimmed, sorted and distinct
 // ignoring letter case), and saved and read again it comes back unchanged.

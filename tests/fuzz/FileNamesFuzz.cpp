@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for what is done with names found on disk: splitting a path for naming its copy,
 // numbered names and taking their number off again, cleaning a typed folder name, and the Path
 // line of a .trashinfo file. Each is checked against what it promises.

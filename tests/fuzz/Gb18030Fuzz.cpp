@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the text codec of the program's files. Whatever the bytes, decoding gives
 // well-formed UTF-8 that Qt takes into UTF-16 and back unchanged, and encoding what was decoded and
 // decoding again changes nothing; text that is valid UTF-8 survives encoding and decoding exactly.

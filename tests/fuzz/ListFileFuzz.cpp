@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the folder list file: the bytes of a list file go through decoding (GB18030
 // or UTF-8), line splitting at LF or CR LF and the loader's rules; what comes out must be well
 // formed and survive a save and a reload unchanged.

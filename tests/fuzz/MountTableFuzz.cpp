@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for /proc/self/mountinfo, whose mount points are names users choose (FUSE
 // mounts, removable media labels). The input is the table's text, optionally followed by a NUL and
 // a mount point. Whatever the text, the answers are well formed; and a line for a proc mount at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the type database's name patterns (read from the mime/globs2 files of the
 // data folders) and the file names they are matched against. The input is lines: "p <glob>" adds a
 // pattern, "P <glob>" a case-sensitive one, any other line is a name. The index's answer for every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for os-release. The input is a file's text, optionally followed by a NUL and a
 // system name. Whatever the text, a display name comes out; and a PRETTY_NAME line for the name,
 // quoted as os-release(5) asks, added at the end, is read back exactly.

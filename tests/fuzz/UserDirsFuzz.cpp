@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for user-dirs.dirs. The input is a file's text, optionally followed by a NUL and
 // a folder name. Whatever the text, an entry found is an absolute path; and an entry for the name,
 // quoted and escaped as xdg-user-dirs-update writes it, added at the end, is read back exactly.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target of a fuzz build, starting from its seed corpus (corpus/<target>/) and
 # with its dictionary (dict/<target>.dict) where there is one.
 # Usage: tests/fuzz/run.sh [--runs N] [--jobs N] [build-dir (build/fuzz)] [seconds per target (30)]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box and the help links: texts, the system-information button, the guide and the
 // addresses kept in the settings, and the box opened from the main window's menu.
 #include <QAction>

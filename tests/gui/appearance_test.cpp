@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in the desktop's colours and font sizes, offscreen: every text of the strip above
 // the file list, the titles and the busy panels readable on a light and on a dark palette, the
 // designed colours kept on the light one; at 16 pt (and, run again with QT_SCALE_FACTOR=2, at a

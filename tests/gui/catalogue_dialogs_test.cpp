@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The add and edit dialogs and the catalogue commands, driven offscreen with scripted message boxes,
 // folder picker and desktop.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop clipboard offscreen: a paste of files finds every format with its exact bytes.
 #include <QClipboard>
 #include <QGuiApplication>

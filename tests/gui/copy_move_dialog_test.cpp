@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move dialog offscreen: loading, the run on the worker with its progress, the stop button
 // inside a large file, closing during a run, the destination checks and what a run remembers.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop habits of the main window offscreen: folders dropped on the catalogue from a file
 // manager, folders named on the command line scanned at start-up, the line an empty catalogue
 // shows, and the busy panel's progress line.

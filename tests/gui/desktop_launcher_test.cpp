@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools menu's launcher command on the running user's desktop folder.
 #include <sys/stat.h>
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicates window offscreen: opened from the file-list menu over the checked folders, its
 // groups and total, the selection helpers, and the chosen files going to the (test) trash.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English interface: the language chosen from the desktop's languages, every text of the
 // translation finished and carried by the program, and the windows built in English; with Chinese
 // the windows keep the texts they are written with.

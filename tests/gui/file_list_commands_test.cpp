@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-list menu of the main window offscreen: the refresh rules, selecting, opening, copying
 // to the clipboard, moving through the dialog, deleting to the trash and clearing, with the
 // header's totals kept in step.

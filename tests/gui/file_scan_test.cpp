@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file scan command of the main window offscreen: "扫描所有文件到下方列表" on the checked
 // catalogue rows fills Lv1 with one row per file, its icons, the header strip and the status panel;
 // Check1 decides whether the list is emptied first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program from the keyboard, offscreen: Tab moves between the controls of every window and
 // never from cell to cell; the keys shown beside menu items run their commands where their list
 // has the focus, and only when the menus would let the command run; Escape closes the subfolder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout: the placement rules with their numbers in twips, then the real window
 // resized, its splitter dragged past both limits, Image2 clicked, and size and split remembered.
 #include <QLabel>

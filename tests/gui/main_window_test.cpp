@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window offscreen: its controls and menus, the busy-panel protocol, the status panel,
 // start-up from a list file and shutdown saving it.
 #include <sys/stat.h>

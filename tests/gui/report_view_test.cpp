@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A report list in its view: the view's tooltip over rows and empty space, and the check mark
 // from the keyboard and from accessibility, whatever column holds the focus.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size history in the main window offscreen: the column 较上次 filled by successive size
 // commands, the chart command, and a damaged or impossible database that leaves every designed
 // command working.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The space map offscreen: its menu items follow the file list and the selected catalogue row; the
 // window builds its tree from the list's rows and draws it; hovering names a tile, a click selects
 // the file's row in the file list, a double-click enters a folder and 返回上一级 goes back; a resize

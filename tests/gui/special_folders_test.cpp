@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The special-folder commands on a catalogue: rows added once, duplicates and rows the list file
 // cannot hold skipped, the completion message every time; the menu items of the main window.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statistics command through the main window: busy panel, placeholders and values in the
 // catalogue, the completion text, the stop button, and the two counts of start-up.
 #include <QAction>

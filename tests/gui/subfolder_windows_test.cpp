@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two subfolder windows offscreen, opened from the main window's real menu: the scans on the
 // worker, every popup command, deletion with its rescan, stop and close during a walk, several
 // windows at once, and column sorting in the three sortable lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (standard buttons) in the language of the system, Simplified Chinese otherwise.
 #include <QDialogButtonBox>
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window on a small screen: at 800 × 600, and (the same program run a second time, see
 // tests/CMakeLists.txt) at a scale factor of 2 on a 1600 × 1200 screen. Each control that shows
 // lies wholly inside its window and keeps at least its smallest useful size, only the folder boxes

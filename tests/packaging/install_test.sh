@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and finds every file where the application entry and
 # the AppStream metadata say it is; then starts the installed program (under Xvfb) with a list file
 # beside its executable and checks that it reads and writes the user's data folder instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and has lintian check it: no errors (warnings and
 # notes are printed for the reader). The package must carry its copyright file and its changelog.
 # Usage: lintian_test.sh BUILD_DIR WORK_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the instance-lock tests: takes the lock on the folder given, says
 // "locked" (or "refused" when another process holds it), and keeps the lock until its standard
 // input closes or it is killed.

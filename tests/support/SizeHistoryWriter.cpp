@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second process for the size-history tests: opens the database given and writes batches of
 // records in a loop, one transaction a batch, until it is killed. Batch n holds one record for each
 // of the folders /f/0 to /f/<kFolders - 1>, every one of them with bytes and time n. It says "open"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exclusion rules file: kept whole, and set aside when it cannot be read.
 #include "catalogue/ExclusionsFile.h"
 

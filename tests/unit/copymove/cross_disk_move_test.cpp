@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A move onto another file system (a small tmpfs) keeps what a rename would: holes, extended
 // attributes, owner and group, the set-id and sticky bits, both times to the nanosecond, and the
 // hard links among the files of one run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking paths apart for naming copies, the numbered names, and the same-name policies.
 #include "copymove/FileNames.h"
 

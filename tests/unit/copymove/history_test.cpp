@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The destination history file and the remembered settings of the move dialog.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving files into a folder against real temporary folders: the five policies, the renaming,
 // and the faults that must never lose a file.
 #include "copymove/MoveRun.h"

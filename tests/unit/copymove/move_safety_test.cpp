@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faults that once lost or damaged files in a move, each against real temporary folders, by
 // rename within one file system and by copy (as across two): links to the target, sources written
 // to during the copy, sources of one name in a run, names that differ only by blanks or a final

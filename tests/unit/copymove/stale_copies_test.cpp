@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary copies that a killed move leaves in its destination, and their removal by the next
 // move into that folder, which never takes a copy that is still being written.
 #include <gtest/gtest.h>

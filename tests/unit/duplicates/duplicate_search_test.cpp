@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duplicate search on small trees: which files end up grouped, how the hash cache keeps the
 // second search off the files' content, and how a damaged cache is rebuilt.
 #include <gtest/gtest.h>

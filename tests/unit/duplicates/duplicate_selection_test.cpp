@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing among duplicates and checking a choice before its files go.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting file-list rows by conditions: each condition alone, all together, and the wildcard
 // names as a table.
 #include "filelist/ConditionSelect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder texts kept as shared beginnings and the bytes after them give back every text exactly,
 // also after the texts added last were dropped.
 #include "filelist/FolderTexts.h"

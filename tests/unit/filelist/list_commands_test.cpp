@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-list menu's work on the rows: extensions for the select-by-type entries, selecting by
 // type, deleting to the trash and the removal pass that keeps the totals in step.
 #include "filelist/ListCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database of folder sizes: figures written and read back, the change texts, a damaged file set
 // aside and replaced, and a writer killed mid-transaction leaving only whole batches.
 #include "history/SizeHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that are not valid UTF-8, names of 255 bytes, names with line breaks and shell characters,
 // and paths longer than the system takes in one call: counted, listed byte for byte, moved and
 // deleted exactly, or, where a path is too long to act on, reported as not done (never as done).

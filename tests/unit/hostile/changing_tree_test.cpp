@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trees that change while they are walked: entries created, removed, renamed, replaced by links or
 // pipes, made unreadable. Every walk and the file scan give the counts of the tree as they found
 // it, finish, and never count anything reached through a link.

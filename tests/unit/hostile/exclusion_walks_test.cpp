@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every walk of a catalogue folder leaves out what its exclusion rules name, as find's -prune
 // leaves it out: the file scan, the folder size, the file count, and both subfolder windows' walks;
 // and each says how many entries it left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder on the path of a scanned item replaced by a link between the scan and the action: the
 // deletes and the move reach every item from the folder it was scanned under without following a
 // link, so nothing outside the scanned tree is touched and the item counts as not done; and a move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A listed file or folder that something else takes the place of before (or while) the move or a
 // delete acts on it: the action never reaches through a link, never removes a file it did not copy,
 // never trashes a folder for a file's row or a file for a folder's row, and never waits on a pipe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pipes, sockets and device files in a tree: every walk, the file scan, the move and both deletes
 // treat them as designed (a file that is counted and listed) and never open one, so a pipe with no
 // writer can never make them wait.

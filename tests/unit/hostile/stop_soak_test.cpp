@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short form of the random-stop soak (bench/stop_soak.cpp runs the long one): every long
 // command on a small generated tree, stopped at random moments a few dozen times.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists saved as CSV: fields quoted and guarded, the file read back by Python's csv module, a file
 // already at the path kept in the trash, and a stopped or failed export leaving nothing behind.
 #include "report/CsvExport.h"

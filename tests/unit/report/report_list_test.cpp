@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report list without widgets: positions from 1, unique keys, check marks, selection, icons,
 // removal, one-shot sorting, and what an observer is told.
 #include "report/ReportList.h"

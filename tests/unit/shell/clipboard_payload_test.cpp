@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes the clipboard offers for a paste of files, and the argument list for opening a file
 // with a desktop entry: paths with awkward bytes must arrive whole and exact.
 #include <gtest/gtest.h>

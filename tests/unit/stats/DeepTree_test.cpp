@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chain of 100,000 nested folders: paths far beyond PATH_MAX, more levels than any thread stack
 // or descriptor table would allow a recursive walk. The chain takes a while to build and to remove,
 // so one test builds it once and runs every walk over it.

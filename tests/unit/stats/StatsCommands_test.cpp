@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten statistics commands: their table and the loop over the catalogue's rows.
 #include "stats/StatsCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walks against find(1) on generated trees: subfolders are what find -P reports as folders or
 // links to folders, files everything else, sizes the files' own sizes.
 #include <gtest/gtest.h>

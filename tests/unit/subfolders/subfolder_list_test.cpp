@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logic of the two subfolder windows: listing a walk's folders relative to the parent, the
 // deletion with its rescan, the stop points, and the all-subfolders statistics commands.
 #include "subfolders/SubfolderList.h"

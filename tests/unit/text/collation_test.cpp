@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of texts in the lists: the zh_CN collation with letter case ignored, digits read as
 // numbers and Chinese by pinyin, the same as QCollator's, through sort keys and through compare.
 #include "text/Collation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stable orders under the lists' sorts, against the standard library's stable sort: keys that
 // differ in every byte, in a few bytes and not at all, ranges short and long enough for each width
 // of digit, and texts that agree for many bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts with values: the placeholders of a translated pattern filled in.
 #include <gtest/gtest.h>
 

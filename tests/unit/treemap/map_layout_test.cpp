@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The squarified layout: areas against sizes (the sum and each share), tiles inside their folder
 // and apart from each other, the small contents gathered in one block, hit tests, zoom and back,
 // the legend and the cushions' colours.

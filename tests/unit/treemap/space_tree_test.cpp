@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The space map's tree built from the file list: folder sizes summed bottom-up, paths that are the
 // list's keys, the folders a map is built for, types by the 类型 column, and the stop flag.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exclusion rules of catalogue folders: which names they leave out and which folder's rules a
 // walk takes.
 #include "walk/ExclusionRules.h"

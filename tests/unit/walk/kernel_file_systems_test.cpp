@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which mounted file systems the walks enter: the rule by type, the mount-table lookup, and the
 // mounts of this machine.
 #include "walk/detail/KernelFileSystems.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk engine: the same visits with and without reading ahead or subtree readers, and
 // re-opened folders checked.
 #include <fcntl.h>
