@@ -5,6 +5,7 @@
 
 #include "catalogue/ListFileFormat.h"
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 #include "text/Gb18030.h"
 #include "text/Translate.h"
 #include "text/Trim.h"
@@ -33,10 +34,8 @@ FolderEditVerdict check(const Catalogue& catalogue, std::size_t skip, std::strin
     return FolderEditVerdict::Done;
 }
 
-std::string withSeparator(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
+std::string withSeparator(const std::string& path) {
+    return path.empty() ? path : fs::withTrailingSlash(path);
 }
 
 }  // namespace
@@ -85,9 +84,7 @@ FolderEditVerdict addFolder(Catalogue& catalogue, const std::string& description
 }
 
 std::string folderDescription(const std::string& path) {
-    std::string_view name(path);
-    while (name.size() > 1 && name.back() == '/')
-        name.remove_suffix(1);
+    std::string_view name = fs::withoutTrailingSlash(path);
     const std::size_t slash = name.rfind('/');
     if (slash != std::string_view::npos && name.size() > 1)
         name.remove_prefix(slash + 1);

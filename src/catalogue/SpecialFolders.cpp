@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/SpecialFolders.h"
 
+#include "fs/Paths.h"
 #include "shell/XdgUserDirs.h"
 #include "text/Translate.h"
 #include "text/Trim.h"
@@ -30,12 +31,6 @@ bool liesWithin(const std::string& path, const std::string& folder) {
            (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-std::string withSlash(std::string path) {
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path;
-}
-
 // The user-dirs key and the default folder name of the kinds that have one.
 struct XdgFolder {
     SpecialFolderKind kind;
@@ -57,9 +52,8 @@ constexpr const char* kBrowserCaches[] = {"/.cache/mozilla/firefox", "/.cache/go
 std::vector<UserProfile> EnumUserProfiles(const UserAccounts& users, const std::string& ownHome,
                                           const FolderTest& exists, const std::atomic<bool>& stop) {
     std::vector<UserProfile> profiles(1);
-    const auto add = [&profiles](std::string home) {
-        while (home.size() > 1 && home.back() == '/')
-            home.pop_back();
+    const auto add = [&profiles](std::string_view given) {
+        std::string home(fs::withoutTrailingSlash(given));
         const std::size_t cut = home.rfind('/');
         if (home.size() <= 1 || cut == std::string::npos || cut + 1 == home.size())
             return;
@@ -129,7 +123,7 @@ std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profil
                                const std::string& userDirsFile, bool ownProfile, const FolderTest& exists) {
     switch (kind) {
         case SpecialFolderKind::Profile:
-            return withSlash(profile);
+            return fs::withTrailingSlash(profile);
         case SpecialFolderKind::Temporary:
             return profile + "/.cache/";
         case SpecialFolderKind::BrowserCache:
@@ -144,12 +138,11 @@ std::string linuxSpecialFolder(SpecialFolderKind kind, const std::string& profil
     for (const XdgFolder& folder : kXdgFolders) {
         if (folder.kind != kind)
             continue;
-        std::string path = xdgUserDir(readUserDirsFile(userDirsFile), folder.key, profile);
-        while (path.size() > 1 && path.back() == '/')
-            path.pop_back();
+        std::string path(
+            fs::withoutTrailingSlash(xdgUserDir(readUserDirsFile(userDirsFile), folder.key, profile)));
         if (path.empty() || hasDotLevels(path) || (!ownProfile && !liesWithin(path, profile)))
             path = profile + "/" + folder.fallback;
-        return withSlash(path);
+        return fs::withTrailingSlash(path);
     }
     return {};
 }

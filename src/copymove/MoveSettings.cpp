@@ -3,15 +3,13 @@
 
 #include <QDir>
 
+#include "fs/Paths.h"
 #include "shell/SettingsStore.h"
 
 namespace foldrune {
 
 std::string defaultDestination() {
-    std::string home = QDir::homePath().toStdString();
-    if (home.empty() || home.back() != '/')
-        home += '/';
-    return home;
+    return fs::withTrailingSlash(QDir::homePath().toStdString());
 }
 
 MoveSettings loadMoveSettings(const SettingsStore& store) {

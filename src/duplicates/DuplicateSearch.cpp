@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "duplicates/ContentHash.h"
+#include "fs/Paths.h"
 #include "text/Translate.h"
 #include "walk/WalkTree.h"
 
@@ -86,9 +87,7 @@ class Listing {
             kept = true;
         }
         if (kept) {
-            std::string_view base = folder.path();
-            while (base.size() > 1 && base.back() == '/')
-                base.remove_suffix(1);
+            const std::string_view base = fs::withoutTrailingSlash(folder.path());
             folders_.emplace_back(base == "/" ? std::string() : std::string(base));
         }
         return true;

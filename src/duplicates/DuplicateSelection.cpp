@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "duplicates/ContentHash.h"
+#include "fs/Paths.h"
 #include "text/SizeFormat.h"
 #include "text/Translate.h"
 
@@ -50,9 +51,7 @@ std::vector<FileRef> allButOne(const std::vector<DuplicateGroup>& groups, KeepRu
 }
 
 std::vector<FileRef> allInFolder(const std::vector<DuplicateGroup>& groups, const std::string& folder) {
-    std::string prefix = folder;
-    if (prefix.empty() || prefix.back() != '/')
-        prefix.push_back('/');
+    const std::string prefix = fs::withTrailingSlash(folder);
     std::vector<FileRef> out;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (std::size_t f = 0; f < groups[g].files.size(); ++f) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 #include "fs/Trash.h"
 #include "text/SizeFormat.h"
 #include "text/Translate.h"
@@ -106,7 +107,7 @@ TrashFailures deleteFilesToTrash(const std::vector<std::string>& paths,
 bool stillInScannedTree(const FileList& lv1, const std::string& folder) {
     fs::ItemFolders folders(lv1.scanRoots());
     int error = 0;
-    return folders.open(folder.empty() || folder.back() != '/' ? folder + '/' : folder, error).valid();
+    return folders.open(fs::withTrailingSlash(folder), error).valid();
 }
 
 std::string deleteDoneMessage(const TrashFailures& failures) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 
 namespace foldrune::fs {
 
@@ -207,13 +208,6 @@ const std::string& ItemFolders::realPathOfLast() {
 std::string_view ItemFolders::nameOf(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string withTrailingSlash(std::string_view path) {
-    std::string out(path);
-    if (out.empty() || out.back() != '/')
-        out += '/';
-    return out;
 }
 
 }  // namespace foldrune::fs

@@ -28,9 +28,6 @@ struct ScanRoot {
     static ScanRoot unchecked(std::string_view path);
 };
 
-// A folder path as the scans write it, ending with "/" (added when missing; "" gives "/").
-std::string withTrailingSlash(std::string_view path);
-
 // Opens, with O_PATH, the folder at below (levels separated by "/"; empty for root itself) under
 // the open folder root, one level at a time without following a link and without leaving root:
 // openat2 with RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH, or openat with O_NOFOLLOW | O_DIRECTORY per

@@ -19,6 +19,7 @@
 
 #include "fs/HomeFolder.h"
 #include "fs/ItemFolders.h"
+#include "fs/Paths.h"
 #include "fs/TrashCopy.h"
 #include "fs/UniqueFd.h"
 #include "text/Translate.h"
@@ -328,8 +329,7 @@ int moveToTrash(const std::string& path) {
             return errno;
         item = join(cwd.data(), item);
     }
-    while (item.size() > 1 && item.back() == '/')
-        item.pop_back();
+    item = std::string(fs::withoutTrailingSlash(item));
     fs::ItemFolders byPath;
     return moveToTrash(byPath, item);
 }

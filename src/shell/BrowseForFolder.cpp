@@ -2,6 +2,7 @@
 #include "shell/BrowseForFolder.h"
 
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 
 namespace foldrune {
 
@@ -29,10 +30,7 @@ std::string pickerStartFolder(const std::string& start) {
 }
 
 std::string browseValue(const std::string& start, const std::string& chosen) {
-    std::string value = chosen.empty() ? start : chosen;
-    if (value.empty() || value.back() != '/')
-        value += '/';
-    return value;
+    return fs::withTrailingSlash(chosen.empty() ? start : chosen);
 }
 
 Browsed browseFolder(FolderPicker& picker, QObject* owner, const std::string& start,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "fs/Paths.h"
 #include "shell/AppInfo.h"
 #include "text/Translate.h"
 
@@ -33,10 +34,7 @@ std::string absoluteFolder(const std::string& arg, const std::string& workingFol
     std::filesystem::path path(arg);
     if (path.is_relative())
         path = std::filesystem::path(workingFolder) / path;
-    std::string out = path.lexically_normal().string();
-    while (out.size() > 1 && out.back() == '/')
-        out.pop_back();
-    return out;
+    return std::string(fs::withoutTrailingSlash(path.lexically_normal().string()));
 }
 
 }  // namespace

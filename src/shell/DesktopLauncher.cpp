@@ -11,6 +11,7 @@
 
 #include "fs/AtomicFile.h"
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 #include "shell/AppInfo.h"
 #include "shell/XdgUserDirs.h"
 #include "text/Translate.h"
@@ -59,9 +60,7 @@ std::string desktopFolder(const std::string& home, const std::string& userDirsFi
     std::string folder = xdgUserDir(readUserDirsFile(userDirsFile), "XDG_DESKTOP_DIR", home);
     if (folder.empty())
         folder = home + "/Desktop";
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
+    return std::string(fs::withoutTrailingSlash(folder));
 }
 
 std::string quoteExecArgument(std::string_view argument) {
@@ -141,9 +140,7 @@ std::string launcherIcon(const std::string& target) {
 
 bool MakeShortcutFile(const std::string& name, const std::string& description, const std::string& target,
                       const std::string& folder, const std::function<void(const std::string&)>& markTrusted) {
-    std::string withSlash = folder;
-    if (withSlash.empty() || withSlash.back() != '/')
-        withSlash += '/';
+    const std::string withSlash = fs::withTrailingSlash(folder);
     const std::string path = withSlash + name + ".desktop";
     if (!replaceFileAtomically(path,
                                launcherEntry(name, description, target, withSlash, launcherIcon(target)))

@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 #include "fs/Trash.h"
 
 namespace foldrune {
@@ -22,9 +23,7 @@ SubfolderList::SubfolderList()
 EmptyFolderList::EmptyFolderList() : TextReportList({{QT_TRANSLATE_NOOP("foldrune::Columns", "文件夹")}}) {}
 
 std::string parentFolderOf(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
+    return path.empty() ? path : fs::withTrailingSlash(path);
 }
 
 std::string relativeTo(const std::string& parent, const std::string& full) {
@@ -88,10 +87,8 @@ std::shared_ptr<fs::ItemFolders> foldersUnder(const fs::ScanRoot& parent) {
 }
 
 // A row's path without trailing "/", as the trash takes it.
-std::string itemPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+std::string itemPath(const std::string& path) {
+    return std::string(fs::withoutTrailingSlash(path));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "filelist/FileList.h"
 #include "fs/ItemFolders.h"
+#include "fs/Paths.h"
 
 namespace foldrune {
 

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "fs/Paths.h"
 #include "text/Trim.h"
 #include "text/Wildcard.h"
 
@@ -25,9 +26,7 @@ std::shared_ptr<const ExclusionTable>& tableSlot() {
 
 // A folder as the table keys it: without trailing slashes (the catalogue writes one), "/" kept.
 std::string_view folderKey(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.remove_suffix(1);
-    return path;
+    return fs::withoutTrailingSlash(path);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "catalogue/SpecialFolders.h"
 #include "context/AppContext.h"
 #include "fs/FileSystem.h"
+#include "fs/Paths.h"
 #include "shell/Prompter.h"
 #include "text/Translate.h"
 
@@ -24,9 +25,7 @@ std::string environment(const char* name) {
 // The running system as the commands see it: the running user's own home and user-dirs file.
 ProfileSystem runningSystem() {
     ProfileSystem system;
-    system.ownHome = environment("HOME");
-    while (system.ownHome.size() > 1 && system.ownHome.back() == '/')
-        system.ownHome.pop_back();
+    system.ownHome = fs::withoutTrailingSlash(environment("HOME"));
     const std::string config = environment("XDG_CONFIG_HOME");
     if (!config.empty() && config.front() == '/')
         system.ownUserDirs = config + "/user-dirs.dirs";

@@ -22,6 +22,7 @@
 #include "context/AppContext.h"
 #include "copymove/MoveSettings.h"
 #include "fs/Names.h"
+#include "fs/Paths.h"
 #include "shell/BrowseForFolder.h"
 #include "shell/Prompter.h"
 #include "text/Trim.h"
@@ -161,8 +162,7 @@ void fCopyMove::FitComboDropWidth() {
 void fCopyMove::browse() {
     std::string text = BrowseForFolder(context_.picker(), this, Combo1->currentText().toStdString(),
                                        tr("请选择要浏览的文件夹:").toStdString());
-    if (text.empty() || text.back() != '/')
-        text += '/';
+    text = fs::withTrailingSlash(text);
     Combo1->setEditText(fromBytes(text));
 }
 
@@ -189,8 +189,7 @@ void fCopyMove::执行(bool 显示信息) {
         context_.prompter().error(tr("创建文件夹出错！").toStdString());
         return;
     }
-    if (text.back() != '/')
-        text += '/';
+    text = fs::withTrailingSlash(text);
     Combo1->setEditText(fromBytes(text));
     目的文件夹 = text;
     saveMoveSettings(context_.settings(), MoveSettings{目的文件夹, policy()});

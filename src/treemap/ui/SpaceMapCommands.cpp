@@ -7,6 +7,7 @@
 #include "context/AppContext.h"
 #include "filelist/FileList.h"
 #include "fs/ItemFolders.h"
+#include "fs/Paths.h"
 
 namespace foldrune {
 
