@@ -250,8 +250,7 @@ void MainWindow::load(const std::vector<std::string>& commandLineFolders) {
     label2_->setText(QString::number(catalogue_->availableCount()));
     const NamedFolders named = addAndCheckFolders(*catalogue_, commandLineFolders);
     // The size history lives beside the list file; without it the program works as designed.
-    const std::string historyMessage =
-        history_->open(listFilePath_.substr(0, listFilePath_.rfind('/') + 1) + kSizeHistoryFileName);
+    const std::string historyMessage = history_->open(dataFilePath(kSizeHistoryFileName));
     AutoSizeColumns(lv2_);
     startup::computeSystemName();
     // Told now, not after a session of changes that could not be kept.

@@ -27,7 +27,7 @@ std::string dateTimeSuffix() {
 }  // namespace
 
 std::string exclusionsFilePath() {
-    return dataFolder() + "/exclusions.txt";
+    return dataFilePath("exclusions.txt");
 }
 
 ExclusionLoad loadExclusions(const std::string& path) {

@@ -84,7 +84,7 @@ void DestinationHistory::add(std::string_view folder) {
 }
 
 std::string historyFilePath() {
-    return dataFolder() + "/SaveList.dat";
+    return dataFilePath("SaveList.dat");
 }
 
 std::optional<DestinationHistory> LoadComboList(const std::string& file) {

@@ -62,7 +62,7 @@ void getEntry(const unsigned char* p, ContentStamp& s, CachedHashes& h) {
 }  // namespace
 
 std::string hashCachePath() {
-    return dataFolder() + "/" + kHashCacheName;
+    return dataFilePath(kHashCacheName);
 }
 
 std::size_t HashCache::StampHash::operator()(const ContentStamp& s) const noexcept {

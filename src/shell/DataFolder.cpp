@@ -58,8 +58,15 @@ std::string dataFolder() {
     return dataFolderFor(executableFolder());
 }
 
+std::string dataFilePath(std::string_view name) {
+    std::string path = dataFolder();
+    path += '/';
+    path += name;
+    return path;
+}
+
 std::string listFilePath() {
-    return dataFolder() + "/" + kListFileName;
+    return dataFilePath(kListFileName);
 }
 
 }  // namespace foldrune

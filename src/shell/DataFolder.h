@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace foldrune {
 
@@ -23,6 +24,9 @@ std::string dataFolderFor(const std::string& executableDir);
 
 // dataFolderFor(executableFolder()).
 std::string dataFolder();
+
+// The full path of one of the program's own files, by its name: dataFolder() + "/" + name.
+std::string dataFilePath(std::string_view name);
 
 // The full path of the list file in dataFolder(): the value of gListFilePath.
 std::string listFilePath();
