@@ -14,8 +14,8 @@
 #include "copymove/NameTaking.h"
 #include "copymove/RemovalBatch.h"
 #include "copymove/SourceFolder.h"
-#include "copymove/TemporaryCopy.h"
 #include "fs/FileSystem.h"
+#include "fs/SafeCopy.h"
 #include "fs/Trash.h"
 #include "text/Translate.h"
 
@@ -111,9 +111,9 @@ bool MoveRunner::openDestination() {
 MoveSummary MoveRunner::run() {
     // Copies of an earlier run that was killed midway go first; they are never a user's file.
     if (request_.destinationFolder)
-        removeStaleCopies(request_.destinationFolder->get());
+        fs::removeStaleCopies(request_.destinationFolder->get());
     else
-        removeStaleCopies(request_.destination);
+        fs::removeStaleCopies(request_.destination);
     std::vector<const std::string*> sources;
     for (const std::string& source : request_.sources) {
         if (presentForMove(source))
@@ -129,7 +129,7 @@ MoveSummary MoveRunner::run() {
         return summary_;
     }
     destinationMount_ = mountOf(destination_.get());
-    const FolderInUse inUse(destination_.get());
+    const fs::FolderInUse inUse(destination_.get());
     removals_.emplace(destination_.get(), options_.batchFiles, options_.batchBytes);
     if (progress_.started)
         progress_.started(sources.size());
@@ -303,7 +303,7 @@ MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> fol
                                          const struct stat& st, const Naming& naming,
                                          const std::string& source) {
     const std::optional<LinkedCopy> linked = st.st_nlink > 1 ? linkedCopyOf(st) : std::nullopt;
-    CopyOutcome copied;
+    fs::CopyOutcome copied;
     if (linked) {
         // Another link of a file this run copied: a link of that copy, watched like a copy.
         fs::UniqueFd in(::openat(folder->fd.get(), name.c_str(),
@@ -311,22 +311,23 @@ MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> fol
         struct stat opened {};
         if (in.valid() && ::fstat(in.get(), &opened) == 0 && sameFile(opened, st))
             copied.watch.emplace(std::move(in), opened);
-        copied.kind = CopyOutcome::Done;
+        copied.kind = fs::CopyOutcome::Done;
     } else {
-        copied = writeTemporaryCopy(folder->fd.get(), name, st, destination_.get(), stop_, options_.copier);
+        copied =
+            fs::writeTemporaryCopy(folder->fd.get(), name, st, destination_.get(), stop_, options_.copier);
     }
     switch (copied.kind) {
-        case CopyOutcome::Done:
+        case fs::CopyOutcome::Done:
             break;
-        case CopyOutcome::Stopped:
+        case fs::CopyOutcome::Stopped:
             return Step::Stop;
-        case CopyOutcome::Changed:
+        case fs::CopyOutcome::Changed:
             notMoved(source, NotMovedReason::ChangedDuringCopy);
             return Step::Next;
-        case CopyOutcome::InUse:
+        case fs::CopyOutcome::InUse:
             notMoved(source, NotMovedReason::InUse);
             return Step::Next;
-        case CopyOutcome::Failed:
+        case fs::CopyOutcome::Failed:
             failed(*folder, name, source, copied.error);
             return Step::Next;
     }
@@ -390,9 +391,10 @@ bool 复制相同文件自动重命名(const std::string& 源文件长路径, co
     if (!folder || !destination.valid() ||
         ::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    const FolderInUse inUse(destination.get());
-    CopyOutcome copied = writeTemporaryCopy(folder->fd.get(), name, st, destination.get(), stop, copier);
-    if (copied.kind != CopyOutcome::Done)
+    const fs::FolderInUse inUse(destination.get());
+    fs::CopyOutcome copied =
+        fs::writeTemporaryCopy(folder->fd.get(), name, st, destination.get(), stop, copier);
+    if (copied.kind != fs::CopyOutcome::Done)
         return false;
     const SplitPath split = SplitFilePath(name);
     const std::string base = StripNumberSuffix(split.base);

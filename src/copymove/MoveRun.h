@@ -67,14 +67,14 @@ bool presentForMove(const std::string& path);
 //   A source whose folder can no longer be reached from its root without a link is not moved.
 // - A file keeps its exact name; only the renaming policies (and a name this run already filled)
 //   give it a numbered one. A file this run placed is never replaced by another source of the run.
-// - Within one file system a source is renamed into place; across file systems it is copied
-//   (writeTemporaryCopy) and renamed into place when whole, and its source is removed only after
-//   its batch of copies is flushed to disk and only while it is the file copied, unchanged.
+// - Within one file system a source is renamed into place; across file systems it is copied by the
+//   safe copy (fs::writeTemporaryCopy) and renamed into place when whole, and its source is removed
+//   only after its batch of copies is flushed to disk and only while it is the file copied, unchanged.
 // - A file that a policy replaces goes to the trash first. A link to the file it would replace is
 //   never moved. A source that its folder would not let go is not moved.
 // Each source not moved is counted with its reason and the run goes on with the next; a stop ends
 // the run before the next file, or inside the current one, whose copy is then abandoned. The
-// temporary copies that killed runs left in the destination are removed first (removeStaleCopies).
+// temporary copies that killed runs left in the destination are removed first (fs::removeStaleCopies).
 MoveSummary runMove(const MoveRequest& request, const std::atomic<bool>& stop,
                     const MoveProgress& progress = {}, const MoveOptions& options = {});
 

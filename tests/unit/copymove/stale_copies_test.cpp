@@ -11,7 +11,7 @@
 
 #include "TestDir.h"
 #include "copymove/MoveRun.h"
-#include "copymove/TemporaryCopy.h"
+#include "fs/SafeCopy.h"
 
 namespace foldrune {
 namespace {
@@ -21,19 +21,15 @@ using test::TestDir;
 
 const std::atomic<bool> kNoStop{false};
 
-TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThemAndNothingElse) {
+// Which names the sweep takes is tested with it (tests/unit/fs/safe_copy_test.cpp); here, that a
+// move sweeps its destination first.
+TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThem) {
     TestDir dir;
     dir.mkdir("dst");
     // What kills leave: a half-written file and a link copy, under the copy's own names.
     dir.write("dst/.foldrune-a1B2c3", "half");
     dir.symlink("target", "dst/.foldrune-a1B2c3d4");
-    // Names that are not ours, or not files.
-    const std::vector<std::string> kept{".foldrune-notes.txt", ".foldrune-abc12", ".foldrune-abc-12",
-                                        "foldrune-abcdef", "a.txt"};
-    for (const std::string& name : kept)
-        dir.write("dst/" + name, name);
-    dir.mkdir("dst/.foldrune-folder");
-    dir.mkdir("dst/.foldrune-dirdir");
+    dir.write("dst/a.txt", "A");
     const std::string source = dir.write("src/b.txt", "B");
 
     const MoveSummary s =
@@ -41,10 +37,7 @@ TEST(StaleCopies, TheNextMoveIntoTheFolderRemovesThemAndNothingElse) {
     EXPECT_EQ(s.removed, 1u);
     EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3"));
     EXPECT_FALSE(exists(dir / "dst/.foldrune-a1B2c3d4"));
-    for (const std::string& name : kept)
-        EXPECT_EQ(TestDir::read(dir / ("dst/" + name)), name);
-    EXPECT_TRUE(exists(dir / "dst/.foldrune-folder"));
-    EXPECT_TRUE(exists(dir / "dst/.foldrune-dirdir"));
+    EXPECT_EQ(TestDir::read(dir / "dst/a.txt"), "A");
     EXPECT_EQ(TestDir::read(dir / "dst/b.txt"), "B");
 
     // A run whose sources are all gone still clears the folder.
@@ -78,7 +71,7 @@ TEST(StaleCopies, ACopyStillBeingWrittenIsLeftAlone) {
                              [](const std::string& n) { return n.starts_with(".foldrune-"); });
     };
     EXPECT_EQ(temporaries(), 1);
-    EXPECT_EQ(removeStaleCopies(folder), 0u);  // another process's move would call it just so
+    EXPECT_EQ(fs::removeStaleCopies(folder), 0u);  // another process's move would call it just so
     EXPECT_EQ(temporaries(), 1);
     release = true;
     copier.join();

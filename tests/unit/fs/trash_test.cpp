@@ -162,7 +162,7 @@ TEST_F(TrashTest, AnEmptyFolderGoesOnlyWhileItIsStillEmpty) {
 }
 
 // On a disk where no trash can be made, files, links and empty folders go to the home trash by
-// copy, restorable from there; a folder with entries stays, and says why.
+// copy, restorable from there; a folder with entries, or a file open for writing, stays, and says why.
 TEST_F(TrashTest, WithoutATrashOnItsDiskAnItemGoesToTheHomeTrashByCopy) {
     const std::string other = dir.mkdir("other");
     test::SmallFileSystem small(other, "size=16m");
@@ -181,6 +181,12 @@ TEST_F(TrashTest, WithoutATrashOnItsDiskAnItemGoesToTheHomeTrashByCopy) {
     EXPECT_EQ(moveToTrash(other + "/d/full"), ENOTEMPTY);
     EXPECT_STREQ(trashErrorText(ENOTEMPTY), "文件夹不是空的");
     EXPECT_TRUE(exists(other + "/d/full/inside"));
+    // A file open for writing elsewhere is not copied (the safe copy's writer test has the rest).
+    const std::string busy = dir.write("other/e/busy.txt", "busy");
+    const int writer = ::open(busy.c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_EQ(moveToTrash(busy), ETXTBSY);
+    ::close(writer);
+    EXPECT_EQ(TestDir::read(busy), "busy");
     for (const std::string& gone : {file, link, empty})
         EXPECT_FALSE(exists(gone)) << gone;
     const std::string copy = homeTrash + "/files/" + trashedNameOf(homeTrash, file);
@@ -192,6 +198,7 @@ TEST_F(TrashTest, WithoutATrashOnItsDiskAnItemGoesToTheHomeTrashByCopy) {
     const std::vector<std::string> trashed = folderEntries(homeTrash + "/files");
     EXPECT_TRUE(std::none_of(trashed.begin(), trashed.end(),
                              [](const std::string& n) { return n.starts_with(".foldrune-"); }));
+    EXPECT_EQ(folderEntries(homeTrash + "/info").size(), trashed.size());  // none for the items that stayed
 
     EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos);
     trashRestore(other + "/a/");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,10 @@
 #include "fs/FileCopy.h"
 #include "fs/SourceWatch.h"
 
-namespace foldrune {
+// The safe copy: a whole copy of a file or link written under a temporary name in the folder where
+// it is to go, refused when its source changes meanwhile, and given its name by the caller only
+// once whole. The move across file systems and the trash's copy into the home trash both copy so.
+namespace foldrune::fs {
 
 // Temporary copies are named ".foldrune-" followed by six letters and digits (eight for the links of
 // older runs).
@@ -57,22 +61,34 @@ struct CopyOutcome {
         Done,
         Failed,   // error tells why
         Stopped,  // the stop flag was raised during the copy
-        Changed,  // the source was written to, or replaced, while it was copied
+        Changed,  // the source was written to, or replaced, while it was copied (error: ELOOP when a
+                  // link took its place)
         InUse,    // the source is open for writing elsewhere: not copied at all
     } kind = Failed;
     int error = 0;
-    TemporaryCopy copy;                    // Done: the whole copy, waiting for its name
-    std::optional<fs::SourceWatch> watch;  // Done, a regular file: watches the source until its removal
+    TemporaryCopy copy;                // Done: the whole copy, waiting for its name
+    std::optional<SourceWatch> watch;  // Done, a regular file: watches the source until its removal
 };
 
-// Writes a whole copy of a source (its folder's descriptor, its name, and st from lstat) into the
-// destination folder under a temporary name. A link is copied as the link itself. A regular file
-// is opened without following a link and only when it is still the file that st describes (a pipe
-// or device put in its place is refused without blocking); it is read under a read lease, its
-// holes kept, its owner, extended attributes, mode and times given to the copy (FileCopy), and the
-// copy is refused when the source changed during it. The copy is not flushed to disk: the run
-// flushes its copies in batches before it removes their sources.
-CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
-                               int destination, const std::atomic<bool>& stop, const fs::ChunkCopier& copier);
+// Whether the copy of a regular file goes to disk before writeTemporaryCopy answers (Now), or is
+// left to the caller, who flushes many together (Later).
+enum class CopyFlush { Later, Now };
 
-}  // namespace foldrune
+// Copies the link (its folder, its name, and st from lstat) as the link itself to the entry as of
+// the folder destination, with the link's owner and times. 0, or an errno: EAGAIN when the link was
+// replaced since st was taken (its target no longer fits), EEXIST when as is taken.
+int copyLinkAs(int sourceFolder, const std::string& name, const struct stat& st, int destination,
+               const std::string& as);
+
+// Writes a whole copy of a source (its folder's descriptor, its name, and st from lstat) into the
+// destination folder under a temporary name. A link is copied as the link itself (copyLinkAs). A
+// regular file is opened without following a link and only when it is still the file that st
+// describes (a pipe or device put in its place is refused without blocking); it is read under a
+// read lease, its holes kept, its owner, extended attributes, mode and times given to the copy
+// (FileCopy), and the copy is refused when the source changed during it. flush tells whether the
+// copy is flushed to disk here or by the caller.
+CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
+                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier,
+                               CopyFlush flush = CopyFlush::Later);
+
+}  // namespace foldrune::fs

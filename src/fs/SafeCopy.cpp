@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "copymove/TemporaryCopy.h"
+#include "fs/SafeCopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,20 +13,20 @@
 #include <thread>
 #include <utility>
 
-namespace foldrune {
+namespace foldrune::fs {
 
 namespace {
 
-constexpr std::string_view kPrefix = ".foldrune-";
+constexpr std::string_view kTemporaryCopyPrefix = ".foldrune-";
 
 bool letterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string freshName() {
+std::string temporaryCopyName() {
     static thread_local std::mt19937_64 engine{std::random_device{}()};
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name(kPrefix);
+    std::string name(kTemporaryCopyPrefix);
     for (int i = 0; i < 6; ++i)
         name += kChars[engine() % (sizeof kChars - 1)];
     return name;
@@ -37,7 +37,7 @@ std::string freshName() {
 template <typename Create>
 std::string createFresh(Create create, int& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = freshName();
+        std::string name = temporaryCopyName();
         error = create(name);
         if (error == 0)
             return name;
@@ -49,32 +49,29 @@ std::string createFresh(Create create, int& error) {
 
 CopyOutcome copyLink(int sourceFolder, const std::string& name, const struct stat& st, int destination) {
     CopyOutcome out;
-    std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const ssize_t len = ::readlinkat(sourceFolder, name.c_str(), target.data(), target.size());
-    if (len < 0 || static_cast<std::size_t>(len) >= target.size()) {
-        out.error = len < 0 ? errno : EIO;
-        return out;
-    }
-    target.resize(static_cast<std::size_t>(len));
     const std::string temp = createFresh(
         [&](const std::string& candidate) {
-            return ::symlinkat(target.c_str(), destination, candidate.c_str()) == 0 ? 0 : errno;
+            return copyLinkAs(sourceFolder, name, st, destination, candidate);
         },
         out.error);
-    if (temp.empty())
+    if (temp.empty()) {
+        if (out.error == EAGAIN) {  // replaced by another link since its look
+            out.kind = CopyOutcome::Changed;
+            out.error = 0;
+        }
         return out;
+    }
     out.copy = TemporaryCopy(destination, temp);
-    fs::copyLinkAttributes(destination, temp.c_str(), st);
     out.kind = CopyOutcome::Done;
     return out;
 }
 
 CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct stat& st, int destination,
-                        const std::atomic<bool>& stop, const fs::ChunkCopier& copier) {
+                        const std::atomic<bool>& stop, const ChunkCopier& copier, CopyFlush flush) {
     CopyOutcome out;
     // O_NOFOLLOW: a link put in the file's place meanwhile is refused, not followed. O_NONBLOCK:
     // a pipe put there is opened without waiting for a writer, then refused below.
-    fs::UniqueFd in(
+    UniqueFd in(
         ::openat(sourceFolder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!in.valid() || ::fstat(in.get(), &opened) != 0) {
@@ -87,12 +84,12 @@ CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct 
         return out;
     }
     ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
-    fs::SourceWatch watch(std::move(in), opened);
-    if (watch.lease() == fs::SourceWatch::Lease::InUse) {
+    SourceWatch watch(std::move(in), opened);
+    if (watch.lease() == SourceWatch::Lease::InUse) {
         out.kind = CopyOutcome::InUse;
         return out;
     }
-    fs::UniqueFd copy;
+    UniqueFd copy;
     const std::string temp = createFresh(
         [&](const std::string& candidate) {
             copy.reset(::openat(destination, candidate.c_str(),
@@ -108,17 +105,17 @@ CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct 
         changed = !watch.unchanged();
         return !changed && !stop.load();
     };
-    switch (fs::copyData(watch.fd(), copy.get(), opened.st_size, copier, keepGoing, out.error)) {
-        case fs::DataCopy::Failed:
+    switch (copyData(watch.fd(), copy.get(), opened.st_size, copier, keepGoing, out.error)) {
+        case DataCopy::Failed:
             return out;
-        case fs::DataCopy::Interrupted:
+        case DataCopy::Interrupted:
             out.kind = changed ? CopyOutcome::Changed : CopyOutcome::Stopped;
             return out;
-        case fs::DataCopy::Done:
+        case DataCopy::Done:
             break;
     }
-    fs::copyFileAttributes(watch.fd(), copy.get(), opened);
-    if (!copy.close()) {
+    copyFileAttributes(watch.fd(), copy.get(), opened);
+    if ((flush == CopyFlush::Now && ::fsync(copy.get()) != 0) || !copy.close()) {
         out.error = errno;
         return out;
     }
@@ -134,20 +131,20 @@ CopyOutcome copyRegular(int sourceFolder, const std::string& name, const struct 
 }  // namespace
 
 bool isTemporaryCopyName(std::string_view name) {
-    if (!name.starts_with(kPrefix))
+    if (!name.starts_with(kTemporaryCopyPrefix))
         return false;
-    name.remove_prefix(kPrefix.size());
+    name.remove_prefix(kTemporaryCopyPrefix.size());
     return (name.size() == 6 || name.size() == 8) && std::all_of(name.begin(), name.end(), letterOrDigit);
 }
 
 std::size_t removeStaleCopies(const std::string& folder) {
-    const fs::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return dir.valid() ? removeStaleCopies(dir.get()) : 0;
 }
 
 std::size_t removeStaleCopies(int folder) {
     // A description of its own: the lock below must not be one a run of this process holds.
-    fs::UniqueFd dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Held exclusively, no run is writing into the folder: every temporary copy is a leftover.
     if (!dir.valid() || ::flock(dir.get(), LOCK_EX | LOCK_NB) != 0)
         return 0;
@@ -198,16 +195,29 @@ void TemporaryCopy::remove() {
     name_.clear();
 }
 
+int copyLinkAs(int sourceFolder, const std::string& name, const struct stat& st, int destination,
+               const std::string& as) {
+    std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const ssize_t len = ::readlinkat(sourceFolder, name.c_str(), target.data(), target.size());
+    if (len < 0 || static_cast<std::size_t>(len) >= target.size())
+        return len < 0 ? errno : EAGAIN;
+    target.resize(static_cast<std::size_t>(len));
+    if (::symlinkat(target.c_str(), destination, as.c_str()) != 0)
+        return errno;
+    copyLinkAttributes(destination, as.c_str(), st);
+    return 0;
+}
+
 CopyOutcome writeTemporaryCopy(int sourceFolder, const std::string& name, const struct stat& st,
-                               int destination, const std::atomic<bool>& stop,
-                               const fs::ChunkCopier& copier) {
+                               int destination, const std::atomic<bool>& stop, const ChunkCopier& copier,
+                               CopyFlush flush) {
     if (S_ISLNK(st.st_mode))
         return copyLink(sourceFolder, name, st, destination);
     if (S_ISREG(st.st_mode))
-        return copyRegular(sourceFolder, name, st, destination, stop, copier);
+        return copyRegular(sourceFolder, name, st, destination, stop, copier, flush);
     CopyOutcome out;
     out.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // folders, pipes and devices are not files to copy
     return out;
 }
 
-}  // namespace foldrune
+}  // namespace foldrune::fs
