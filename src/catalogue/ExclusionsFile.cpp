@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/Logging.h"
 #include "shell/DataFolder.h"
 #include "text/Translate.h"
 
@@ -37,10 +38,18 @@ ExclusionLoad loadExclusions(const std::string& path) {
         return load;
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (load.table.read(bytes.str()))
+    if (load.table.read(bytes.str())) {
+        qCDebug(lcCatalogue, "the exclusion rules %s are read", path.c_str());
         return load;
+    }
     const std::string aside = path + ".damaged-" + dateTimeSuffix();
     const bool setAside = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    if (setAside)
+        qCDebug(lcCatalogue, "the exclusion rules %s cannot be read: set aside as %s, going on without rules",
+                path.c_str(), aside.c_str());
+    else
+        qCDebug(lcCatalogue, "the exclusion rules %s cannot be read nor set aside: going on without rules",
+                path.c_str());
     load.problem = setAside
                        ? fillIn(translated("foldrune::ExclusionRules",
                                            "排除规则文件无法读取，已改用空的排除规则。原文件已改名为：%1"),

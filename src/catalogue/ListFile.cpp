@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/ListFileFormat.h"
+#include "catalogue/Logging.h"
 #include "fs/AtomicFile.h"
 #include "fs/FolderLookup.h"
 #include "fs/UniqueFd.h"
@@ -277,11 +278,18 @@ ListLoadResult 从文件载入文件夹列表(Catalogue& catalogue, const std::s
     result.rows = loaded.rows;
     result.missing = loaded.missing;
     result.read = true;
+    qCDebug(lcCatalogue,
+            "the list file %s read as %s%s: %zu rows, %zu of their folders missing, %zu lines malformed%s",
+            listFile.c_str(), decoded.utf8 ? "UTF-8" : "GB18030",
+            decoded.undecided ? " (either reading fits)" : "", loaded.rows, loaded.missing, loaded.malformed,
+            decoded.replaced ? ", some bytes unreadable" : "");
     if (loaded.malformed > 0 || decoded.replaced) {
         // The next save would lose what could not be read; keep the file as it was first. When
         // that fails the file must not be replaced at all.
         const FileReplaceResult backup = replaceFileAtomically(listBackupPath(listFile), bytes);
         result.backedUp = backup.replaced;
+        qCDebug(lcCatalogue, "the list file as it was is kept in %s: %s", listBackupPath(listFile).c_str(),
+                backup.replaced ? "done" : backup.error.c_str());
         if (!backup.replaced) {
             result.read = false;
             result.error = backup.error;

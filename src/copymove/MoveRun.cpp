@@ -11,9 +11,11 @@
 #include <unordered_set>
 
 #include "copymove/FileNames.h"
+#include "copymove/Logging.h"
 #include "copymove/NameTaking.h"
 #include "copymove/RemovalBatch.h"
 #include "copymove/SourceFolder.h"
+#include "fs/ErrorText.h"
 #include "fs/FileSystem.h"
 #include "fs/SafeCopy.h"
 #include "fs/Trash.h"
@@ -48,6 +50,20 @@ struct LinkedCopy {
     ino_t inode;
 };
 
+const char* placementName(Placement placement) {
+    switch (placement) {
+        case Placement::Copy:
+            return "placed under its own name";
+        case Placement::Skip:
+            return "skipped";
+        case Placement::Overwrite:
+            return "placed over it, the file there going to the trash";
+        case Placement::Rename:
+            return "placed under a numbered name";
+    }
+    return "";
+}
+
 // How one source takes its name in the destination.
 struct Naming {
     Placement placement;
@@ -76,9 +92,12 @@ class MoveRunner {
     std::optional<LinkedCopy> linkedCopyOf(const struct stat& st) const;
     std::shared_ptr<const SourceFolder> folderOf(const std::string& source, int& error);
     bool openDestination();
-    void notMoved(const std::string& path, NotMovedReason reason);
+    void notMoved(const std::string& path, NotMovedReason reason, int error = 0);
     void failed(const SourceFolder& folder, const std::string& name, const std::string& path, int error);
     void flushRemovals();
+    // The decision for a source whose name is taken in the destination.
+    void logSameName(const std::string& source, Placement placement, bool placedByRun) const;
+    void logPlaced(const std::string& source, const std::string& name, const std::string& placed) const;
 
     const MoveRequest& request_;
     const std::atomic<bool>& stop_;
@@ -123,9 +142,12 @@ MoveSummary MoveRunner::run() {
     if (sources.empty())
         return summary_;
     if (!openDestination()) {
-        const NotMovedReason reason = reasonOfError(errno);
+        const int error = errno;
+        qCDebug(lcMove, "the destination %s cannot be opened: %s", request_.destination.c_str(),
+                fs::errorText(error).c_str());
+        const NotMovedReason reason = reasonOfError(error);
         for (const std::string* source : sources)
-            notMoved(*source, reason);
+            notMoved(*source, reason, error);
         return summary_;
     }
     destinationMount_ = mountOf(destination_.get());
@@ -154,7 +176,9 @@ std::shared_ptr<const SourceFolder> MoveRunner::folderOf(const std::string& sour
     return lastFolder_;
 }
 
-void MoveRunner::notMoved(const std::string& path, NotMovedReason reason) {
+void MoveRunner::notMoved(const std::string& path, NotMovedReason reason, int error) {
+    qCDebug(lcMove, "%s not moved: %s%s%s", path.c_str(), notMovedText(reason), error != 0 ? ", " : "",
+            error != 0 ? fs::errorText(error).c_str() : "");
     ++summary_.failed;
     if (summary_.notMoved.size() < kListedNotMoved)
         summary_.notMoved.push_back({path, reason});
@@ -167,7 +191,24 @@ void MoveRunner::failed(const SourceFolder& folder, const std::string& name, con
     struct stat st {};
     if (::fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
         return;
-    notMoved(path, reasonOfError(error));
+    notMoved(path, reasonOfError(error), error);
+}
+
+void MoveRunner::logSameName(const std::string& source, Placement placement, bool placedByRun) const {
+    if (placedByRun) {
+        qCDebug(lcMove, "%s: this run already placed a file of its name in the destination: %s",
+                source.c_str(), placementName(placement));
+        return;
+    }
+    qCDebug(lcMove, "%s: its name is taken in the destination; the same-name policy %d (%s): %s",
+            source.c_str(), static_cast<int>(request_.policy),
+            policyCaption(static_cast<int>(request_.policy)), placementName(placement));
+}
+
+void MoveRunner::logPlaced(const std::string& source, const std::string& name,
+                           const std::string& placed) const {
+    if (placed != name)
+        qCDebug(lcMove, "%s: placed as %s", source.c_str(), placed.c_str());
 }
 
 void MoveRunner::flushRemovals() {
@@ -178,6 +219,8 @@ void MoveRunner::flushRemovals() {
                 return;
             }
             if (copyRemoved) {
+                qCDebug(lcMove, "%s: its copy %s is taken back out of the destination", removal.path.c_str(),
+                        removal.placed.c_str());
                 --summary_.placed;
                 placedNames_.erase(removal.placed);
             }
@@ -229,10 +272,13 @@ MoveRunner::Step MoveRunner::moveOne(std::size_t position, const std::string& so
         return Step::Next;  // the destination reaches this very file under its own name
     const SplitPath split = SplitFilePath(name);
     Naming naming{Placement::Copy, StripNumberSuffix(split.base), split.ext, split.dot};
-    if (placedNames_.contains(name))
+    const bool placedByRun = placedNames_.contains(name);
+    if (placedByRun)
         naming.placement = Placement::Rename;  // never replace what this run put there
     else if (taken)
         naming.placement = decidePlacement(request_.policy, stampOf(st), stampOf(target));
+    if (placedByRun || taken)
+        logSameName(source, naming.placement, placedByRun);
     if (naming.placement == Placement::Skip)
         return Step::Next;
     struct stat resolved {};
@@ -246,18 +292,22 @@ MoveRunner::Step MoveRunner::moveOne(std::size_t position, const std::string& so
     const bool renaming = request_.moveFiles && options_.renameWithinFileSystem && oneMount;
     // A rename that the source's folder refuses changes nothing, so it needs no look ahead; a copy,
     // or a file sent to the trash first, would be undone, so they are not begun.
-    const auto blocked = [&] { return request_.moveFiles && removalBlocker(*folder, name, st) != 0; };
-    if ((!renaming || naming.placement == Placement::Overwrite) && blocked()) {
-        notMoved(source, NotMovedReason::CannotRemoveSource);
-        return Step::Next;
+    const auto blocker = [&] { return request_.moveFiles ? removalBlocker(*folder, name, st) : 0; };
+    if (!renaming || naming.placement == Placement::Overwrite) {
+        if (const int blocked = blocker(); blocked != 0) {
+            notMoved(source, NotMovedReason::CannotRemoveSource, blocked);
+            return Step::Next;
+        }
     }
     if (renaming) {
         int error = 0;
         if (placeByRename(*folder, name, naming, source, error))
             return Step::Next;
-        if ((error == EPERM || error == EACCES) && blocked()) {
-            notMoved(source, NotMovedReason::CannotRemoveSource);
-            return Step::Next;
+        if (error == EPERM || error == EACCES) {
+            if (const int blocked = blocker(); blocked != 0) {
+                notMoved(source, NotMovedReason::CannotRemoveSource, blocked);
+                return Step::Next;
+            }
         }
         if (error != EXDEV) {
             failed(*folder, name, source, error);
@@ -279,6 +329,7 @@ bool MoveRunner::placeByRename(const SourceFolder& folder, const std::string& na
         error);
     if (placed.empty())
         return false;
+    logPlaced(source, name, placed);
     placedNames_.insert(placed);
     ++summary_.placed;
     ++summary_.removed;
@@ -322,6 +373,9 @@ MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> fol
         case fs::CopyOutcome::Stopped:
             return Step::Stop;
         case fs::CopyOutcome::Changed:
+            qCDebug(lcMove,
+                    "%s: the copy across file systems is refused, the source changed while it was copied",
+                    source.c_str());
             notMoved(source, NotMovedReason::ChangedDuringCopy);
             return Step::Next;
         case fs::CopyOutcome::InUse:
@@ -348,6 +402,7 @@ MoveRunner::Step MoveRunner::placeByCopy(std::shared_ptr<const SourceFolder> fol
         return Step::Next;
     }
     copied.copy.keep();
+    logPlaced(source, name, placed);
     placedNames_.insert(placed);
     ++summary_.placed;
     struct stat copy {};

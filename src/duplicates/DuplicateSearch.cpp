@@ -7,6 +7,7 @@
 
 #include "duplicates/ContentHash.h"
 #include "fs/Paths.h"
+#include "duplicates/Logging.h"
 #include "text/Translate.h"
 #include "walk/WalkTree.h"
 
@@ -357,9 +358,14 @@ DuplicateSearchResult findDuplicates(const std::vector<std::string>& folders,
     result.stopped = stop.load();
     if (kept) {
         const FileReplaceResult saved = cache.save(options.cachePath, /*onlySeen=*/!result.stopped);
-        if (!saved.replaced)
+        if (!saved.replaced) {
+            qCDebug(lcDuplicates, "the hash cache %s could not be saved: %s", options.cachePath.c_str(),
+                    saved.error.c_str());
             result.cacheError = saved.error;
+        }
     }
+    qCDebug(lcDuplicates, "%zu files listed, %zu of a size shared with another, %zu groups of copies%s",
+            result.filesListed, candidates.size(), groups.size(), result.stopped ? " (stopped)" : "");
     if (result.stopped)
         return result;
     for (const auto& members : groups)

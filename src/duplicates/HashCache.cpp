@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "duplicates/Logging.h"
 #include "shell/DataFolder.h"
 
 #include <xxhash.h>
@@ -78,6 +79,13 @@ bool HashCache::load(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!sound)
         entries_.clear();
+    if (!in)
+        qCDebug(lcDuplicates, "no hash cache at %s: every file is read", path.c_str());
+    else if (!sound)
+        qCDebug(lcDuplicates, "the hash cache %s is damaged (%zu bytes): ignored and rebuilt", path.c_str(),
+                bytes.size());
+    else
+        qCDebug(lcDuplicates, "the hash cache %s holds %zu files", path.c_str(), entries_.size());
     loaded_ = sound;
     changed_ = false;
     return sound;

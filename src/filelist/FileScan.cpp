@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "filelist/FileTypes.h"
+#include "filelist/Logging.h"
 #include "text/Translate.h"
 #include "walk/WalkTree.h"
 
@@ -196,6 +197,12 @@ ScanResult 扫描文件2文件列表(const std::vector<std::string>& folders, Sc
     }
     result.leftOut = leftOut.load();
     result.stopped = ctx.stop.load();
+    qCDebug(lcScan,
+            "scan of %zu folders: %zu files in %d folders, %llu entries left out by the exclusion rules, "
+            "%u folders unreadable%s",
+            folders.size(), result.records.size(), result.mScanDirCount,
+            static_cast<unsigned long long>(result.leftOut), result.unreadable.count,
+            result.stopped ? " (stopped)" : "");
     return result;
 }
 

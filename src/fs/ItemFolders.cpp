@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cerrno>
 
+#include "fs/ErrorText.h"
 #include "fs/FileSystem.h"
 #include "fs/Paths.h"
+#include "fs/Logging.h"
 
 namespace foldrune::fs {
 
@@ -132,7 +134,11 @@ UniqueFd openBeneath(int root, std::string_view below, int& error) {
         if (fd >= 0)
             return UniqueFd(fd);
         if (errno == ENOSYS || errno == EPERM) {
-            gOpenat2.store(false);  // no openat2 here (an old kernel, or a filter that refuses it)
+            // No openat2 here (an old kernel, or a filter that refuses it): said once per process.
+            const int refusal = errno;
+            if (gOpenat2.exchange(false))
+                qCDebug(lcFs, "openat2 refused (%s): reaching the items of scans level by level from now on",
+                        errorText(refusal).c_str());
         } else if (errno != ENAMETOOLONG) {
             error = errno;
             return UniqueFd();

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "fs/ErrorText.h"
 #include "fs/HomeFolder.h"
 #include "fs/ItemFolders.h"
+#include "fs/Logging.h"
 #include "fs/Paths.h"
 #include "fs/TrashCopy.h"
 #include "fs/UniqueFd.h"
@@ -128,23 +130,48 @@ std::string topFolderOf(std::string folder, dev_t device) {
     return folder;
 }
 
+// Why the shared trash folder topdir/.Trash (its lstat in shared) cannot hold a trash of ours, in
+// words for the log; nullptr when it can: a real folder with the sticky bit.
+const char* sharedTrashRefusal(int top, struct stat& shared) {
+    if (::fstatat(top, ".Trash", &shared, AT_SYMLINK_NOFOLLOW) != 0)
+        return "there is none";
+    if (S_ISLNK(shared.st_mode))
+        return "it is a link";
+    if (!S_ISDIR(shared.st_mode))
+        return "it is not a folder";
+    if (!(shared.st_mode & S_ISVTX))
+        return "it is not sticky";
+    return nullptr;
+}
+
 std::optional<TrashFolder> topTrash(const std::string& realParent, dev_t device) {
     const std::string topdir = topFolderOf(realParent, device);
     fs::UniqueFd top(::open(topdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!top.valid())
+    if (!top.valid()) {
+        qCDebug(lcTrash, "top folder %s cannot be opened: %s", topdir.c_str(), fs::errorText(errno).c_str());
         return std::nullopt;
+    }
     const std::string uid = std::to_string(::getuid());
     struct stat shared {};
-    if (::fstatat(top.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
-        (shared.st_mode & S_ISVTX)) {
+    const char* refused = sharedTrashRefusal(top.get(), shared);
+    if (!refused) {
         fs::UniqueFd sharedFd(::openat(top.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (sharedFd.valid()) {
             if (auto trash = openTrash(openOwnTrashRoot(sharedFd.get(), uid.c_str()), device, topdir)) {
+                qCDebug(lcTrash, "using the shared trash %s/.Trash/%s", topdir.c_str(), uid.c_str());
                 return trash;
             }
         }
+        refused = "its folder of ours cannot be made or opened, or is not ours";
     }
-    return openTrash(openOwnTrashRoot(top.get(), (".Trash-" + uid).c_str()), device, topdir);
+    qCDebug(lcTrash, "not using %s/.Trash: %s", topdir.c_str(), refused);
+    auto own = openTrash(openOwnTrashRoot(top.get(), (".Trash-" + uid).c_str()), device, topdir);
+    if (own)
+        qCDebug(lcTrash, "using the trash %s/.Trash-%s", topdir.c_str(), uid.c_str());
+    else
+        qCDebug(lcTrash, "%s/.Trash-%s cannot be made or opened, or is not ours", topdir.c_str(),
+                uid.c_str());
+    return own;
 }
 
 std::string deletionDate() {
@@ -284,16 +311,26 @@ int trashEntry(int parent, const std::string& name, const std::string& realParen
     // An item on the home trash's file system goes there; others to the trash at their own top.
     const std::optional<dev_t> homeDevice = homeTrashDevice();
     if (homeDevice == st.st_dev) {
+        qCDebug(lcTrash, "%s: to the home trash %s/Trash, on the item's file system", original.c_str(),
+                dataHomeFolder().c_str());
         const std::optional<TrashFolder> home = homeTrash(st.st_dev);
+        if (!home)
+            qCDebug(lcTrash, "the home trash cannot be made or opened");
         return home ? intoTrash(*home, original, renameInto) : EACCES;
     }
+    qCDebug(lcTrash, "%s: on another file system than the home trash, to the trash at its top",
+            original.c_str());
     if (const std::optional<TrashFolder> top = topTrash(realParent, st.st_dev))
         return intoTrash(*top, original, renameInto);
     // A file system without a usable trash of its own: the home trash takes a copy, and the item
     // goes once the copy is on disk.
+    qCDebug(lcTrash, "%s: its file system has no usable trash; copying it into the home trash %s/Trash",
+            original.c_str(), dataHomeFolder().c_str());
     const std::optional<TrashFolder> home = homeTrash(std::nullopt);
-    if (!home)
+    if (!home) {
+        qCDebug(lcTrash, "the home trash cannot be made or opened");
         return EACCES;
+    }
     return intoTrash(*home, original, [&](int files, const std::string& as) {
         return copyIntoTrash(files, as, parent, name, st);
     });
@@ -317,24 +354,7 @@ std::string realParentOf(fs::ItemFolders& folders, const std::string& path) {
     return real;
 }
 
-}  // namespace
-
-int moveToTrash(const std::string& path) {
-    if (path.empty())
-        return EINVAL;
-    std::string item = path;
-    if (item[0] != '/') {
-        std::vector<char> cwd(4096);
-        if (!::getcwd(cwd.data(), cwd.size()))
-            return errno;
-        item = join(cwd.data(), item);
-    }
-    item = std::string(fs::withoutTrailingSlash(item));
-    fs::ItemFolders byPath;
-    return moveToTrash(byPath, item);
-}
-
-int moveToTrash(fs::ItemFolders& folders, const std::string& path) {
+int trashItem(fs::ItemFolders& folders, const std::string& path) {
     const std::string name(fs::ItemFolders::nameOf(path));
     if (!plainName(name) || path.find('\0') != std::string::npos)
         return EINVAL;
@@ -348,11 +368,41 @@ int moveToTrash(fs::ItemFolders& folders, const std::string& path) {
     return trashEntry(parent, name, realParent);
 }
 
+// Logs why an item stayed out of the trash; answers error.
+int stayedBecause(const std::string& path, int error) {
+    if (error != 0)
+        qCDebug(lcTrash, "%s stayed out of the trash: %s", path.c_str(), fs::errorText(error).c_str());
+    return error;
+}
+
+}  // namespace
+
+int moveToTrash(const std::string& path) {
+    if (path.empty())
+        return stayedBecause(path, EINVAL);
+    std::string item = path;
+    if (item[0] != '/') {
+        std::vector<char> cwd(4096);
+        if (!::getcwd(cwd.data(), cwd.size()))
+            return stayedBecause(path, errno);
+        item = join(cwd.data(), item);
+    }
+    item = std::string(fs::withoutTrailingSlash(item));
+    fs::ItemFolders byPath;
+    return moveToTrash(byPath, item);
+}
+
+int moveToTrash(fs::ItemFolders& folders, const std::string& path) {
+    return stayedBecause(path, trashItem(folders, path));
+}
+
 int moveToTrashAt(int folder, const std::string& name) {
     if (!plainName(name))
-        return EINVAL;
+        return stayedBecause(name, EINVAL);
     const std::string realParent = fs::realPathOf(folder);
-    return realParent.empty() ? ENOENT : trashEntry(folder, name, realParent);
+    if (realParent.empty())
+        return stayedBecause(name, ENOENT);
+    return stayedBecause(join(realParent, name), trashEntry(folder, name, realParent));
 }
 
 bool DeleteToRecycleBin(const std::string& path) {
@@ -368,14 +418,16 @@ int trashEmptyFolder(fs::ItemFolders& folders, const std::string& path) {
     int error = 0;
     const int parent = folders.folderOf(path, error);
     if (parent < 0)
-        return error;
+        return stayedBecause(path, error);
     const std::string name(fs::ItemFolders::nameOf(path));
     struct stat st {};
     if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
+        return stayedBecause(path, errno);
     if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;  // a link in its place is not followed
-    return isEmptyFolder(parent, name) ? moveToTrash(folders, path) : ENOTEMPTY;
+        return stayedBecause(path, ENOTDIR);  // a link in its place is not followed
+    if (!isEmptyFolder(parent, name))
+        return stayedBecause(path, ENOTEMPTY);
+    return moveToTrash(folders, path);
 }
 
 const char* trashErrorText(int error) {

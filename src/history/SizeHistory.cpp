@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "fs/FileSystem.h"
+#include "history/Logging.h"
 #include "text/Translate.h"
 
 namespace foldrune {
@@ -173,13 +174,16 @@ std::unique_ptr<SizeHistory> SizeHistory::open(const std::string& path, HistoryO
     std::string error;
     Attempt attempt = tryOpen(path, connection, error);
     if (attempt == Attempt::Damaged) {
+        qCDebug(lcHistory, "the size history %s is damaged: %s", path.c_str(), error.c_str());
         closeConnection(connection);
         result.error = error;
         result.setAsidePath = setAside(path, error);
         if (result.setAsidePath.empty()) {
+            qCDebug(lcHistory, "it cannot be set aside: %s", error.c_str());
             result.error += "；" + error;
             return nullptr;
         }
+        qCDebug(lcHistory, "set aside as %s; starting anew", result.setAsidePath.c_str());
         connection = newConnectionName();
         attempt = tryOpen(path, connection, error);
         if (attempt == Attempt::Opened) {
@@ -188,10 +192,12 @@ std::unique_ptr<SizeHistory> SizeHistory::open(const std::string& path, HistoryO
         }
     }
     if (attempt != Attempt::Opened) {
+        qCDebug(lcHistory, "the size history %s is unavailable: %s", path.c_str(), error.c_str());
         closeConnection(connection);
         result.error = error;
         return nullptr;
     }
+    qCDebug(lcHistory, "the size history %s is open", path.c_str());
     result.state = HistoryOpenResult::State::Opened;
     return std::unique_ptr<SizeHistory>(new SizeHistory(connection));
 }

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "fs/ErrorText.h"
 #include "shell/ClipboardPayload.h"
+#include "shell/Logging.h"
 #include "text/Trim.h"
 
 namespace foldrune {
@@ -216,8 +218,10 @@ bool startDetached(const std::vector<std::string>& argv) {
     if (argv.empty())
         return false;
     const std::string program = findProgram(argv[0]);
-    if (program.empty())
+    if (program.empty()) {
+        qCDebug(lcDesktop, "%s is not found on PATH", argv[0].c_str());
         return false;
+    }
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -225,8 +229,10 @@ bool startDetached(const std::vector<std::string>& argv) {
     // Two forks: the program is adopted by init and never left a zombie here. Only async-signal-safe
     // calls run between fork and exec.
     const pid_t child = ::fork();
-    if (child < 0)
+    if (child < 0) {
+        qCDebug(lcDesktop, "%s cannot be started: %s", program.c_str(), fs::errorText(errno).c_str());
         return false;
+    }
     if (child == 0) {
         ::setsid();
         const pid_t grandchild = ::fork();

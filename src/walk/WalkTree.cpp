@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "fs/ErrorText.h"
 #include "walk/ExclusionRules.h"
+#include "walk/Logging.h"
 #include "walk/detail/DirListing.h"
 #include "walk/detail/FdChain.h"
 #include "walk/detail/KernelFileSystems.h"
@@ -73,6 +76,8 @@ class TreeWalker {
     }
 
     void run();
+    // Logs the folders the walk could not read, counted, with the first of them.
+    void logUnreadable() const;
 
   private:
     struct Frame {
@@ -89,6 +94,8 @@ class TreeWalker {
     };
 
     bool visitNode(Node& node, int level);
+    // Notes for the log what the visit of node tells: a folder not read, a mount not entered.
+    void noteForLog(const Node& node);
     // Makes sure child (at level, below the deepest frame) has been reached; false when the
     // deepest frame's folder can no longer be opened. Sets fd to the child's descriptor when this
     // thread opened it.
@@ -126,6 +133,9 @@ class TreeWalker {
     int coldSamples_ = 0;
     bool coldSeen_ = false;
     std::unique_ptr<SubtreeReaders> readers_;
+    std::size_t unreadable_ = 0;  // folders that exist but could not be read
+    std::string firstUnreadable_;
+    int firstReadError_ = 0;
 
     std::thread ahead_;
     std::atomic<bool> quit_{false};
@@ -137,7 +147,9 @@ void TreeWalker::run() {
         return;
     int rootFd = fs::openFolder(root_, O_RDONLY).release();
     if (rootFd < 0) {
+        const int error = errno;
         rootNode_.exists = fs::FolderExists(root_);
+        rootNode_.readError = static_cast<std::int16_t>(error);
     } else {
         rootNode_.exists = true;
         rootId_ = folderIdOf(rootFd);
@@ -247,9 +259,30 @@ bool TreeWalker::visitNode(Node& node, int level) {
     folder.fileCount_ = node.fileCount;
     folder.folderCount_ = node.childCount;
     folder.leftOut_ = node.leftOut;
+    if (node.readError != 0 || node.kernelFs) [[unlikely]]
+        noteForLog(node);
     bool descend = visit_(folder);
     node.files.reset();  // the file records are not needed any more; the subfolders are
     return descend && node.listed;
+}
+
+void TreeWalker::noteForLog(const Node& node) {
+    const std::string_view path = std::string_view(path_).substr(prefixLength_);
+    if (node.kernelFs) {
+        qCDebug(lcWalk, "not entering %.*s: a kernel file system is mounted there", int(path.size()),
+                path.data());
+        return;
+    }
+    if (unreadable_++ == 0) {
+        firstUnreadable_ = path;
+        firstReadError_ = node.readError;
+    }
+}
+
+void TreeWalker::logUnreadable() const {
+    if (unreadable_ > 0)
+        qCDebug(lcWalk, "walk of %s: %zu folders could not be read, the first %s: %s", root_.c_str(),
+                unreadable_, firstUnreadable_.c_str(), fs::errorText(firstReadError_).c_str());
 }
 
 void TreeWalker::childReturned(Frame& parent) {
@@ -288,6 +321,10 @@ void TreeWalker::offerWork() {
         if (!coldSeen_ || !mounts_ || frames_.empty() || stop_.load(std::memory_order_relaxed))
             return;
         readers_ = std::make_unique<SubtreeReaders>(options_, *mounts_, stop_);
+        qCDebug(lcWalk, "walk of %s: reading subtrees ahead on %d threads, %s", root_.c_str(),
+                SubtreeReaders::kThreads,
+                options_.subtreeReading == WalkOptions::SubtreeReading::Always ? "as asked"
+                                                                               : "its reads go to the disk");
     }
     // The deepest folder's subfolders first: they are the walk's next steps.
     for (std::size_t i = frames_.size(); i-- > offeredBelow_ && readers_->wantsWork();) {
@@ -385,6 +422,7 @@ void walkTree(const std::string& root, const WalkOptions& options, const std::at
               const FolderVisitor& visit) {
     detail::TreeWalker walker(root, options, stop, visit);
     walker.run();
+    walker.logUnreadable();
 }
 
 void leaveOutByRules(WalkOptions& options, std::string_view root, std::atomic<std::uint64_t>& leftOut) {

@@ -6,17 +6,22 @@
 #include <QMimeData>
 
 #include "shell/ClipboardPayload.h"
+#include "shell/Logging.h"
 
 namespace foldrune {
 
 bool QtClipboard::setFiles(const std::vector<std::string>& paths) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || paths.empty())
+    if (!clipboard || paths.empty()) {
+        qCDebug(lcDesktop, "no files put on the clipboard: %s", clipboard ? "none given" : "no clipboard");
         return false;
+    }
     auto* data = new QMimeData;
     for (const auto& [type, bytes] : fileCopyPayload(paths))
         data->setData(QString::fromStdString(type), QByteArray::fromStdString(bytes));
     clipboard->setMimeData(data);
+    qCDebug(lcDesktop, "%zu files put on the clipboard for a paste (the first %s), on %s", paths.size(),
+            paths.front().c_str(), qUtf8Printable(QGuiApplication::platformName()));
     return true;
 }
 

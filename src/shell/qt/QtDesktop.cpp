@@ -9,6 +9,7 @@
 
 #include "shell/ClipboardPayload.h"
 #include "shell/DesktopEntry.h"
+#include "shell/Logging.h"
 
 namespace foldrune {
 
@@ -33,22 +34,37 @@ QString plainTextApplication() {
 bool QtDesktopOpener::open(const std::string& path) {
     // The URL carries the path's exact bytes, percent-encoded, so a name that is not valid UTF-8
     // still names its file.
-    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(fileUri(path))));
+    const bool opened =
+        QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(fileUri(path))));
+    qCDebug(lcDesktop, "asked the desktop (xdg-open or its portal) to open %s: %s", path.c_str(),
+            opened ? "started" : "refused");
+    return opened;
 }
 
 DesktopOpener::TextOpen QtDesktopOpener::openAsText(const std::string& path) {
     const QString desktopFile = plainTextApplication();
     QFile file(desktopFile);
-    if (desktopFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (desktopFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcDesktop, "no default application for plain text (xdg-mime query default text/plain)");
         return TextOpen::Failed;
+    }
     const TextEditorStart start = textEditorStart(file.read(1 << 20).toStdString(), path);
-    if (start.needsTerminal)
+    if (start.needsTerminal) {
+        qCDebug(lcDesktop, "%s runs in a terminal, and no terminal emulator is installed",
+                qUtf8Printable(desktopFile));
         return TextOpen::NoTerminal;
-    return start.argv && startDetached(*start.argv) ? TextOpen::Started : TextOpen::Failed;
+    }
+    const bool started = start.argv && startDetached(*start.argv);
+    qCDebug(lcDesktop, "opening %s as text with %s (%s): %s", path.c_str(), qUtf8Printable(desktopFile),
+            start.argv && !start.argv->empty() ? start.argv->front().c_str() : "no command",
+            started ? "started" : "not started");
+    return started ? TextOpen::Started : TextOpen::Failed;
 }
 
 bool QtDesktopOpener::openUrl(const std::string& address) {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+    const bool opened = QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+    qCDebug(lcDesktop, "asked the desktop to open %s: %s", address.c_str(), opened ? "started" : "refused");
+    return opened;
 }
 
 }  // namespace foldrune

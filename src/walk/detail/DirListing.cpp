@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -63,6 +64,7 @@ void Listing::clear() {
     complete = false;
     fileCount = 0;
     leftOut = 0;
+    error = 0;
     files.records.clear();
     files.names.clear();
     subfolders.clear();
@@ -80,7 +82,9 @@ void DirReader::read(int fd, bool statFiles, bool fileNames, Listing& out,
         if (n == 0)
             break;
         if (n < 0) {
+            const int error = errno;
             out.clear();
+            out.error = error;
             return;
         }
         for (long pos = 0; pos < n;) {

@@ -43,6 +43,7 @@ struct Listing {
     bool complete = false;  // read to the end without error; otherwise the listing is empty
     std::uint32_t fileCount = 0;
     std::uint32_t leftOut = 0;  // entries whose names the exclusion patterns leave out
+    int error = 0;              // why the read failed (an errno), when it did
     ListedFiles files;
     std::vector<SubfolderEntry> subfolders;
 
@@ -59,8 +60,8 @@ class DirReader {
 
     // Reads every entry of the open folder fd ("." and ".." left out). Entries are classified
     // without following links, except that a link is followed once to tell a link to a folder
-    // from any other link. On a read error the listing is left empty and incomplete. Entries whose
-    // names leaveOut leaves out are only counted (leftOut), before anything else is read of them.
+    // from any other link. On a read error the listing is left empty and incomplete, with its errno. Entries
+    // whose names leaveOut leaves out are only counted (leftOut), before anything else is read of them.
     void read(int fd, bool statFiles, bool fileNames, Listing& out,
               const ExclusionPatterns* leaveOut = nullptr);
 

@@ -15,6 +15,7 @@ void fill(Node& node, Listing& listing) {
     node.listed = listing.complete;
     node.fileCount = listing.fileCount;
     node.leftOut = listing.leftOut > 0;
+    node.readError = static_cast<std::int16_t>(listing.error);
     if (!listing.files.records.empty()) {
         node.files = std::make_unique<ListedFiles>();
         node.files->records.assign(listing.files.records.begin(), listing.files.records.end());
@@ -86,11 +87,14 @@ int readChild(int parentFd, Node& child, const KernelMounts& mounts, ThreadReade
         return -1;
     }
     if (fd < 0) {
+        const int error = errno;
         child.exists = isFolderAt(parentFd, name);
         if (child.exists) {
             struct stat st {};
             child.becameLink =
                 ::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            if (!child.becameLink)
+                child.readError = static_cast<std::int16_t>(error);
         }
         return -1;
     }

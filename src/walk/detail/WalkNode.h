@@ -29,12 +29,13 @@ inline constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_
 // for the file records, which the walk drops after its visit) do not change until it is freed.
 struct Node {
     std::atomic<int> state{kUnclaimed};
-    bool link = false;        // a link to a folder, from the parent's listing; never changed after
-    bool becameLink = false;  // found a link when read (written only by the thread that claimed it)
-    bool exists = false;      // reached as a folder (or a link to one)
-    bool listed = false;      // its listing was read completely
-    bool kernelFs = false;    // the root of a kernel virtual file system: not entered, like a link
-    bool leftOut = false;     // its listing left entries out by the walk's exclusion patterns
+    bool link = false;           // a link to a folder, from the parent's listing; never changed after
+    bool becameLink = false;     // found a link when read (written only by the thread that claimed it)
+    bool exists = false;         // reached as a folder (or a link to one)
+    bool listed = false;         // its listing was read completely
+    bool kernelFs = false;       // the root of a kernel virtual file system: not entered, like a link
+    bool leftOut = false;        // its listing left entries out by the walk's exclusion patterns
+    std::int16_t readError = 0;  // why a folder that exists could not be opened or listed (an errno)
     std::uint32_t fileCount = 0;
     std::uint32_t childCount = 0;
     std::string name;

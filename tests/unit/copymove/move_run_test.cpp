@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "LogCapture.h"
 #include "SmallFileSystem.h"
 #include "TestDir.h"
 #include "TrashContents.h"
@@ -169,22 +170,26 @@ TEST(RunMove, AFreeNameTakenMeanwhileIsNeverOverwritten) {
     EXPECT_EQ(TestDir::read(dir / "dst/a.txt"), "OLD");
 }
 
-TEST(RunMove, AFailedCopyLeavesSourceAndTargetAndTheRunGoesOn) {
-    TestDir dir;
-    const std::string full = dir.write("src/full.bin", std::string(100000, 'x'));
-    const std::string next = dir.write("src/next.txt", "N");
-    const std::string target = dir.write("dst/full.bin", "OLD");
-    // The destination fills up after the first chunk of full.bin.
-    fs::ChunkCopier copier = [&](int in, int out, std::size_t len) -> ssize_t {
+// A copier through which the destination fills up after the first chunk of a file of the given size.
+fs::ChunkCopier fillingUpOn(off_t size) {
+    return [size](int in, int out, std::size_t len) -> ssize_t {
         struct stat st;
         ::fstat(in, &st);
-        if (st.st_size == 100000 && ::lseek(out, 0, SEEK_CUR) > 0) {
+        if (st.st_size == size && ::lseek(out, 0, SEEK_CUR) > 0) {
             errno = ENOSPC;
             return -1;
         }
         return fs::copyChunk(in, out, std::min<std::size_t>(len, 4096));
     };
-    const MoveSummary s = moveFiles({full, next}, dir / "dst/", SameNamePolicy::Overwrite, copying(copier));
+}
+
+TEST(RunMove, AFailedCopyLeavesSourceAndTargetAndTheRunGoesOn) {
+    TestDir dir;
+    const std::string full = dir.write("src/full.bin", std::string(100000, 'x'));
+    const std::string next = dir.write("src/next.txt", "N");
+    const std::string target = dir.write("dst/full.bin", "OLD");
+    const MoveSummary s =
+        moveFiles({full, next}, dir / "dst/", SameNamePolicy::Overwrite, copying(fillingUpOn(100000)));
     EXPECT_EQ(s.failed, 1u);
     EXPECT_EQ(s.removed, 1u);
     EXPECT_EQ(TestDir::read(full), std::string(100000, 'x'));
@@ -193,6 +198,29 @@ TEST(RunMove, AFailedCopyLeavesSourceAndTargetAndTheRunGoesOn) {
     EXPECT_TRUE(noTemporaries(dir / "dst"));
     EXPECT_EQ(moveDoneMessage(s), "移动文件完成！\r\n1个文件无法移动。\r\n" + full + "：磁盘空间不足");
     EXPECT_EQ(moveDoneMessage(MoveSummary{}), "移动文件完成！");
+}
+
+// Where its log is turned on the move tells why a file was not moved, with its path and errno, and
+// what it decided for a name taken in the destination; with the default rules it tells nothing.
+TEST(RunMove, TheLogTellsWhyAFileWasNotMovedAndTheSameNameDecision) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "turned on" : "default rules");
+        TestDir dir;
+        const std::string full = dir.write("src/full.bin", std::string(100000, 'x'));
+        const std::string taken = dir.write("src/taken.txt", "NEW");
+        dir.write("dst/taken.txt", "OLDER");
+        test::LogCapture log(on ? "foldrune.move.debug=true" : "");
+        const MoveSummary s =
+            moveFiles({full, taken}, dir / "dst/", SameNamePolicy::Rename, copying(fillingUpOn(100000)));
+        ASSERT_EQ(s.failed, 1u);
+        if (!on) {
+            EXPECT_EQ(log.text(), "");
+            continue;
+        }
+        EXPECT_TRUE(log.logged({"foldrune.move: ", full + " not moved: 磁盘空间不足, ENOSPC"})) << log.text();
+        EXPECT_TRUE(log.logged({taken, "its name is taken", "policy 3", "a numbered name"})) << log.text();
+        EXPECT_TRUE(log.logged({taken, "placed as taken[001].txt"})) << log.text();
+    }
 }
 
 TEST(RunMove, AStopInsideALargeFileAbandonsItsCopyAndEndsTheRun) {

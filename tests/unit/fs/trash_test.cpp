@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "RunProgram.h"
 #include "ScopedEnv.h"
 #include "SmallFileSystem.h"
@@ -175,7 +176,10 @@ TEST_F(TrashTest, WithoutATrashOnItsDiskAnItemGoesToTheHomeTrashByCopy) {
     const std::string empty = dir.mkdir("other/c/empty");
     dir.write("other/d/full/inside", "x");
 
+    test::LogCapture log("foldrune.trash.debug=true");
     EXPECT_EQ(moveToTrash(file), 0);
+    EXPECT_TRUE(log.logged({file, "no usable trash; copying it into the home trash " + homeTrash}))
+        << log.text();
     EXPECT_EQ(moveToTrash(link), 0);
     EXPECT_EQ(moveToTrash(empty), 0);
     EXPECT_EQ(moveToTrash(other + "/d/full"), ENOTEMPTY);
@@ -227,6 +231,29 @@ TEST_F(TrashTest, FailuresAnswerFalseAndLeaveNoInfoFile) {
     EXPECT_FALSE(test::runWithoutOverride([&] { return DeleteToRecycleBin(item); }));
     EXPECT_EQ(TestDir::read(item), "kept");
     EXPECT_TRUE(folderEntries(homeTrash + "/info").empty());
+}
+
+// Where its log is turned on the trash tells which trash took an item and why one stayed; with the
+// default rules it tells nothing.
+TEST_F(TrashTest, TheLogTellsWhichTrashTookAnItemAndWhyOneStayed) {
+    const std::string item = dir.write("logged/item.txt", "x");
+    const std::string kept = dir.write("locked/kept.txt", "kept");
+    ::chmod((dir / "locked").c_str(), 0555);
+    {
+        test::LogCapture log("foldrune.trash.debug=true");
+        ASSERT_TRUE(DeleteToRecycleBin(item));
+        EXPECT_FALSE(test::runWithoutOverride([&] { return DeleteToRecycleBin(kept); }));
+        EXPECT_TRUE(log.logged({"foldrune.trash: ", item, "home trash " + homeTrash, "item's file system"}))
+            << log.text();
+        EXPECT_TRUE(log.logged({"foldrune.trash: ", kept, "stayed out of the trash", "EACCES"}))
+            << log.text();
+    }
+    {
+        test::LogCapture log("");
+        ASSERT_TRUE(DeleteToRecycleBin(dir.write("logged/second.txt", "x")));
+        EXPECT_FALSE(test::runWithoutOverride([&] { return DeleteToRecycleBin(kept); }));
+        EXPECT_EQ(log.text(), "");
+    }
 }
 
 TEST(TrashInfo, PathValueIsPercentEncoded) {
@@ -360,10 +387,11 @@ TEST_F(TrashTest, ASharedTrashFolderAtTheTopCountsOnlyWhenStickyAndReal) {
         const char* kind;
         mode_t mode;  // 0: a link to a sticky folder
         std::string trash;
+        std::string logged;  // the decision, as the trash's log tells it
     } cases[] = {
-        {"sticky", 01777, shared + "/" + uid},
-        {"not sticky", 0777, other.top() + "/.Trash-" + uid},
-        {"link", 0, other.top() + "/.Trash-" + uid},
+        {"sticky", 01777, shared + "/" + uid, "using the shared trash " + shared + "/" + uid},
+        {"not sticky", 0777, other.top() + "/.Trash-" + uid, "not using " + shared + ": it is not sticky"},
+        {"link", 0, other.top() + "/.Trash-" + uid, "not using " + shared + ": it is a link"},
     };
     for (const auto& c : cases) {
         if (c.mode != 0) {
@@ -376,8 +404,10 @@ TEST_F(TrashTest, ASharedTrashFolderAtTheTopCountsOnlyWhenStickyAndReal) {
         const std::string file = folder + "/file.txt";
         ::mkdir(folder.c_str(), 0755);
         ::close(::open(file.c_str(), O_WRONLY | O_CREAT, 0644));
+        test::LogCapture log("foldrune.trash.debug=true");
         EXPECT_TRUE(DeleteToRecycleBin(file)) << c.kind;
         EXPECT_TRUE(exists(c.trash + "/files/file.txt")) << c.kind;
+        EXPECT_TRUE(log.logged({c.logged})) << c.kind << "\n" << log.text();
         if (c.mode != 0) {
             EXPECT_NE(trashList().find(" " + file + "\n"), std::string::npos) << c.kind;
         }
