@@ -52,7 +52,7 @@ QString joinedFolders(const std::vector<std::string>& folders) {
 DuplicatesWindow::DuplicatesWindow(AppContext& context, std::function<std::vector<std::string>()> folders,
                                    QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folders_(std::move(folders)) {
-    setObjectName(QStringLiteral("DuplicatesWindow"));
+    setObjectName(QStringLiteral("duplicatesWindow"));
     setWindowTitle(tr("查找重复文件"));
     jobs_ = new WindowJobs(context_, this);
     buildControls();

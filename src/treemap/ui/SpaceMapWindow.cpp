@@ -38,7 +38,7 @@ QString sizeText(std::uint64_t bytes) {
 SpaceMapWindow::SpaceMapWindow(AppContext& context, const FileList& list, std::vector<std::string> roots,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), list_(list), roots_(std::move(roots)) {
-    setObjectName(QStringLiteral("SpaceMapWindow"));
+    setObjectName(QStringLiteral("spaceMapWindow"));
     setWindowTitle(tr("空间分布图"));
     jobs_ = new WindowJobs(context_, this);
     renderer_ = new MapRenderer(this);
