@@ -33,7 +33,7 @@
 #include "treemap/SpaceTree.h"
 #include "treemap/ui/MapCanvas.h"
 #include "treemap/ui/SpaceMapCommands.h"
-#include "treemap/ui/fSpaceMap.h"
+#include "treemap/ui/SpaceMapWindow.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void waitUntil(QApplication& app, const std::function<bool()>& done) {
         app.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool frameFits(const fSpaceMap* w) {
+bool frameFits(const SpaceMapWindow* w) {
     const MapFrame* f = w->frame();
     const QSize pixels = (QSizeF(w->canvas()->size()) * w->canvas()->devicePixelRatioF()).toSize();
     return f && pixels == QSize(f->layout.width, f->layout.height);
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     StallWatch stalls;
     stalls.start();
     auto start = Clock::now();
-    fSpaceMap* w = window.spaceMap().open({});
+    SpaceMapWindow* w = window.spaceMap().open({});
     w->resize(width, height);
     waitUntil(app, [&] { return w->tree() && !ctx.context.busy() && frameFits(w); });
     const double first = secondsSince(start);

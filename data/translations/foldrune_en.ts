@@ -318,6 +318,113 @@ Qt&apos;s standard options, such as -platform and -style, are accepted too.
     </message>
 </context>
 <context>
+    <name>foldrune::DuplicatesWindow</name>
+    <message>
+        <source>查找重复文件</source>
+        <translation>Find Duplicate Files</translation>
+    </message>
+    <message>
+        <source>查找范围：</source>
+        <translation>Search in:</translation>
+    </message>
+    <message>
+        <source>删除前逐字节比较</source>
+        <translation>Compare byte by byte before deleting</translation>
+    </message>
+    <message>
+        <source>删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。</source>
+        <translation>Before deleting, compare each file byte by byte with the file kept in its group; delete it only if they are identical.</translation>
+    </message>
+    <message>
+        <source>重新查找</source>
+        <translation>Search Again</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>重复文件列表</source>
+        <translation>Duplicate file list</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>正在查找重复文件，请稍候......</source>
+        <translation>Finding duplicate files, please wait......</translation>
+    </message>
+    <message>
+        <source>保留最新的文件</source>
+        <translation>Keep Newest</translation>
+    </message>
+    <message>
+        <source>保留最旧的文件</source>
+        <translation>Keep Oldest</translation>
+    </message>
+    <message>
+        <source>选中某文件夹中的文件...</source>
+        <translation>Select Files in Folder...</translation>
+    </message>
+    <message>
+        <source>全部不选</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>删除选中项</source>
+        <translation>Delete Selected Items</translation>
+    </message>
+    <message>
+        <source>移动选中的文件到...</source>
+        <translation>Move Selected Files To...</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请先勾选要查找的文件夹！</source>
+        <translation>Check the folders to search first!</translation>
+    </message>
+    <message>
+        <source>已停止查找重复文件。</source>
+        <translation>Duplicate search stopped.</translation>
+    </message>
+    <message>
+        <source>查找重复文件完成，用时 %1 秒。</source>
+        <translation>Duplicate search finished in %1 seconds.</translation>
+    </message>
+    <message>
+        <source> 哈希缓存无法保存：%1</source>
+        <translation> The hash cache could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>您选中了%1个文件。</source>
+        <translation>You selected %1 files.</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹，选中其中的全部重复文件</source>
+        <translation>Choose a folder to select all duplicate files in it</translation>
+    </message>
+    <message>
+        <source>正在删除，请稍候......</source>
+        <translation>Deleting, please wait......</translation>
+    </message>
+    <message>
+        <source>正在移动：%1 个文件...</source>
+        <translation>Moving: %1 files...</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::ExclusionRules</name>
     <message>
         <source>排除规则文件无法读取，已改用空的排除规则。原文件已改名为：%1</source>
@@ -1043,6 +1150,73 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     </message>
 </context>
 <context>
+    <name>foldrune::SpaceMapWindow</name>
+    <message>
+        <source>空间分布图</source>
+        <translation>Space Map</translation>
+    </message>
+    <message>
+        <source>当前位置：</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>返回上一级</source>
+        <translation>Up One Level</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>单击文件-在文件列表中选中它；双击文件夹-进入该文件夹</source>
+        <translation>Click a file to select it in the file list; double-click a folder to enter it</translation>
+    </message>
+    <message>
+        <source>正在统计空间分布，请稍候......</source>
+        <translation>Working out where the space goes, please wait......</translation>
+    </message>
+    <message>
+        <source>已停止统计空间分布。</source>
+        <translation>Space map stopped.</translation>
+    </message>
+    <message>
+        <source>空间分布统计完成，用时 %1 秒。</source>
+        <translation>Space map done in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>文件列表中没有这些文件夹的文件，请先扫描。</source>
+        <translation>The file list holds no files of these folders. Scan them first.</translation>
+    </message>
+    <message>
+        <source>占用最多的类型：</source>
+        <translation>Types taking the most space:</translation>
+    </message>
+    <message>
+        <source>(未知类型)</source>
+        <translation>(unknown type)</translation>
+    </message>
+    <message>
+        <source>%1    大小：%2    类型：%3</source>
+        <translation>%1    Size: %2    Type: %3</translation>
+    </message>
+    <message>
+        <source>%1    大小：%2，共 %3 个文件</source>
+        <translation>%1    Size: %2, %3 files</translation>
+    </message>
+    <message>
+        <source>%1 中 %2 个较小的文件和文件夹    大小：%3</source>
+        <translation>%2 smaller files and folders in %1    Size: %3</translation>
+    </message>
+    <message>
+        <source>全部扫描过的文件夹</source>
+        <translation>All scanned folders</translation>
+    </message>
+    <message>
+        <source>大小：%1，共 %2 个文件</source>
+        <translation>Size: %1, %2 files</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::SpecialFolders</name>
     <message>
         <source>电脑用户目录-</source>
@@ -1484,180 +1658,6 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>foldrune::fDuplicates</name>
-    <message>
-        <source>查找重复文件</source>
-        <translation>Find Duplicate Files</translation>
-    </message>
-    <message>
-        <source>查找范围：</source>
-        <translation>Search in:</translation>
-    </message>
-    <message>
-        <source>删除前逐字节比较</source>
-        <translation>Compare byte by byte before deleting</translation>
-    </message>
-    <message>
-        <source>删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。</source>
-        <translation>Before deleting, compare each file byte by byte with the file kept in its group; delete it only if they are identical.</translation>
-    </message>
-    <message>
-        <source>重新查找</source>
-        <translation>Search Again</translation>
-    </message>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>重复文件列表</source>
-        <translation>Duplicate file list</translation>
-    </message>
-    <message>
-        <source>文件</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>大小</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>修改时间</source>
-        <translation>Modified</translation>
-    </message>
-    <message>
-        <source>正在查找重复文件，请稍候......</source>
-        <translation>Finding duplicate files, please wait......</translation>
-    </message>
-    <message>
-        <source>保留最新的文件</source>
-        <translation>Keep Newest</translation>
-    </message>
-    <message>
-        <source>保留最旧的文件</source>
-        <translation>Keep Oldest</translation>
-    </message>
-    <message>
-        <source>选中某文件夹中的文件...</source>
-        <translation>Select Files in Folder...</translation>
-    </message>
-    <message>
-        <source>全部不选</source>
-        <translation>Select None</translation>
-    </message>
-    <message>
-        <source>删除选中项</source>
-        <translation>Delete Selected Items</translation>
-    </message>
-    <message>
-        <source>移动选中的文件到...</source>
-        <translation>Move Selected Files To...</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>请先勾选要查找的文件夹！</source>
-        <translation>Check the folders to search first!</translation>
-    </message>
-    <message>
-        <source>已停止查找重复文件。</source>
-        <translation>Duplicate search stopped.</translation>
-    </message>
-    <message>
-        <source>查找重复文件完成，用时 %1 秒。</source>
-        <translation>Duplicate search finished in %1 seconds.</translation>
-    </message>
-    <message>
-        <source> 哈希缓存无法保存：%1</source>
-        <translation> The hash cache could not be saved: %1</translation>
-    </message>
-    <message>
-        <source>您选中了%1个文件。</source>
-        <translation>You selected %1 files.</translation>
-    </message>
-    <message>
-        <source>选择一个文件夹，选中其中的全部重复文件</source>
-        <translation>Choose a folder to select all duplicate files in it</translation>
-    </message>
-    <message>
-        <source>正在删除，请稍候......</source>
-        <translation>Deleting, please wait......</translation>
-    </message>
-    <message>
-        <source>正在移动：%1 个文件...</source>
-        <translation>Moving: %1 files...</translation>
-    </message>
-</context>
-<context>
-    <name>foldrune::fSpaceMap</name>
-    <message>
-        <source>空间分布图</source>
-        <translation>Space Map</translation>
-    </message>
-    <message>
-        <source>当前位置：</source>
-        <translation>Location:</translation>
-    </message>
-    <message>
-        <source>返回上一级</source>
-        <translation>Up One Level</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>单击文件-在文件列表中选中它；双击文件夹-进入该文件夹</source>
-        <translation>Click a file to select it in the file list; double-click a folder to enter it</translation>
-    </message>
-    <message>
-        <source>正在统计空间分布，请稍候......</source>
-        <translation>Working out where the space goes, please wait......</translation>
-    </message>
-    <message>
-        <source>已停止统计空间分布。</source>
-        <translation>Space map stopped.</translation>
-    </message>
-    <message>
-        <source>空间分布统计完成，用时 %1 秒。</source>
-        <translation>Space map done in %1 seconds.</translation>
-    </message>
-    <message>
-        <source>文件列表中没有这些文件夹的文件，请先扫描。</source>
-        <translation>The file list holds no files of these folders. Scan them first.</translation>
-    </message>
-    <message>
-        <source>占用最多的类型：</source>
-        <translation>Types taking the most space:</translation>
-    </message>
-    <message>
-        <source>(未知类型)</source>
-        <translation>(unknown type)</translation>
-    </message>
-    <message>
-        <source>%1    大小：%2    类型：%3</source>
-        <translation>%1    Size: %2    Type: %3</translation>
-    </message>
-    <message>
-        <source>%1    大小：%2，共 %3 个文件</source>
-        <translation>%1    Size: %2, %3 files</translation>
-    </message>
-    <message>
-        <source>%1 中 %2 个较小的文件和文件夹    大小：%3</source>
-        <translation>%2 smaller files and folders in %1    Size: %3</translation>
-    </message>
-    <message>
-        <source>全部扫描过的文件夹</source>
-        <translation>All scanned folders</translation>
-    </message>
-    <message>
-        <source>大小：%1，共 %2 个文件</source>
-        <translation>Size: %1, %2 files</translation>
     </message>
 </context>
 <context>

@@ -198,10 +198,10 @@ void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    auto* panel1 = makeLabel(QStringLiteral("StatusPanel1"), tr("Quindlo软件"), bar);
-    auto* panel2 = makeLabel(QStringLiteral("StatusPanel2"),
+    auto* panel1 = makeLabel(QStringLiteral("makerPanel"), tr("Quindlo软件"), bar);
+    auto* panel2 = makeLabel(QStringLiteral("datePanel"),
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), bar);
-    auto* panel3 = makeLabel(QStringLiteral("StatusPanel3"), QString(), bar);
+    auto* panel3 = makeLabel(QStringLiteral("statusPanel"), QString(), bar);
     for (QLabel* panel : {panel1, panel2, panel3}) {
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);

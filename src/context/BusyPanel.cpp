@@ -33,7 +33,7 @@ BusyPanel::BusyPanel(const QString& name, const QString& labelName, const QStrin
     label_->setObjectName(labelName);
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
-    progress_->setObjectName(labelName + QStringLiteral("Progress"));
+    progress_->setObjectName(QStringLiteral("progressLabel"));
     progress_->setAlignment(Qt::AlignCenter);
     applyColours();
     followPalette(this, [this] { applyColours(); });

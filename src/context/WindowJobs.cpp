@@ -53,9 +53,9 @@ void WindowJobs::startWhenIdle(std::function<bool()> start, int intervalMs) {
     retry_.start(intervalMs);
 }
 
-QTimer* WindowJobs::startSoon(QObject* window, std::function<bool()> start) {
+QTimer* WindowJobs::startSoon(QObject* window, const QString& timerName, std::function<bool()> start) {
     auto* timer = new QTimer(window);
-    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setObjectName(timerName);
     timer->setInterval(200);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, [this, start = std::move(start)] { startWhenIdle(start); });

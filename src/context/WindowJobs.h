@@ -38,9 +38,9 @@ class WindowJobs : public QObject {
     void startWhenIdle(std::function<bool()> start, int intervalMs = 100);
 
     // The window's first operation: started (by startWhenIdle) a moment after the window is on the
-    // screen. Answers the single-shot timer (Timer1, a child of window), which the window stops when
-    // the user starts an operation first.
-    QTimer* startSoon(QObject* window, std::function<bool()> start);
+    // screen. Answers the single-shot timer (a child of window, named timerName), which the window
+    // stops when the user starts an operation first.
+    QTimer* startSoon(QObject* window, const QString& timerName, std::function<bool()> start);
 
     // The window closes: raises the stop flag when its operation runs, so the walk ends at its next
     // test, and drops the completion still to come. Nothing waits any more.

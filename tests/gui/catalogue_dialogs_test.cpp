@@ -572,7 +572,7 @@ class CatalogueDialogsTest : public QObject {
 
         // The selected folder's exclusion rules: kept in the rules file, read by the walks.
         onNextModal([&](QDialog* dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("fExclusions"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("exclusionsDialog"));
             auto* input = qobject_cast<QInputDialog*>(dialog);
             QVERIFY(input->textValue().isEmpty());
             input->setTextValue(QStringLiteral("node_modules\n *.tmp \n\n"));

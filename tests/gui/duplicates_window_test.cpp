@@ -20,7 +20,7 @@
 #include "catalogue/Catalogue.h"
 #include "context/BusyPanel.h"
 #include "duplicates/ui/DuplicateCommands.h"
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 
 using namespace foldrune;
 using test::TestDir;
@@ -66,10 +66,10 @@ class DuplicatesWindowTest : public QObject {
             window.catalogue().appendFolder("t", dir / "tree", true);
         }
         QAction* item() const { return window.action(QStringLiteral("menu查找重复文件")); }
-        fDuplicates* openAndSearch() {
+        DuplicatesWindow* openAndSearch() {
             refreshMenus(&window);
             item()->trigger();
-            fDuplicates* w = window.duplicates().window();
+            DuplicatesWindow* w = window.duplicates().window();
             if (w) {
                 // The search starts once the window is shown and ends behind the busy panel.
                 QTest::qWait(300);
@@ -77,7 +77,7 @@ class DuplicatesWindowTest : public QObject {
             }
             return w;
         }
-        QPushButton* button(fDuplicates* w, const char* name) const {
+        QPushButton* button(DuplicatesWindow* w, const char* name) const {
             return w->findChild<QPushButton*>(QString::fromUtf8(name));
         }
     };
@@ -109,10 +109,10 @@ class DuplicatesWindowTest : public QObject {
 
     void showsTheGroupsAndTheTotal() {
         Fixture f;
-        fDuplicates* w = f.openAndSearch();
+        DuplicatesWindow* w = f.openAndSearch();
         QVERIFY(w);
         QVERIFY(w->busyPanel()->isHidden());
-        QCOMPARE(column0(w->lv1()),
+        QCOMPARE(column0(w->list()),
                  (QStringList{QStringLiteral("3 个相同的文件，每个 12 Byte，只保留一个可腾出 24 Byte"),
                               QString::fromStdString(f.dir / "tree/new.txt"),
                               QString::fromStdString(f.dir / "tree/old.txt"),
@@ -120,10 +120,10 @@ class DuplicatesWindowTest : public QObject {
                               QStringLiteral("2 个相同的文件，每个 6 Byte，只保留一个可腾出 6 Byte"),
                               QString::fromStdString(f.dir / "tree/pair/a.bin"),
                               QString::fromStdString(f.dir / "tree/pair/b.bin")}));
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("totalLabel"))->text(),
                  QStringLiteral("共有 2 组重复文件，多余的副本 3 个，全部清理可腾出 30 Byte"));
         // Header rows cannot be chosen.
-        QVERIFY(!(w->lv1()->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+        QVERIFY(!(w->list()->topLevelItem(0)->flags() & Qt::ItemIsSelectable));
         // The menu item brings the same window back.
         refreshMenus(&f.window);
         f.item()->trigger();
@@ -132,11 +132,11 @@ class DuplicatesWindowTest : public QObject {
 
     void allButTheNewestGoToTheTrash() {
         Fixture f;
-        fDuplicates* w = f.openAndSearch();
+        DuplicatesWindow* w = f.openAndSearch();
         QVERIFY(w);
-        f.button(w, "Command4")->click();
+        f.button(w, "keepNewestButton")->click();
         QCOMPARE(w->chosen().size(), 3u);  // old, middle, and one of the pair
-        f.button(w, "Command8")->click();
+        f.button(w, "deleteButton")->click();
         QTRY_VERIFY(!f.ctx.context.busy());
         QVERIFY(test::exists(f.dir / "tree/new.txt"));
         QVERIFY(!test::exists(f.dir / "tree/old.txt"));
@@ -145,29 +145,29 @@ class DuplicatesWindowTest : public QObject {
         QVERIFY(test::trashHolds("three copies"));
         QCOMPARE(f.ctx.prompter.last(), std::string("删除文件完成。"));
         // No group is left, and nothing more can be chosen.
-        QCOMPARE(w->lv1()->topLevelItemCount(), 0);
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+        QCOMPARE(w->list()->topLevelItemCount(), 0);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("totalLabel"))->text(),
                  QStringLiteral("没有找到重复的文件。"));
-        QVERIFY(!f.button(w, "Command8")->isEnabled());
+        QVERIFY(!f.button(w, "deleteButton")->isEnabled());
     }
 
     void oneCopyOfEveryGroupStays() {
         Fixture f;
-        fDuplicates* w = f.openAndSearch();
+        DuplicatesWindow* w = f.openAndSearch();
         QVERIFY(w);
         // Everything in the pair's folder is the whole pair: refused, nothing deleted.
         f.ctx.picker.answer = f.dir / "tree/pair";
-        f.button(w, "Command6")->click();
+        f.button(w, "chooseInFolderButton")->click();
         QCOMPARE(w->chosen().size(), 2u);
-        f.button(w, "Command8")->click();
+        f.button(w, "deleteButton")->click();
         QVERIFY(!f.ctx.context.busy());
         QCOMPARE(f.ctx.prompter.shown.back().form, 'E');
         QVERIFY(test::exists(f.dir / "tree/pair/a.bin") && test::exists(f.dir / "tree/pair/b.bin"));
 
         // A chosen file written since the search stays, and the window says so.
-        f.button(w, "Command5")->click();  // all but the oldest
+        f.button(w, "keepOldestButton")->click();  // all but the oldest
         f.dir.write("tree/new.txt", "changed now!");
-        f.button(w, "Command8")->click();
+        f.button(w, "deleteButton")->click();
         QTRY_VERIFY(!f.ctx.context.busy());
         QVERIFY(test::exists(f.dir / "tree/new.txt"));
         QVERIFY(!test::exists(f.dir / "tree/sub/middle.txt"));

@@ -25,7 +25,7 @@
 #include "copymove/SameNamePolicy.h"
 #include "copymove/ui/fCopyMove.h"
 #include "duplicates/ui/DuplicateCommands.h"
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 #include "report/ui/ReportView.h"
 #include "shell/CommandLine.h"
 #include "shell/qt/Translations.h"
@@ -220,15 +220,15 @@ class EnglishInterfaceTest : public QObject {
         window.catalogue().appendFolder("t", dir / "tree", true);
         refreshMenus(&window);
         window.action(QStringLiteral("menu查找重复文件"))->trigger();
-        fDuplicates* w = window.duplicates().window();
+        DuplicatesWindow* w = window.duplicates().window();
         QVERIFY(w);
         QTest::qWait(300);
         QTRY_VERIFY(!ctx.context.busy());
         QCOMPARE(w->windowTitle(), QStringLiteral("Find Duplicate Files"));
-        QCOMPARE(w->lv1()->topLevelItem(0)->text(0),
+        QCOMPARE(w->list()->topLevelItem(0)->text(0),
                  QStringLiteral("2 identical files, 6 Byte each; keeping only one frees 6 Byte"));
         static const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-        QVERIFY(!w->lv1()->headerItem()->text(0).contains(han));
+        QVERIFY(!w->list()->headerItem()->text(0).contains(han));
         for (const QPushButton* b : w->findChildren<QPushButton*>())
             QVERIFY2(!b->text().contains(han),
                      qPrintable(b->objectName() + QStringLiteral(": ") + b->text()));

@@ -251,10 +251,10 @@ class FileListCommandsTest : public QObject {
         QVERIFY(f.enabled("menu按条件选择"));
         QTimer::singleShot(0, [] {
             QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog && dialog->objectName() == QStringLiteral("fSelectByCondition"));
+            QVERIFY(dialog && dialog->objectName() == QStringLiteral("selectByConditionDialog"));
             dialog->findChild<QCheckBox*>(QStringLiteral("nameOn"))->setChecked(true);
             dialog->findChild<QLineEdit*>(QStringLiteral("namePattern"))->setText(QStringLiteral("*.LOG"));
-            dialog->findChild<QPushButton*>(QStringLiteral("select"))->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("selectButton"))->click();
         });
         f.window.action(QStringLiteral("menu按条件选择"))->trigger();
         QCOMPARE(f.rows.selectedCount(), 2u);
@@ -263,7 +263,9 @@ class FileListCommandsTest : public QObject {
 
         // Cancelled: the selection stays as it was.
         QTimer::singleShot(0, [] {
-            QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+            QApplication::activeModalWidget()
+                ->findChild<QPushButton*>(QStringLiteral("cancelButton"))
+                ->click();
         });
         f.window.action(QStringLiteral("menu按条件选择"))->trigger();
         QCOMPARE(f.rows.selectedCount(), 2u);
@@ -274,12 +276,12 @@ class FileListCommandsTest : public QObject {
     void theStripTellsTheSpaceTakenAndFreed() {
         Fixture f({"a.txt", "b.txt", "c.txt"});
         f.window.resize(1600, 600);
-        QTRY_COMPARE(f.label("Label12"), QStringLiteral("实际占用：12.00 KB"));
-        QCOMPARE(f.label("Label13"), QStringLiteral("删除选中项可释放：0 Byte"));
+        QTRY_COMPARE(f.label("usedSpaceLabel"), QStringLiteral("实际占用：12.00 KB"));
+        QCOMPARE(f.label("freedSpaceLabel"), QStringLiteral("删除选中项可释放：0 Byte"));
         f.select({"a.txt", "c.txt"});
-        QTRY_COMPARE(f.label("Label13"), QStringLiteral("删除选中项可释放：8.00 KB"));
+        QTRY_COMPARE(f.label("freedSpaceLabel"), QStringLiteral("删除选中项可释放：8.00 KB"));
         f.window.resize(800, 600);
-        QTRY_VERIFY(f.window.label("Label13")->isHidden());
+        QTRY_VERIFY(f.window.label("freedSpaceLabel")->isHidden());
     }
 
     void exportingTheFileListAsCsv() {

@@ -140,7 +140,7 @@ class MainWindowTest : public QObject {
         Fixture f;
         StatusText& status = f.ctx.context.status();
         const auto panel3 = [&f] {
-            return f.window.findChild<QLabel*>(QStringLiteral("StatusPanel3"))->text();
+            return f.window.findChild<QLabel*>(QStringLiteral("statusPanel"))->text();
         };
         QThread* worker = QThread::create([&] {
             for (int i = 0; i < 10000; ++i)

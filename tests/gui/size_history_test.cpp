@@ -183,14 +183,14 @@ class SizeHistoryTest : public QObject {
         QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QCOMPARE(chart->windowTitle(), QStringLiteral("大小变化：") + QString::fromStdString(dir / "p/"));
-        auto* view = chart->findChild<QChartView*>(QStringLiteral("chart"));
+        auto* view = chart->findChild<QChartView*>(QStringLiteral("chartView"));
         const auto series = view->chart()->series();
         QCOMPARE(series.size(), 1);
         const QList<QPointF> points = static_cast<QLineSeries*>(series.front())->points();
         QCOMPARE(points.size(), 2);
         QVERIFY(points[0].x() <= points[1].x());
         QCOMPARE(points[1].y(), 5.0 + 2.0 / 1024);  // in MB, the unit of the largest figure
-        QVERIFY(chart->findChild<QLabel*>(QStringLiteral("summary"))
+        QVERIFY(chart->findChild<QLabel*>(QStringLiteral("summaryLabel"))
                     ->text()
                     .startsWith(QStringLiteral("共 2 次记录")));
         QPointer<SizeChartWindow> guard(chart);

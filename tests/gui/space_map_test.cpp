@@ -24,14 +24,14 @@
 #include "treemap/ui/MapCanvas.h"
 #include "treemap/ui/MapRenderer.h"
 #include "treemap/ui/SpaceMapCommands.h"
-#include "treemap/ui/fSpaceMap.h"
+#include "treemap/ui/SpaceMapWindow.h"
 
 using namespace foldrune;
 
 namespace {
 
 // The file tile of the frame shown whose name is name; 0 when there is none.
-std::uint32_t tileOfFile(const fSpaceMap* w, const char* name) {
+std::uint32_t tileOfFile(const SpaceMapWindow* w, const char* name) {
     const MapFrame* f = w->frame();
     for (std::uint32_t i = 0; f && i < f->layout.tiles.size(); ++i) {
         const MapTile& t = f->layout.tiles[i];
@@ -41,14 +41,14 @@ std::uint32_t tileOfFile(const fSpaceMap* w, const char* name) {
     return 0;
 }
 
-bool frameFits(const fSpaceMap* w) {
+bool frameFits(const SpaceMapWindow* w) {
     const MapFrame* f = w->frame();
     const QSize pixels = (QSizeF(w->canvas()->size()) * w->canvas()->devicePixelRatioF()).toSize();
     return f && f->layout.folder == w->shownFolder() && pixels == QSize(f->layout.width, f->layout.height);
 }
 
 // The mouse moved over the canvas to pos (sent to it directly: offscreen there is no pointer).
-void hover(fSpaceMap* w, QPoint pos) {
+void hover(SpaceMapWindow* w, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(w->canvas()->mapToGlobal(pos)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w->canvas(), &move);
@@ -90,10 +90,10 @@ class SpaceMapTest : public QObject {
             window.catalogue().setCurrentPosition(pos);
             refreshMenus(&window);
         }
-        fSpaceMap* open(QAction* item) {
+        SpaceMapWindow* open(QAction* item) {
             refreshMenus(&window);
             item->trigger();
-            fSpaceMap* w = window.spaceMap().window();
+            SpaceMapWindow* w = window.spaceMap().window();
             if (w) {
                 w->setSettleInterval(0);
                 [&] {
@@ -142,14 +142,14 @@ class SpaceMapTest : public QObject {
     void drawsTheMapOfTheScanWithItsLegend() {
         Fixture f;
         f.fill();
-        fSpaceMap* w = f.open(f.listItem());
+        SpaceMapWindow* w = f.open(f.listItem());
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("空间分布图"));
         QVERIFY(w->busyPanel()->isHidden());
         QCOMPARE(w->tree()->folder(w->tree()->top()).size, 18'000'000u);
-        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("/m/"));
-        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled());
-        const QString legend = w->findChild<QLabel*>(QStringLiteral("Label3"))
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("locationText"))->text(), QStringLiteral("/m/"));
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("upButton"))->isEnabled());
+        const QString legend = w->findChild<QLabel*>(QStringLiteral("legendLabel"))
                                    ->text()
                                    .remove(QChar(0x2060))
                                    .replace(QChar(0x00A0), QLatin1Char(' '))
@@ -173,7 +173,7 @@ class SpaceMapTest : public QObject {
             QSKIP("FOLDRUNE_SCREENSHOTS is not set");
         Fixture f;
         test::appendSyntheticScan(f.window.fileList(), 30'000, 42, "/m/");
-        fSpaceMap* w = f.open(f.listItem());
+        SpaceMapWindow* w = f.open(f.listItem());
         QVERIFY(w);
         w->resize(1100, 760);
         QTRY_VERIFY(frameFits(w));
@@ -184,7 +184,7 @@ class SpaceMapTest : public QObject {
                 biggest = i;
         }
         hover(w, w->canvas()->centreOf(biggest));
-        QTRY_VERIFY(!w->findChild<QLabel*>(QStringLiteral("Label2"))->text().isEmpty());
+        QTRY_VERIFY(!w->findChild<QLabel*>(QStringLiteral("hoverLabel"))->text().isEmpty());
         QDir().mkpath(dir);
         QVERIFY(w->grab().save(dir + QStringLiteral("/treemap.png")));
     }
@@ -192,13 +192,13 @@ class SpaceMapTest : public QObject {
     void hoverClickDoubleClickAndBack() {
         Fixture f;
         f.fill();
-        fSpaceMap* w = f.open(f.listItem());
+        SpaceMapWindow* w = f.open(f.listItem());
         QVERIFY(w);
         const std::uint32_t a = tileOfFile(w, "a.jpg");
         QVERIFY(a != 0);
         const QPoint at = w->canvas()->centreOf(a);
         hover(w, at);
-        QTRY_COMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+        QTRY_COMPARE(w->findChild<QLabel*>(QStringLiteral("hoverLabel"))->text(),
                      QStringLiteral("/m/photos/a.jpg    大小：2.86 MB    类型：JPEG 图像"));
         // A click selects the file's row in the file list.
         QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, at);
@@ -213,9 +213,10 @@ class SpaceMapTest : public QObject {
         QCOMPARE(QString::fromStdString(w->tree()->path(w->shownFolder())), QStringLiteral("/m/photos/"));
         QTRY_VERIFY(frameFits(w));
         QCOMPARE(w->frame()->layout.tiles[0].size, 6'500'000u);
-        auto* back = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* back = w->findChild<QPushButton*>(QStringLiteral("upButton"));
         QVERIFY(back->isEnabled());
-        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("/m/photos/"));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("locationText"))->text(),
+                 QStringLiteral("/m/photos/"));
         // Deeper: old/ inside photos/.
         const std::uint32_t c = tileOfFile(w, "c.jpg");
         QVERIFY(c != 0);
@@ -262,7 +263,7 @@ class SpaceMapTest : public QObject {
     void aResizeDrawsTheMapAgain() {
         Fixture f;
         f.fill();
-        fSpaceMap* w = f.open(f.listItem());
+        SpaceMapWindow* w = f.open(f.listItem());
         QVERIFY(w);
         const int before = w->frame()->layout.width;
         w->resize(w->width() + 120, w->height() + 40);
@@ -278,12 +279,12 @@ class SpaceMapTest : public QObject {
         f.window.catalogue().appendFolder("p", "/m/photos", false);
         f.selectRow(3);
         QVERIFY(f.rowItem()->isEnabled());
-        fSpaceMap* w = f.open(f.rowItem());
+        SpaceMapWindow* w = f.open(f.rowItem());
         QVERIFY(w);
         QCOMPARE(QString::fromStdString(w->tree()->path(w->tree()->top())), QStringLiteral("/m/photos/"));
         QCOMPARE(w->tree()->folder(w->tree()->top()).size, 6'500'000u);
         // Opened again from the file list menu: the same window, built again for the whole scan.
-        fSpaceMap* again = f.open(f.listItem());
+        SpaceMapWindow* again = f.open(f.listItem());
         QCOMPARE(again, w);
         QTRY_COMPARE(QString::fromStdString(w->tree()->path(w->tree()->top())), QStringLiteral("/m/"));
     }

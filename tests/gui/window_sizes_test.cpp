@@ -21,7 +21,7 @@
 #include "app/MainWindow.h"
 #include "catalogue/ui/fDirAdd.h"
 #include "copymove/ui/fCopyMove.h"
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 #include "filelist/ui/HeaderStrip.h"
 #include "help/AboutTexts.h"
 #include "help/ui/frmAbout.h"
@@ -29,7 +29,7 @@
 #include "subfolders/ui/SubfolderWindows.h"
 #include "subfolders/ui/fDirList.h"
 #include "subfolders/ui/fDirListBlank.h"
-#include "treemap/ui/fSpaceMap.h"
+#include "treemap/ui/SpaceMapWindow.h"
 #include "widgets/Twips.h"
 
 using namespace foldrune;
@@ -151,11 +151,11 @@ class WindowSizesTest : public QObject {
         test::appendFiles(window.fileList(),
                           {{"/m/a.iso", 8'000'000, "光盘映像"}, {"/m/d/b.txt", 1'000, "纯文本文档"}},
                           {"/m/"});
-        fDuplicates duplicates(ctx.context, [] { return std::vector<std::string>(); });
+        DuplicatesWindow duplicates(ctx.context, [] { return std::vector<std::string>(); });
         duplicates.show();
         controlsFit(&duplicates, screenSize());
         QTRY_VERIFY(!ctx.context.busy());
-        fSpaceMap map(ctx.context, window.fileList(), {});
+        SpaceMapWindow map(ctx.context, window.fileList(), {});
         map.show();
         controlsFit(&map, screenSize());
         QTRY_VERIFY(!ctx.context.busy());

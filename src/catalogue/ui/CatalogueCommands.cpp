@@ -143,7 +143,7 @@ void CatalogueCommands::editExclusions() {
     for (const std::string& pattern : table.patternsOf(folder))
         current += pattern + "\n";
     QInputDialog dialog(dialogParent_);
-    dialog.setObjectName(QStringLiteral("fExclusions"));
+    dialog.setObjectName(QStringLiteral("exclusionsDialog"));
     dialog.setWindowTitle(tr("排除规则"));
     dialog.setLabelText(tr("扫描和统计以下目录时略过这些名称的文件和文件夹（每行一个，可用 * 和 ?，例如 "
                            "node_modules、.git、*.tmp）：\n%1")

@@ -62,7 +62,7 @@ fCopyMove::fCopyMove(AppContext& context, std::string historyFile, QWidget* pare
     Command3 = makeButton(QStringLiteral("Command3"), tr("浏览"), this);
 
     auto* frame = new QGroupBox(tr("如果同名文件已经存在"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setObjectName(QStringLiteral("policyFrame"));
     auto* options = new QVBoxLayout(frame);
     auto* group = new QButtonGroup(this);
     for (int i = 1; i <= kPolicyCount; ++i) {

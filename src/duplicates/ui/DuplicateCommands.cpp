@@ -3,7 +3,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "context/AppContext.h"
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 
 namespace foldrune {
 
@@ -19,9 +19,9 @@ DuplicateCommands::~DuplicateCommands() {
     delete window_.data();
 }
 
-fDuplicates* DuplicateCommands::open() {
+DuplicatesWindow* DuplicateCommands::open() {
     if (!window_) {
-        window_ = new fDuplicates(
+        window_ = new DuplicatesWindow(
             context_, [this] { return catalogue_.checkedPaths(); }, owner_);
         window_->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 
 class QWidget;
 
@@ -21,14 +21,14 @@ class DuplicateCommands : public QObject {
     DuplicateCommands(AppContext& context, Catalogue& catalogue, QWidget* owner, QObject* parent = nullptr);
     ~DuplicateCommands() override;
 
-    fDuplicates* open();
-    fDuplicates* window() const { return window_; }
+    DuplicatesWindow* open();
+    DuplicatesWindow* window() const { return window_; }
 
   private:
     AppContext& context_;
     Catalogue& catalogue_;
     QWidget* owner_;
-    QPointer<fDuplicates> window_;
+    QPointer<DuplicatesWindow> window_;
 };
 
 }  // namespace foldrune

@@ -51,7 +51,7 @@ void follow(QCheckBox* on, QWidget* control) {
 }  // namespace
 
 ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("fSelectByCondition"));
+    setObjectName(QStringLiteral("selectByConditionDialog"));
     setWindowTitle(tr("按条件选择文件"));
     auto* grid = new QGridLayout;
 
@@ -87,8 +87,10 @@ ConditionDialog::ConditionDialog(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("选择"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("select"));
-    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
+    buttons->addButton(tr("选择"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("selectButton"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         remember();
         accept();

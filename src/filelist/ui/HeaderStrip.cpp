@@ -47,8 +47,8 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QWidget(parent) {
     size_ = addLabel(strip_, "Label10", tr(kSizeCaption).arg(QStringLiteral("0KB")));
     kinds_ = addLabel(strip_, "Label3", tr(kKindsCaption).arg(0));
     seconds_ = addLabel(strip_, "Label11", tr(kSecondsCaption).arg(QString()));
-    used_ = addLabel(strip_, "Label12", QString());
-    freed_ = addLabel(strip_, "Label13", QString());
+    used_ = addLabel(strip_, "usedSpaceLabel", QString());
+    freed_ = addLabel(strip_, "freedSpaceLabel", QString());
     texts_ = {title, files_, folders_, size_, kinds_, seconds_, used_, freed_};
     strip_->addStretch(1);
     check1_ = new QCheckBox(tr("自动清空文件列表"), this);

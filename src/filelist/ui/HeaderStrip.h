@@ -13,9 +13,9 @@ namespace foldrune {
 
 // Picture2, the strip above the file list (white on a light palette, the list's own colours on a
 // dark one): its title, the totals of the last scan (Label8, Label9, Label10, Label3, Label11), the
-// space the listed files take on disk and what deleting the selected ones would free (Label12,
-// Label13), and Check1, "自动清空文件列表". On a narrow window the gaps between the texts give way first,
-// then the space figures, then the texts; Check1 keeps its whole size at the right.
+// space the listed files take on disk and what deleting the selected ones would free
+// (usedSpaceLabel, freedSpaceLabel), and Check1, "自动清空文件列表". On a narrow window the gaps between the
+// texts give way first, then the space figures, then the texts; Check1 keeps its whole size at the right.
 class HeaderStrip : public QWidget {
     Q_OBJECT
   public:

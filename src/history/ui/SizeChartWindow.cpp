@@ -56,7 +56,7 @@ QValueAxis* sizeAxis(const SizeScale& scale, QObject* parent) {
 SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<SizePoint>& points,
                                  QWidget* parent)
     : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("sizeChart"));
+    setObjectName(QStringLiteral("sizeChartWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QString path = QString::fromStdString(folder);
     setWindowTitle(tr("大小变化：%1").arg(path));
@@ -84,7 +84,7 @@ SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<Si
     series->attachAxis(y);
 
     auto* view = new QChartView(chart, this);
-    view->setObjectName(QStringLiteral("chart"));
+    view->setObjectName(QStringLiteral("chartView"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(tr("大小变化图"));
 
@@ -96,7 +96,7 @@ SizeChartWindow::SizeChartWindow(const std::string& folder, const std::vector<Si
                 QDateTime::fromMSecsSinceEpoch(newest.takenAtMs).toString(QStringLiteral("yyyy-MM-dd HH:mm")))
             .arg(QString::fromStdString(格式化文件大小(static_cast<double>(newest.bytes)))),
         this);
-    latest->setObjectName(QStringLiteral("summary"));
+    latest->setObjectName(QStringLiteral("summaryLabel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view, 1);

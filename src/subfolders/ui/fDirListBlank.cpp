@@ -41,7 +41,7 @@ fDirListBlank::fDirListBlank(AppContext& context, SubfolderWindows& windows, std
 
     // The window is on the screen before the walk starts; while another operation runs, the scan
     // waits until the worker is free.
-    timer1_ = jobs_->startSoon(this, [this] { return 扫描(); });
+    timer1_ = jobs_->startSoon(this, QStringLiteral("Timer1"), [this] { return 扫描(); });
 }
 
 void fDirListBlank::buildControls() {

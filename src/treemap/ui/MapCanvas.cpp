@@ -7,7 +7,7 @@
 namespace foldrune {
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Picture2"));
+    setObjectName(QStringLiteral("mapCanvas"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 80);

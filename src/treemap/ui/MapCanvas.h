@@ -10,7 +10,7 @@
 
 namespace foldrune {
 
-// Picture2 of the space map: shows the last frame drawn, stretched to the widget's size until a
+// The map of the space map window: shows the last frame drawn, stretched to the widget's size until a
 // frame of that size comes, outlines the tile under the mouse and tells the window where the mouse
 // is and what it does there.
 class MapCanvas : public QWidget {

@@ -47,13 +47,13 @@ std::string SpaceMapCommands::selectedScannedRow() const {
     return {};
 }
 
-fSpaceMap* SpaceMapCommands::open(std::vector<std::string> roots) {
+SpaceMapWindow* SpaceMapCommands::open(std::vector<std::string> roots) {
     if (!window_) {
-        window_ = new fSpaceMap(context_, list_, std::move(roots), owner_);
+        window_ = new SpaceMapWindow(context_, list_, std::move(roots), owner_);
         window_->setAttribute(Qt::WA_DeleteOnClose);
         if (owner_)
             window_->setWindowIcon(owner_->windowIcon());
-        connect(window_, &fSpaceMap::fileChosen, this, &SpaceMapCommands::selectFile);
+        connect(window_, &SpaceMapWindow::fileChosen, this, &SpaceMapCommands::selectFile);
     } else {
         window_->rebuild(std::move(roots));
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "treemap/ui/fSpaceMap.h"
+#include "treemap/ui/SpaceMapWindow.h"
 
 class QAbstractItemView;
 class QWidget;
@@ -30,8 +30,8 @@ class SpaceMapCommands : public QObject {
     ~SpaceMapCommands() override;
 
     // Opens the map of these folders (empty: all scanned ones), or builds the open one again.
-    fSpaceMap* open(std::vector<std::string> roots);
-    fSpaceMap* window() const { return window_; }
+    SpaceMapWindow* open(std::vector<std::string> roots);
+    SpaceMapWindow* window() const { return window_; }
     // Selects the file list's row of path and shows it; false when the list has no such row.
     bool selectFile(const QString& path);
 
@@ -44,7 +44,7 @@ class SpaceMapCommands : public QObject {
     FileList& list_;
     QAbstractItemView* listView_;
     QWidget* owner_;
-    QPointer<fSpaceMap> window_;
+    QPointer<SpaceMapWindow> window_;
 };
 
 }  // namespace foldrune

@@ -28,19 +28,19 @@ class MapRenderer;
 class WindowJobs;
 struct MapFrame;
 
-// fSpaceMap (空间分布图): the files of the last scan as a squarified treemap, each file a tile of
+// SpaceMapWindow (空间分布图): the files of the last scan as a squarified treemap, each file a tile of
 // area in proportion to its size, nested in its folders and shaded as cushions, coloured by its
 // type with a legend of the ten biggest types. The tree is built from the file list's records on
-// the worker behind the busy panel Picture1 (no second walk); the map is drawn on a thread of its
+// the worker behind the busy panel (no second walk); the map is drawn on a thread of its
 // own (MapRenderer). Hovering shows a tile's path and size, a click on a file asks for its row in
-// the file list (fileChosen), a double-click enters a folder and Command1 goes back up a level.
-class fSpaceMap : public QWidget {
+// the file list (fileChosen), a double-click enters a folder and the up button goes back a level.
+class SpaceMapWindow : public QWidget {
     Q_OBJECT
   public:
     // roots: the folders to show (empty: every folder the list was scanned under).
-    fSpaceMap(AppContext& context, const FileList& list, std::vector<std::string> roots,
-              QWidget* parent = nullptr);
-    ~fSpaceMap() override;
+    SpaceMapWindow(AppContext& context, const FileList& list, std::vector<std::string> roots,
+                   QWidget* parent = nullptr);
+    ~SpaceMapWindow() override;
 
     // Builds the tree again from the list, for these folders, once the worker is free.
     void rebuild(std::vector<std::string> roots);
@@ -54,7 +54,7 @@ class fSpaceMap : public QWidget {
     std::uint32_t shownFolder() const { return zoom_ ? zoom_->folder() : 0; }
     MapCanvas* canvas() const { return canvas_; }
     const MapFrame* frame() const;
-    BusyPanel* busyPanel() const { return picture1_; }
+    BusyPanel* busyPanel() const { return busyPanel_; }
     bool running() const;
     // How long to wait after the last resize before drawing the map at the new size.
     void setSettleInterval(int ms);
@@ -86,14 +86,14 @@ class fSpaceMap : public QWidget {
     MapRenderer* renderer_ = nullptr;
     std::shared_ptr<const SpaceTree> tree_;
     std::optional<MapZoom> zoom_;
-    QLineEdit* text1_ = nullptr;
-    QPushButton* command1_ = nullptr;
+    QLineEdit* locationText_ = nullptr;
+    QPushButton* upButton_ = nullptr;
     MapCanvas* canvas_ = nullptr;
-    BusyPanel* picture1_ = nullptr;
-    QLabel* label2_ = nullptr;  // what the mouse is over
-    QLabel* label3_ = nullptr;  // the legend
-    QTimer* timer1_ = nullptr;  // the first build, a moment after the window shows
-    QTimer* settle_ = nullptr;  // a resize ends
+    BusyPanel* busyPanel_ = nullptr;
+    QLabel* hoverLabel_ = nullptr;  // what the mouse is over
+    QLabel* legendLabel_ = nullptr;
+    QTimer* firstBuild_ = nullptr;  // the first build, a moment after the window shows
+    QTimer* settle_ = nullptr;      // a resize ends
 };
 
 }  // namespace foldrune

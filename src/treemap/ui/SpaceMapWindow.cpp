@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "treemap/ui/fSpaceMap.h"
+#include "treemap/ui/SpaceMapWindow.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -35,91 +35,91 @@ QString sizeText(std::uint64_t bytes) {
 
 }  // namespace
 
-fSpaceMap::fSpaceMap(AppContext& context, const FileList& list, std::vector<std::string> roots,
-                     QWidget* parent)
+SpaceMapWindow::SpaceMapWindow(AppContext& context, const FileList& list, std::vector<std::string> roots,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), list_(list), roots_(std::move(roots)) {
-    setObjectName(QStringLiteral("fSpaceMap"));
+    setObjectName(QStringLiteral("spaceMapWindow"));
     setWindowTitle(tr("空间分布图"));
     jobs_ = new WindowJobs(context_, this);
     renderer_ = new MapRenderer(this);
-    connect(renderer_, &MapRenderer::frameReady, this, &fSpaceMap::showFrame);
+    connect(renderer_, &MapRenderer::frameReady, this, &SpaceMapWindow::showFrame);
     buildControls();
     placeCentred(this, 13500, 9000);
     // The window is on the screen before the tree is built; while another operation runs, the
     // build waits until the worker is free.
-    timer1_ = jobs_->startSoon(this, [this] { return build(); });
+    firstBuild_ = jobs_->startSoon(this, QStringLiteral("firstBuildTimer"), [this] { return build(); });
 }
 
-fSpaceMap::~fSpaceMap() = default;
+SpaceMapWindow::~SpaceMapWindow() = default;
 
-void fSpaceMap::buildControls() {
+void SpaceMapWindow::buildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), tr("当前位置："), this), 0, 0);
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setReadOnly(true);
-    grid->addWidget(text1_, 0, 1);
-    command1_ = makeButton(QStringLiteral("Command1"), tr("返回上一级"), this);
-    grid->addWidget(command1_, 0, 2);
-    auto* command2 = makeButton(QStringLiteral("Command2"), tr("关闭"), this);
-    grid->addWidget(command2, 0, 3);
+    grid->addWidget(makeLabel(QStringLiteral("locationLabel"), tr("当前位置："), this), 0, 0);
+    locationText_ = new QLineEdit(this);
+    locationText_->setObjectName(QStringLiteral("locationText"));
+    locationText_->setReadOnly(true);
+    grid->addWidget(locationText_, 0, 1);
+    upButton_ = makeButton(QStringLiteral("upButton"), tr("返回上一级"), this);
+    grid->addWidget(upButton_, 0, 2);
+    auto* closeButton = makeButton(QStringLiteral("closeButton"), tr("关闭"), this);
+    grid->addWidget(closeButton, 0, 3);
 
     canvas_ = new MapCanvas(this);
     canvas_->setAccessibleName(tr("空间分布图"));
     canvas_->setToolTip(tr("单击文件-在文件列表中选中它；双击文件夹-进入该文件夹"));
     grid->addWidget(canvas_, 1, 0, 1, 4);
-    picture1_ =
-        new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command3"),
-                      tr("正在统计空间分布，请稍候......"), context_.stopFlag(), this);
-    picture1_->hide();
-    grid->addWidget(picture1_, 1, 0, 1, 4);
+    busyPanel_ = new BusyPanel(QStringLiteral("busyPanel"), QStringLiteral("busyLabel"),
+                               QStringLiteral("busyStopButton"), tr("正在统计空间分布，请稍候......"),
+                               context_.stopFlag(), this);
+    busyPanel_->hide();
+    grid->addWidget(busyPanel_, 1, 0, 1, 4);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 
-    label2_ = makeLabel(QStringLiteral("Label2"), QString(), this);
-    label2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(label2_, 2, 0, 1, 4);
-    label3_ = makeLabel(QStringLiteral("Label3"), QString(), this);
-    label3_->setWordWrap(true);
-    label3_->setTextFormat(Qt::RichText);
-    grid->addWidget(label3_, 3, 0, 1, 4);
+    hoverLabel_ = makeLabel(QStringLiteral("hoverLabel"), QString(), this);
+    hoverLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(hoverLabel_, 2, 0, 1, 4);
+    legendLabel_ = makeLabel(QStringLiteral("legendLabel"), QString(), this);
+    legendLabel_->setWordWrap(true);
+    legendLabel_->setTextFormat(Qt::RichText);
+    grid->addWidget(legendLabel_, 3, 0, 1, 4);
 
     settle_ = new QTimer(this);
     settle_->setSingleShot(true);
     settle_->setInterval(60);
-    connect(settle_, &QTimer::timeout, this, &fSpaceMap::requestFrame);
+    connect(settle_, &QTimer::timeout, this, &SpaceMapWindow::requestFrame);
     connect(canvas_, &MapCanvas::resized, settle_, qOverload<>(&QTimer::start));
-    connect(canvas_, &MapCanvas::hovered, this, &fSpaceMap::describe);
-    connect(canvas_, &MapCanvas::left, this, [this] { label2_->clear(); });
-    connect(canvas_, &MapCanvas::clicked, this, &fSpaceMap::click);
-    connect(canvas_, &MapCanvas::doubleClicked, this, &fSpaceMap::doubleClick);
-    connect(command1_, &QPushButton::clicked, this, &fSpaceMap::返回上一级);
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(canvas_, &MapCanvas::hovered, this, &SpaceMapWindow::describe);
+    connect(canvas_, &MapCanvas::left, this, [this] { hoverLabel_->clear(); });
+    connect(canvas_, &MapCanvas::clicked, this, &SpaceMapWindow::click);
+    connect(canvas_, &MapCanvas::doubleClicked, this, &SpaceMapWindow::doubleClick);
+    connect(upButton_, &QPushButton::clicked, this, &SpaceMapWindow::返回上一级);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Backspace), this), &QShortcut::activated, this,
-            &fSpaceMap::返回上一级);
+            &SpaceMapWindow::返回上一级);
     updateControls();
 }
 
-void fSpaceMap::setSettleInterval(int ms) {
+void SpaceMapWindow::setSettleInterval(int ms) {
     settle_->setInterval(ms);
 }
 
-const MapFrame* fSpaceMap::frame() const {
+const MapFrame* SpaceMapWindow::frame() const {
     return canvas_->frame();
 }
 
-bool fSpaceMap::running() const {
+bool SpaceMapWindow::running() const {
     return jobs_->running();
 }
 
-void fSpaceMap::rebuild(std::vector<std::string> roots) {
+void SpaceMapWindow::rebuild(std::vector<std::string> roots) {
     roots_ = std::move(roots);
-    timer1_->stop();
+    firstBuild_->stop();
     jobs_->startWhenIdle([this] { return build(); });
 }
 
-bool fSpaceMap::build() {
+bool SpaceMapWindow::build() {
     if (context_.busy())
         return false;
     auto result = std::make_shared<std::shared_ptr<const SpaceTree>>();
@@ -127,7 +127,7 @@ bool fSpaceMap::build() {
     clock->start();
     const FileList* list = &list_;
     std::atomic<bool>& stop = context_.stopFlag();
-    context_.beginBusy(picture1_, tr("正在统计空间分布，请稍候......"));
+    context_.beginBusy(busyPanel_, tr("正在统计空间分布，请稍候......"));
     // The list is read on the worker: while a job runs, no command changes its rows.
     const bool started = jobs_->start(
         [list, roots = roots_, result, &stop] {
@@ -135,34 +135,34 @@ bool fSpaceMap::build() {
         },
         [this, result, clock] { showTree(*result, static_cast<double>(clock->elapsed()) / 1000.0); });
     if (started)
-        timer1_->stop();
+        firstBuild_->stop();
     else
-        context_.endBusy(picture1_);
+        context_.endBusy(busyPanel_);
     return started;
 }
 
-void fSpaceMap::showTree(std::shared_ptr<const SpaceTree> tree, double seconds) {
+void SpaceMapWindow::showTree(std::shared_ptr<const SpaceTree> tree, double seconds) {
     if (!tree || tree->stopped()) {
-        context_.endBusy(picture1_, tr("已停止统计空间分布。"));
+        context_.endBusy(busyPanel_, tr("已停止统计空间分布。"));
         return;
     }
     tree_ = std::move(tree);
     zoom_.emplace(*tree_);
     canvas_->setFrame(nullptr);
-    context_.endBusy(picture1_, tr("空间分布统计完成，用时 %1 秒。").arg(seconds, 0, 'f', 2));
+    context_.endBusy(busyPanel_, tr("空间分布统计完成，用时 %1 秒。").arg(seconds, 0, 'f', 2));
     if (tree_->empty())
-        label2_->setText(tr("文件列表中没有这些文件夹的文件，请先扫描。"));
+        hoverLabel_->setText(tr("文件列表中没有这些文件夹的文件，请先扫描。"));
     requestFrame();
     updateControls();
 }
 
-void fSpaceMap::requestFrame() {
+void SpaceMapWindow::requestFrame() {
     if (!tree_ || !zoom_)
         return;
     renderer_->request(tree_, zoom_->folder(), canvas_->size(), canvas_->devicePixelRatioF());
 }
 
-void fSpaceMap::showFrame(std::shared_ptr<const MapFrame> frame) {
+void SpaceMapWindow::showFrame(std::shared_ptr<const MapFrame> frame) {
     if (!frame || frame->tree != tree_ || !zoom_ || frame->layout.folder != zoom_->folder())
         return;
     canvas_->setFrame(std::move(frame));
@@ -172,10 +172,10 @@ void fSpaceMap::showFrame(std::shared_ptr<const MapFrame> frame) {
         Q_EMIT frameShown();
 }
 
-void fSpaceMap::showLegend() {
+void SpaceMapWindow::showLegend() {
     const MapFrame* f = canvas_->frame();
     if (!f || f->legend.empty()) {
-        label3_->clear();
+        legendLabel_->clear();
         return;
     }
     QString html = tr("占用最多的类型：");
@@ -197,14 +197,14 @@ void fSpaceMap::showLegend() {
         html += QStringLiteral(" &nbsp;<span style=\"color:%1\">■</span>&nbsp;%2")
                     .arg(colour, kept.toHtmlEscaped());
     }
-    label3_->setText(html);
+    legendLabel_->setText(html);
 }
 
-void fSpaceMap::describe(QPoint pos) {
+void SpaceMapWindow::describe(QPoint pos) {
     const MapFrame* f = canvas_->frame();
     const std::vector<std::uint32_t> chain = canvas_->tilesAt(pos);
     if (!f || chain.empty()) {
-        label2_->clear();
+        hoverLabel_->clear();
         return;
     }
     const SpaceTree& tree = *f->tree;  // the tree the frame was drawn from
@@ -230,10 +230,10 @@ void fSpaceMap::describe(QPoint pos) {
                        .arg(qs(tree.path(t.ref)), QString::number(t.items), sizeText(t.size));
             break;
     }
-    label2_->setText(text);
+    hoverLabel_->setText(text);
 }
 
-void fSpaceMap::click(QPoint pos) {
+void SpaceMapWindow::click(QPoint pos) {
     const MapFrame* f = canvas_->frame();
     const std::vector<std::uint32_t> chain = canvas_->tilesAt(pos);
     if (!f || chain.size() < 2 || f->layout.tiles[chain.back()].what != TileWhat::File)
@@ -242,7 +242,7 @@ void fSpaceMap::click(QPoint pos) {
     Q_EMIT fileChosen(qs(f->tree->filePath(folder, f->layout.tiles[chain.back()].ref)));
 }
 
-void fSpaceMap::doubleClick(QPoint pos) {
+void SpaceMapWindow::doubleClick(QPoint pos) {
     const MapFrame* f = canvas_->frame();
     if (!f)
         return;
@@ -251,7 +251,7 @@ void fSpaceMap::doubleClick(QPoint pos) {
         enter(folder);
 }
 
-bool fSpaceMap::enter(std::uint32_t folder) {
+bool SpaceMapWindow::enter(std::uint32_t folder) {
     if (!zoom_ || !zoom_->enter(folder))
         return false;
     requestFrame();
@@ -259,28 +259,28 @@ bool fSpaceMap::enter(std::uint32_t folder) {
     return true;
 }
 
-void fSpaceMap::返回上一级() {
+void SpaceMapWindow::返回上一级() {
     if (!zoom_ || !zoom_->up())
         return;
     requestFrame();
     updateControls();
 }
 
-void fSpaceMap::updateControls() {
-    command1_->setEnabled(zoom_ && !zoom_->atTop());
+void SpaceMapWindow::updateControls() {
+    upButton_->setEnabled(zoom_ && !zoom_->atTop());
     if (!tree_ || !zoom_) {
-        text1_->clear();
+        locationText_->clear();
         return;
     }
     const std::string path = tree_->path(zoom_->folder());
-    text1_->setText(path.empty() ? tr("全部扫描过的文件夹") : qs(path));
-    text1_->setToolTip(tr("大小：%1，共 %2 个文件")
-                           .arg(sizeText(tree_->folder(zoom_->folder()).size))
-                           .arg(tree_->folder(zoom_->folder()).fileCount));
+    locationText_->setText(path.empty() ? tr("全部扫描过的文件夹") : qs(path));
+    locationText_->setToolTip(tr("大小：%1，共 %2 个文件")
+                                  .arg(sizeText(tree_->folder(zoom_->folder()).size))
+                                  .arg(tree_->folder(zoom_->folder()).fileCount));
 }
 
-void fSpaceMap::closeEvent(QCloseEvent* event) {
-    timer1_->stop();
+void SpaceMapWindow::closeEvent(QCloseEvent* event) {
+    firstBuild_->stop();
     jobs_->close();
     renderer_->cancel();
     QWidget::closeEvent(event);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "duplicates/ui/fDuplicates.h"
+#include "duplicates/ui/DuplicatesWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,71 +49,72 @@ QString joinedFolders(const std::vector<std::string>& folders) {
 
 }  // namespace
 
-fDuplicates::fDuplicates(AppContext& context, std::function<std::vector<std::string>()> folders,
-                         QWidget* parent)
+DuplicatesWindow::DuplicatesWindow(AppContext& context, std::function<std::vector<std::string>()> folders,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), folders_(std::move(folders)) {
-    setObjectName(QStringLiteral("fDuplicates"));
+    setObjectName(QStringLiteral("duplicatesWindow"));
     setWindowTitle(tr("查找重复文件"));
     jobs_ = new WindowJobs(context_, this);
     buildControls();
     placeCentred(this, 12000, 7800);
     // The window is on the screen before the search starts; while another operation runs, the
     // search waits until the worker is free.
-    timer1_ = jobs_->startSoon(this, [this] { return 查找(); });
+    firstSearch_ = jobs_->startSoon(this, QStringLiteral("firstSearchTimer"), [this] { return 查找(); });
 }
 
-fDuplicates::~fDuplicates() = default;
+DuplicatesWindow::~DuplicatesWindow() = default;
 
-void fDuplicates::buildControls() {
+void DuplicatesWindow::buildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(makeLabel(QStringLiteral("Label1"), tr("查找范围："), this), 0, 0);
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setReadOnly(true);
-    grid->addWidget(text1_, 0, 1, 1, 4);
-    check1_ = new QCheckBox(tr("删除前逐字节比较"), this);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setToolTip(tr("删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。"));
-    grid->addWidget(check1_, 0, 5);
-    command1_ = makeButton(QStringLiteral("Command1"), tr("重新查找"), this);
-    auto* command2 = makeButton(QStringLiteral("Command2"), tr("停止"), this);
-    grid->addWidget(command1_, 0, 6);
-    grid->addWidget(command2, 0, 7);
+    grid->addWidget(makeLabel(QStringLiteral("foldersLabel"), tr("查找范围："), this), 0, 0);
+    foldersText_ = new QLineEdit(this);
+    foldersText_->setObjectName(QStringLiteral("foldersText"));
+    foldersText_->setReadOnly(true);
+    grid->addWidget(foldersText_, 0, 1, 1, 4);
+    compareBytesCheck_ = new QCheckBox(tr("删除前逐字节比较"), this);
+    compareBytesCheck_->setObjectName(QStringLiteral("compareBytesCheck"));
+    compareBytesCheck_->setToolTip(tr("删除之前把每个文件和同组保留的文件逐字节比较一遍，完全相同才删除。"));
+    grid->addWidget(compareBytesCheck_, 0, 5);
+    searchAgainButton_ = makeButton(QStringLiteral("searchAgainButton"), tr("重新查找"), this);
+    auto* stopButton = makeButton(QStringLiteral("stopButton"), tr("停止"), this);
+    grid->addWidget(searchAgainButton_, 0, 6);
+    grid->addWidget(stopButton, 0, 7);
 
-    lv1_ = new QTreeWidget(this);
-    lv1_->setObjectName(QStringLiteral("Lv1"));
-    lv1_->setAccessibleName(tr("重复文件列表"));
-    lv1_->setHeaderLabels({tr("文件"), tr("大小"), tr("修改时间")});
-    lv1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv1_->setRootIsDecorated(false);
-    lv1_->setUniformRowHeights(true);
-    lv1_->header()->setStretchLastSection(false);
-    lv1_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lv1_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    lv1_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    grid->addWidget(lv1_, 1, 0, 1, 8);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("duplicateList"));
+    list_->setAccessibleName(tr("重复文件列表"));
+    list_->setHeaderLabels({tr("文件"), tr("大小"), tr("修改时间")});
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    grid->addWidget(list_, 1, 0, 1, 8);
     // The busy panel covers the list while a search or a delete runs.
-    picture1_ =
-        new BusyPanel(QStringLiteral("Picture1"), QStringLiteral("Label4"), QStringLiteral("Command3"),
-                      tr("正在查找重复文件，请稍候......"), context_.stopFlag(), this);
-    picture1_->hide();
-    grid->addWidget(picture1_, 1, 0, 1, 8);
+    busyPanel_ = new BusyPanel(QStringLiteral("busyPanel"), QStringLiteral("busyLabel"),
+                               QStringLiteral("busyStopButton"), tr("正在查找重复文件，请稍候......"),
+                               context_.stopFlag(), this);
+    busyPanel_->hide();
+    grid->addWidget(busyPanel_, 1, 0, 1, 8);
     grid->setRowStretch(1, 1);
 
-    label2_ = makeLabel(QStringLiteral("Label2"), QString(), this);
-    grid->addWidget(label2_, 2, 0, 1, 8);
+    totalLabel_ = makeLabel(QStringLiteral("totalLabel"), QString(), this);
+    grid->addWidget(totalLabel_, 2, 0, 1, 8);
 
     const struct {
         const char* name;
         const char* caption;
-        void (fDuplicates::*slot)();
+        void (DuplicatesWindow::*slot)();
     } buttons[] = {
-        {"Command4", QT_TR_NOOP("保留最新的文件"), &fDuplicates::保留最新},
-        {"Command5", QT_TR_NOOP("保留最旧的文件"), &fDuplicates::保留最旧},
-        {"Command6", QT_TR_NOOP("选中某文件夹中的文件..."), &fDuplicates::选中文件夹中的文件},
-        {"Command7", QT_TR_NOOP("全部不选"), &fDuplicates::全部不选},
-        {"Command8", QT_TR_NOOP("删除选中项"), &fDuplicates::删除选中项},
-        {"Command9", QT_TR_NOOP("移动选中的文件到..."), &fDuplicates::移动选中的文件},
+        {"keepNewestButton", QT_TR_NOOP("保留最新的文件"), &DuplicatesWindow::保留最新},
+        {"keepOldestButton", QT_TR_NOOP("保留最旧的文件"), &DuplicatesWindow::保留最旧},
+        {"chooseInFolderButton", QT_TR_NOOP("选中某文件夹中的文件..."),
+         &DuplicatesWindow::选中文件夹中的文件},
+        {"chooseNoneButton", QT_TR_NOOP("全部不选"), &DuplicatesWindow::全部不选},
+        {"deleteButton", QT_TR_NOOP("删除选中项"), &DuplicatesWindow::删除选中项},
+        {"moveButton", QT_TR_NOOP("移动选中的文件到..."), &DuplicatesWindow::移动选中的文件},
     };
     auto* row = new QHBoxLayout;
     for (const auto& b : buttons) {
@@ -123,37 +124,37 @@ void fDuplicates::buildControls() {
         row->addWidget(button);
     }
     row->addStretch(1);
-    auto* command10 = makeButton(QStringLiteral("Command10"), tr("关闭"), this);
-    row->addWidget(command10);
+    auto* closeButton = makeButton(QStringLiteral("closeButton"), tr("关闭"), this);
+    row->addWidget(closeButton);
     grid->addLayout(row, 3, 0, 1, 8);
     grid->setColumnStretch(1, 1);
 
-    connect(command1_, &QPushButton::clicked, this, [this] { 查找(); });
-    connect(command2, &QPushButton::clicked, this, &fDuplicates::停止);
-    connect(command10, &QPushButton::clicked, this, &QWidget::close);
+    connect(searchAgainButton_, &QPushButton::clicked, this, [this] { 查找(); });
+    connect(stopButton, &QPushButton::clicked, this, &DuplicatesWindow::停止);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(&context_.jobs(), &JobRunner::busyChanged, this, [this] { updateButtons(); });
     updateButtons();
 }
 
-void fDuplicates::updateButtons() {
+void DuplicatesWindow::updateButtons() {
     const bool idle = !context_.busy();
-    command1_->setEnabled(idle);
+    searchAgainButton_->setEnabled(idle);
     for (QPushButton* b : choiceButtons_)
         b->setEnabled(idle && !groups_.empty());
 }
 
-bool fDuplicates::running() const {
+bool DuplicatesWindow::running() const {
     return jobs_->running();
 }
 
-bool fDuplicates::查找() {
+bool DuplicatesWindow::查找() {
     if (context_.busy())
         return false;
     const std::vector<std::string> folders = folders_();
-    text1_->setText(joinedFolders(folders));
+    foldersText_->setText(joinedFolders(folders));
     if (folders.empty()) {
-        timer1_->stop();
+        firstSearch_->stop();
         context_.prompter().error(tr("请先勾选要查找的文件夹！").toStdString());
         return true;  // answered: nothing waits for the worker
     }
@@ -163,20 +164,20 @@ bool fDuplicates::查找() {
     const DuplicateSearchOptions options{hashCachePath(), 0};
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
-    context_.beginBusy(picture1_, tr("正在查找重复文件，请稍候......"));
+    context_.beginBusy(busyPanel_, tr("正在查找重复文件，请稍候......"));
     const bool started = jobs_->start(
         [folders, options, result, &status, &stop] {
             *result = findDuplicates(folders, options, stop, status);
         },
         [this, result, clock] { showSearch(*result, static_cast<double>(clock->elapsed()) / 1000.0); });
     if (started)
-        timer1_->stop();
+        firstSearch_->stop();
     else
-        context_.endBusy(picture1_);
+        context_.endBusy(busyPanel_);
     return started;
 }
 
-void fDuplicates::showSearch(DuplicateSearchResult& result, double seconds) {
+void DuplicatesWindow::showSearch(DuplicateSearchResult& result, double seconds) {
     QString done;
     if (result.stopped) {
         done = tr("已停止查找重复文件。");
@@ -188,13 +189,13 @@ void fDuplicates::showSearch(DuplicateSearchResult& result, double seconds) {
     }
     if (!result.cacheError.empty())
         done += tr(" 哈希缓存无法保存：%1").arg(qs(result.cacheError));
-    context_.endBusy(picture1_, done);
+    context_.endBusy(busyPanel_, done);
     updateButtons();
 }
 
-void fDuplicates::showGroups() {
-    lv1_->setUpdatesEnabled(false);
-    lv1_->clear();
+void DuplicatesWindow::showGroups() {
+    list_->setUpdatesEnabled(false);
+    list_->clear();
     QList<QTreeWidgetItem*> items;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const DuplicateGroup& group = groups_[g];
@@ -215,36 +216,36 @@ void fDuplicates::showGroups() {
             items.append(item);
         }
     }
-    lv1_->addTopLevelItems(items);
+    list_->addTopLevelItems(items);
     for (QTreeWidgetItem* item : items) {
         if (!item->data(0, kGroupRole).isValid())
             item->setFirstColumnSpanned(true);
     }
-    lv1_->setUpdatesEnabled(true);
-    label2_->setText(qs(totalCaption(groups_)));
+    list_->setUpdatesEnabled(true);
+    totalLabel_->setText(qs(totalCaption(groups_)));
     updateButtons();
 }
 
-std::vector<FileRef> fDuplicates::chosen() const {
+std::vector<FileRef> DuplicatesWindow::chosen() const {
     std::vector<FileRef> out;
-    for (int i = 0; i < lv1_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = lv1_->topLevelItem(i);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list_->topLevelItem(i);
         if (item->isSelected() && item->data(0, kGroupRole).isValid())
             out.push_back({item->data(0, kGroupRole).toULongLong(), item->data(0, kFileRole).toULongLong()});
     }
     return out;
 }
 
-void fDuplicates::choose(const std::vector<FileRef>& refs) {
-    lv1_->clearSelection();
+void DuplicatesWindow::choose(const std::vector<FileRef>& refs) {
+    list_->clearSelection();
     std::vector<std::vector<bool>> marks(groups_.size());
     for (std::size_t g = 0; g < groups_.size(); ++g)
         marks[g].assign(groups_[g].files.size(), false);
     for (const FileRef& r : refs)
         marks[r.group][r.file] = true;
     QTreeWidgetItem* last = nullptr;
-    for (int i = 0; i < lv1_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lv1_->topLevelItem(i);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
         if (!item->data(0, kGroupRole).isValid())
             continue;
         const auto g = item->data(0, kGroupRole).toULongLong();
@@ -255,24 +256,24 @@ void fDuplicates::choose(const std::vector<FileRef>& refs) {
         }
     }
     if (last)
-        lv1_->scrollToItem(last);
+        list_->scrollToItem(last);
     context_.status().setNow(tr("您选中了%1个文件。").arg(refs.size()));
 }
 
-void fDuplicates::停止() {
+void DuplicatesWindow::停止() {
     if (running())
         context_.stopFlag() = true;
 }
 
-void fDuplicates::保留最新() {
+void DuplicatesWindow::保留最新() {
     choose(allButOne(groups_, KeepRule::Newest));
 }
 
-void fDuplicates::保留最旧() {
+void DuplicatesWindow::保留最旧() {
     choose(allButOne(groups_, KeepRule::Oldest));
 }
 
-void fDuplicates::选中文件夹中的文件() {
+void DuplicatesWindow::选中文件夹中的文件() {
     const std::string start = roots_.empty() ? std::string() : roots_.front().path;
     const std::optional<std::string> folder =
         context_.picker().pickFolder(this, start, tr("选择一个文件夹，选中其中的全部重复文件").toStdString());
@@ -280,11 +281,11 @@ void fDuplicates::选中文件夹中的文件() {
         choose(allInFolder(groups_, *folder));
 }
 
-void fDuplicates::全部不选() {
-    lv1_->clearSelection();
+void DuplicatesWindow::全部不选() {
+    list_->clearSelection();
 }
 
-void fDuplicates::删除选中项() {
+void DuplicatesWindow::删除选中项() {
     if (context_.busy())
         return;
     const std::vector<FileRef> refs = chosen();
@@ -297,9 +298,9 @@ void fDuplicates::删除选中项() {
     auto groups = std::make_shared<const std::vector<DuplicateGroup>>(groups_);
     auto held = std::make_shared<std::vector<std::string>>();
     auto failures = std::make_shared<TrashFailures>();
-    const bool compare = check1_->isChecked();
+    const bool compare = compareBytesCheck_->isChecked();
     std::atomic<bool>& stop = context_.stopFlag();
-    context_.beginBusy(picture1_, tr("正在删除，请稍候......"));
+    context_.beginBusy(busyPanel_, tr("正在删除，请稍候......"));
     const bool started = jobs_->start(
         [groups, refs, compare, held, failures, roots = roots_, &stop] {
             const std::vector<std::string> safe = filesSafeToRemove(*groups, refs, compare, stop, *held);
@@ -308,16 +309,16 @@ void fDuplicates::删除选中项() {
         [this, held, failures, compare] {
             dropGoneFiles(groups_);
             showGroups();
-            context_.endBusy(picture1_);
+            context_.endBusy(busyPanel_);
             context_.prompter().information(deleteDoneMessage(*failures));
             if (!held->empty())
                 context_.prompter().error(heldMessage(held->size(), compare));
         });
     if (!started)
-        context_.endBusy(picture1_);
+        context_.endBusy(busyPanel_);
 }
 
-void fDuplicates::移动选中的文件() {
+void DuplicatesWindow::移动选中的文件() {
     if (context_.busy())
         return;
     const std::vector<FileRef> refs = chosen();
@@ -339,8 +340,8 @@ void fDuplicates::移动选中的文件() {
     showGroups();
 }
 
-void fDuplicates::closeEvent(QCloseEvent* event) {
-    timer1_->stop();
+void DuplicatesWindow::closeEvent(QCloseEvent* event) {
+    firstSearch_->stop();
     jobs_->close();
     QWidget::closeEvent(event);
 }
