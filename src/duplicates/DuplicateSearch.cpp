@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "duplicates/ContentHash.h"
-#include "fs/Paths.h"
 #include "duplicates/Logging.h"
+#include "fs/Paths.h"
 #include "text/Translate.h"
 #include "walk/WalkTree.h"
 

@@ -13,8 +13,8 @@
 
 #include "fs/ErrorText.h"
 #include "fs/FileSystem.h"
-#include "fs/Paths.h"
 #include "fs/Logging.h"
+#include "fs/Paths.h"
 
 namespace foldrune::fs {
 
