@@ -159,10 +159,11 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree, bool oneSt
     });
     ticker.start(5);
     StagedScan staged;
-    const bool fresh = !oneStretch && w.lv1.unused();
+    const std::int64_t now = std::time(nullptr);
     std::thread worker([&] {
         result = 扫描文件2文件列表({tree}, ctx);
-        stageScan(staged, std::move(result), std::time(nullptr), fresh);
+        if (!oneStretch)
+            stageScan(staged, std::move(result), now);
         done = true;
     });
     app.exec();
@@ -177,7 +178,8 @@ ScanTimes scan(QApplication& app, Window& w, const std::string& tree, bool oneSt
     auto phase = Clock::now();
     Stretch slice;
     w.view.hide();
-    t.totals = applyStagedScan(w.lv1, staged, w.images);
+    t.totals = oneStretch ? applyScan(w.lv1, std::move(result), w.images, now)
+                          : applyStagedScan(w.lv1, staged, w.images);
     t.build = secondsSince(phase);
     if (oneStretch) {
         AutoSizeColumns(&w.view);

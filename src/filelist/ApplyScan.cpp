@@ -34,52 +34,33 @@ std::vector<std::uint32_t> kindsInto(FileList& lv1, const std::vector<FileKind>&
 
 }  // namespace
 
-ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
-    const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
-    lv1.appendScan(result, kindOf, now);
-    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
-                      result.leftOut};
-    result.release();
-    return totals;
-}
-
-void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forFreshList) {
+void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now) {
     out.now = now;
-    out.result = std::move(result);
-    out.staged = false;
-    if (!forFreshList)
-        return;
-    // The staged list numbers the kinds as the result does, so its rows can go back to a result.
-    std::vector<std::uint32_t> kindOf;
-    kindOf.reserve(out.result.kinds.size());
-    for (const FileKind& k : out.result.kinds) {
-        kindOf.push_back(out.rows.internKind(k.ext, k.type));
-        if (kindOf.back() + 1 != kindOf.size())
-            return;  // a kind twice: left to applyScan
-    }
-    out.rows.appendScan(out.result, kindOf, now);
-    out.result.folders.clear();
-    out.result.names.clear();
-    out.result.records.clear();
-    out.result.folderRuns.clear();
-    out.staged = true;
+    out.totals = {result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable), result.leftOut};
+    out.rowKindOf.clear();
+    out.rowKindOf.reserve(result.kinds.size());
+    for (const FileKind& k : result.kinds)
+        out.rowKindOf.push_back(out.rows.internKind(k.ext, k.type));
+    out.rows.appendScan(result, out.rowKindOf, now);
+    out.kinds = std::move(result.kinds);
+    result.release();
     trimHeap();
 }
 
 ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageList1) {
-    if (!staged.staged)
-        return applyScan(lv1, std::move(staged.result), imageList1, staged.now);
-    ScanResult& result = staged.result;
-    const std::vector<std::uint32_t> kindOf = kindsInto(lv1, result.kinds, imageList1);
-    if (!lv1.adoptRows(staged.rows, kindOf)) {
-        staged.rows.releaseInto(result);
-        staged.staged = false;
-        return applyScan(lv1, std::move(result), imageList1, staged.now);
-    }
-    ScanTotals totals{result.mScanDirCount, result.mScanTotalBytes, std::move(result.unreadable),
-                      result.leftOut};
-    result.release();
-    return totals;
+    const std::vector<std::uint32_t> kindOf = kindsInto(lv1, staged.kinds, imageList1);
+    std::vector<std::uint32_t> kindMap(staged.rows.kindCount(), 0);
+    for (std::size_t k = 0; k < kindOf.size(); ++k)
+        kindMap[staged.rowKindOf[k]] = kindOf[k];
+    lv1.takeRows(staged.rows, kindMap);
+    std::vector<FileKind>().swap(staged.kinds);
+    return std::move(staged.totals);
+}
+
+ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now) {
+    StagedScan staged;
+    stageScan(staged, std::move(result), now);
+    return applyStagedScan(lv1, staged, imageList1);
 }
 
 // One text of the file list's header strip: its caption pattern with the value in place of %1.

@@ -5,20 +5,35 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "filelist/FileList.h"
 #include "filelist/FileRecord.h"
 #include "filelist/IconCache.h"
 
-// The second phase of the file scan and the texts around it, on the interface thread.
+// The second phase of the file scan and the texts around it.
 //
 // A scan command runs, in this order:
 //   interface thread: show the busy panel; start the elapsed timer; set the header labels to
 //     scanStartLabels(); if Check1 is checked, lv1.clear(); take the folders to scan
 //   worker:           result = 扫描文件2文件列表(folders, ctx)         (FileScan.h; writes the status texts)
-//   interface thread: totals = applyScan(lv1, std::move(result), imageList1, now); size the columns;
+//                     stageScan(staged, std::move(result), now)
+//   interface thread: totals = applyStagedScan(lv1, staged, imageList1); size the columns;
 //                     status scanDoneStatus(now); labels scanEndLabels(totals, lv1.count(), kinds,
 //                     seconds); hide the busy panel
+//
+// Every scan takes this one way from the walk's result to the rows of Lv1, whatever Lv1 holds:
+// - stageScan, on the worker, does the costly part: it builds the rows into a list of its own
+//   (FileList::appendScan into an unused list: row fields, the folder texts, a key met twice by
+//   the walk left out, the widest rows) and the totals, and frees the records.
+// - applyStagedScan, on the interface thread, does what only it may: each kind of the result gets
+//   its kind in Lv1 and its icon through ImageList1 (IconCache lives on the interface thread), in
+//   the result's order, so a kind met twice (two types of one description) is looked up once and
+//   tried again only while it has no icon. Then Lv1 takes the staged rows over with a map from
+//   the staged kinds to its own (FileList::takeRows): an empty Lv1 takes their storage, key index
+//   and widest rows as they are, in one pass that sets each row's kind and icon; an Lv1 that keeps
+//   the rows of earlier scans (Check1 unchecked) gets the staged rows appended in one batch, each
+//   whose key it already holds left out, with a key look-up a row.
 namespace foldrune {
 
 // The totals of the last scan, kept by the main window; the file-list commands lower
@@ -30,29 +45,26 @@ struct ScanTotals {
     std::uint64_t leftOut = 0;          // entries the exclusion rules left out of the last scan
 };
 
-// Builds the rows of a scan in one batch: one row per record, in walk order, with its kind's icon.
-// Each kind met is looked up in ImageList1 by its key ("K" + ext + "." + type) and added when
-// missing; a kind whose icon cannot be made gives rows without icon and is tried again by the next
-// scan. A record whose key the list already holds gives no row. Ages count the minutes up to now
-// (seconds since the epoch). The records are released; the walk's totals are returned.
-ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
-
-// The rows of a scan built away from the interface thread: stageScan runs on the worker right after
-// the walk and does the costly part of applyScan (row fields, key index, widest rows) into a list
-// of its own; applyStagedScan then gives the rows to Lv1 on the interface thread in about the time
-// of one pass over them. The outcome equals applyScan(lv1, result, imageList1, now).
+// A scan's rows built away from Lv1, with what applyStagedScan needs to hand them over.
 struct StagedScan {
-    FileList rows;         // built when staged is true
-    ScanResult result;     // the kinds and totals (and the records when not staged)
-    std::int64_t now = 0;  // when the rows were built, seconds since the epoch
-    bool staged = false;
+    FileList rows;                         // one row per record, in walk order, each key once
+    std::vector<FileKind> kinds;           // the result's kinds, with their icon names
+    std::vector<std::uint32_t> rowKindOf;  // each of the result's kinds as rows numbers it
+    ScanTotals totals;                     // the walk's totals
+    std::int64_t now = 0;                  // when the rows were built, seconds since the epoch
 };
 
-// On the worker: takes the walk's result; builds the rows apart when forFreshList is true (Lv1 was
-// unused when the scan started), else keeps the result for applyScan.
-void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now, bool forFreshList);
-// On the interface thread: the rows into Lv1, the kinds' icons into ImageList1; the totals.
+// On the worker: builds the rows of the walk's result and its totals; the records are released.
+// Ages count the minutes up to now (seconds since the epoch).
+void stageScan(StagedScan& out, ScanResult&& result, std::int64_t now);
+// On the interface thread: the kinds' icons into ImageList1 (each kind met is looked up by its
+// key, "K" + ext + "." + type, and added when missing; a kind whose icon cannot be made gives rows
+// without icon and is tried again by the next scan), then the staged rows into Lv1 after its own,
+// each row whose key Lv1 already holds left out. Returns the totals; staged is left spent.
 ScanTotals applyStagedScan(FileList& lv1, StagedScan& staged, IconCache& imageList1);
+
+// Both steps on the calling thread.
+ScanTotals applyScan(FileList& lv1, ScanResult&& result, IconCache& imageList1, std::int64_t now);
 
 // The five totals of the file list's header strip: files, folders, size, file kinds and the time
 // the scan took (Label8, Label9, Label10, Label3, Label11). An empty text leaves its label as it is.

@@ -97,10 +97,6 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
     if (n == 0)
         return 0;
     const std::int64_t nowMinute = floorDiv60(localWallSeconds(now));
-    auto finish = [&](FileRecord& row, std::uint32_t kind) {
-        row.kind = kind;
-        row.flags = (row.flags & UsedSpace::kBits) | (kinds_[kind].image > 0 ? kHasIcon : 0);
-    };
     beginBatch();
     std::size_t added = 0;
     if (reserveRow() == 0 && (oneWalk || eachFolderOnce(result))) {
@@ -114,26 +110,33 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
         batches_.assign(1, Batch{0, nowMinute});
         lastRun_ = 0;
         for (std::size_t i = 0; i < n; ++i)
-            finish(rows_[i], kindOf[rows_[i].kind]);
+            setKind(rows_[i], kindOf[rows_[i].kind]);
         if (commitRowsWithNewKeys(n) == 0) {
             releaseAll();
         } else {
             noteWidthsOfOneBatch();
             added = n;
         }
-        endBatch();
-        return added;
+    } else {
+        added = appendEach({result.records, result.names, result.folders, result.folderRuns, result.used},
+                           kindOf, nowMinute);
     }
+    endBatch();
+    return added;
+}
 
+std::size_t FileList::appendEach(const RowSource& from, std::span<const std::uint32_t> kindOf,
+                                 std::int64_t nowMinute) {
+    const std::size_t n = from.records.size();
     reserveRows(n);
     rows_.reserve(rows_.size() + n);
-    names_.reserve(result.names.bytes());
+    names_.reserve(from.names.bytes());
     if (const RowId first = reserveRow(); !batches_.empty() && batches_.back().first == first) {
         batches_.back().nowMinute = nowMinute;  // the last batch added no row
     } else {
         batches_.push_back({first, nowMinute});
     }
-    std::uint32_t sourceFolder = FolderTexts::kFull;  // the result's folder being copied
+    std::uint32_t sourceFolder = FolderTexts::kFull;  // the source's folder being copied
     std::uint32_t folderAt = FolderTexts::kFull;      // its copy here
     bool folderUsed = true;
     auto dropUnusedFolder = [&] {
@@ -141,22 +144,23 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
             folders_.truncate(folderAt);
     };
     std::string folderText;
-    const FolderRun* run = result.folderRuns.begin();
-    const FolderRun* const runsEnd = result.folderRuns.end();
+    const FolderRun* run = from.runs.begin();
+    const FolderRun* const runsEnd = from.runs.end();
+    std::size_t added = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const FileRecord& rec = result.records[i];
+        const FileRecord& rec = from.records[i];
         while (run + 1 < runsEnd && run[1].first <= i)
             ++run;
         if (run->folder != sourceFolder) {
             dropUnusedFolder();
             sourceFolder = run->folder;
-            result.folders.text(run->folder, folderText);
+            from.folders.text(run->folder, folderText);
             folderAt = folders_.add(folderText);
             folderUsed = false;
         }
         if (folderAt == FolderTexts::kFull)
             continue;
-        const std::uint32_t nameAt = names_.add(result.names.at(rec.name));
+        const std::uint32_t nameAt = names_.add(from.names.at(rec.name));
         if (nameAt == StringPool::kFull)
             continue;
 
@@ -165,7 +169,7 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
             rows_.resize(id);
         FileRecord row = rec;
         row.name = nameAt;
-        finish(row, kindOf[rec.kind]);
+        setKind(row, kindOf[rec.kind]);
         rows_.push_back(row);
         // The row's folder must be known before its key is.
         const bool newRun = runs_.empty() || runs_.back().folder != folderAt;
@@ -181,47 +185,43 @@ std::size_t FileList::appendRecords(ScanResult& result, std::span<const std::uin
         }
         folderUsed = true;
         if (rec.flags & UsedSpace::kBits)
-            used_.copy(result.used, static_cast<std::uint32_t>(i), id, rec.flags);
+            used_.copy(from.used, static_cast<std::uint32_t>(i), id, rec.flags);
         noteWidth(id);
         ++added;
     }
     dropUnusedFolder();
-    endBatch();
     return added;
 }
 
-bool FileList::adoptRows(FileList& staged, std::span<const std::uint32_t> kindMap) {
-    if (!unused())
-        return false;
+std::size_t FileList::takeRows(FileList& staged, std::span<const std::uint32_t> kindMap) {
+    const std::size_t n = staged.rows_.size();
+    if (n == 0)
+        return 0;
     beginBatch();
-    takeRowsOf(staged);
-    rows_ = std::move(staged.rows_);
-    names_ = std::move(staged.names_);
-    folders_ = std::move(staged.folders_);
-    runs_ = std::move(staged.runs_);
-    used_ = std::move(staged.used_);
-    batches_ = std::move(staged.batches_);
-    lastRun_ = 0;
-    widest_ = std::exchange(staged.widest_, {});
-    roots_ = std::move(staged.roots_);
-    staged.releaseAll();
-    for (std::size_t id = 0; id < rows_.size(); ++id) {
-        FileRecord& row = rows_[id];
-        row.kind = kindMap[row.kind];
-        row.flags = (row.flags & UsedSpace::kBits) | (kinds_[row.kind].image > 0 ? kHasIcon : 0);
+    std::size_t added = 0;
+    if (unused()) {
+        takeRowsOf(staged);
+        rows_ = std::move(staged.rows_);
+        names_ = std::move(staged.names_);
+        folders_ = std::move(staged.folders_);
+        runs_ = std::move(staged.runs_);
+        used_ = std::move(staged.used_);
+        batches_ = std::move(staged.batches_);
+        lastRun_ = 0;
+        widest_ = std::exchange(staged.widest_, {});
+        roots_ = std::move(staged.roots_);
+        for (std::size_t id = 0; id < n; ++id)
+            setKind(rows_[id], kindMap[rows_[id].kind]);
+        added = count();
+    } else {
+        added = appendEach({staged.rows_, staged.names_, staged.folders_, staged.runs_, staged.used_},
+                           kindMap, staged.batches_.front().nowMinute);
+        if (added > 0)
+            addRoots(staged.roots_);
     }
+    staged.clear();
     endBatch();
-    return true;
-}
-
-void FileList::releaseInto(ScanResult& result) {
-    result.records = std::move(rows_);
-    result.names = std::move(names_);
-    result.folders = std::move(folders_);
-    result.folderRuns = std::move(runs_);
-    result.used = std::move(used_);
-    result.roots = std::move(roots_);
-    clear();
+    return added;
 }
 
 std::uint32_t FileList::folderOf(RowId id) const {

@@ -55,15 +55,13 @@ class FileList : public ReportList {
     // and pools (it does when it was empty), so the result is spent afterwards.
     std::size_t appendScan(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now);
 
-    // Takes over the rows of a list that was built apart (on another thread, with no observer) by
-    // appendScan into its own unused state: the same rows, order, icons and widest rows that
-    // appendScan would have made here. kindMap maps staged's kinds to this list's. Refused (false,
-    // nothing changed) unless this list is unused. staged is left empty.
-    bool adoptRows(FileList& staged, std::span<const std::uint32_t> kindMap);
-
-    // Hands the records and pools back to a scan result (kinds as this list numbers them) and
-    // empties the list, so the result can be appended to another list.
-    void releaseInto(ScanResult& result);
+    // Takes over the rows of a list built apart by appendScan (on another thread, with no
+    // observer), in one batch: the outcome equals appendScan of the records it was built from.
+    // kindMap maps staged's kinds to this list's. An unused list takes staged's storage, key index
+    // and widest rows as they are, in one pass that sets the kinds and icons; a list holding rows
+    // appends staged's rows in their order, each with a key it does not hold yet. Returns the
+    // number of rows added; staged is left empty.
+    std::size_t takeRows(FileList& staged, std::span<const std::uint32_t> kindMap);
 
     // The folders the rows were scanned under, for actions that reach their files again
     // (fs::ItemFolders); kept until the list is emptied.
@@ -129,6 +127,11 @@ class FileList : public ReportList {
     static constexpr std::uint32_t kHasIcon = 1;
 
     const FileRecord& row(std::size_t pos) const { return rows_[idAt(pos)]; }
+    // Gives a row its kind, and its kind's icon while the kind has one.
+    void setKind(FileRecord& row, std::uint32_t kind) const {
+        row.kind = kind;
+        row.flags = (row.flags & UsedSpace::kBits) | (kinds_[kind].image > 0 ? kHasIcon : 0);
+    }
     // The number of a row's folder text.
     std::uint32_t folderOf(RowId id) const;
     std::uint64_t usedOf(RowId id) const { return used_.usedBytes(id, rows_[id].size, rows_[id].flags); }
@@ -145,6 +148,19 @@ class FileList : public ReportList {
     // folder text can begin two runs.
     std::size_t appendRecords(ScanResult& result, std::span<const std::uint32_t> kindOf, std::int64_t now,
                               bool oneWalk);
+    // Rows to copy from, kept as this list keeps its own: a scan's records or a staged list's rows.
+    struct RowSource {
+        const PodBuffer<FileRecord>& records;
+        const StringPool& names;
+        const FolderTexts& folders;
+        const PodBuffer<FolderRun>& runs;  // by record index
+        const UsedSpace& used;             // by record index
+    };
+    // Appends a row per record of from, in order, leaving out each one whose key the list holds
+    // already; kindOf maps from's kinds to this list's. The rows form a batch aged up to
+    // nowMinute. Returns the number of rows added. Inside beginBatch/endBatch.
+    std::size_t appendEach(const RowSource& from, std::span<const std::uint32_t> kindOf,
+                           std::int64_t nowMinute);
     // Keeps the roots of a scan; a root scanned again is kept as it was found last.
     void addRoots(const std::vector<fs::ScanRoot>& roots);
 

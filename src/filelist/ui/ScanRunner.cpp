@@ -31,14 +31,13 @@ bool ScanRunner::run(std::vector<std::string> folders) {
     context_.status().setNow(QString::fromUtf8(kScanStartStatus));
 
     auto staged = std::make_shared<StagedScan>();
-    const bool fresh = target_.rows.unused();
     StatusText& status = context_.status();
     std::atomic<bool>& stop = context_.stopFlag();
     return context_.jobs().start(
-        [folders = std::move(folders), staged, fresh, &status, &stop] {
+        [folders = std::move(folders), staged, &status, &stop] {
             ScanContext ctx{stop, status};
             ScanResult result = 扫描文件2文件列表(folders, ctx);
-            stageScan(*staged, std::move(result), QDateTime::currentSecsSinceEpoch(), fresh);
+            stageScan(*staged, std::move(result), QDateTime::currentSecsSinceEpoch());
         },
         [this, staged, clock] {
             target_.view->hide();

@@ -28,8 +28,8 @@ struct ScanTarget {
 };
 
 // Runs the file scan (扫描文件2文件列表): the busy panel, the walk on the worker and the rows built
-// there when the list starts empty, then on the interface thread the rows handed to the list with
-// the list hidden, the columns sized one per turn of the event loop, the totals in the header strip
+// there (stageScan), then on the interface thread the rows handed to the list with the list hidden
+// (applyStagedScan), the columns sized one per turn of the event loop, the totals in the header strip
 // and the completion text.
 class ScanRunner : public QObject {
     Q_OBJECT

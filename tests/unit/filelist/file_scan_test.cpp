@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <QIcon>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FileListTestEnv.h"
@@ -338,50 +340,104 @@ std::vector<std::string> listState(const FileList& lv1) {
     return state;
 }
 
+// The rows appended straight from the records into the list, each kind's icon looked up in the
+// result's order: what the rows built on the worker and handed over must come to.
+ScanTotals appendInList(Scan& s, ScanResult result, std::int64_t now) {
+    std::vector<std::uint32_t> kindOf;
+    for (const FileKind& k : result.kinds) {
+        const std::uint32_t kind = s.lv1.internKind(k.ext, k.type);
+        if (s.lv1.kindImage(kind) < 1) {
+            const std::string key = IconCache::kindKey(k.ext, k.type);
+            int image = s.images.查找ImageList1(key);
+            if (image < 1)
+                image = s.images.添加ICON到ImageList1(key, k.iconName, k.genericIconName);
+            s.lv1.setKindImage(kind, image > 0 ? image : 0);
+        }
+        kindOf.push_back(kind);
+    }
+    s.lv1.appendScan(result, kindOf, now);
+    return {result.mScanDirCount, result.mScanTotalBytes, result.unreadable, result.leftOut};
+}
+
+// Gives the second of every two files of the commonest kind a kind of the same extension and
+// type description with other icon names, as two types of one description give.
+void meetAKindTwice(ScanResult& result) {
+    std::vector<std::size_t> files(result.kinds.size());
+    for (std::size_t i = 0; i < result.records.size(); ++i)
+        ++files[result.records[i].kind];
+    const auto common =
+        static_cast<std::uint32_t>(std::max_element(files.begin(), files.end()) - files.begin());
+    ASSERT_GE(files[common], 2u);
+    FileKind again = result.kinds[common];
+    again.iconName = "no-such-icon-here";
+    again.genericIconName = "text-x-generic";
+    result.kinds.push_back(again);
+    bool second = false;
+    for (std::size_t i = 0; i < result.records.size(); ++i) {
+        FileRecord& r = result.records[i];
+        if (r.kind == common && std::exchange(second, !second))
+            r.kind = static_cast<std::uint32_t>(result.kinds.size() - 1);
+    }
+}
+
 TEST(FileScan, RowsBuiltOnTheWorkerEqualRowsBuiltInTheList) {
     TestDir t;
     t.writeSized("f/a.txt", 100);
     t.writeSized("f/b.c", 7);
+    t.writeSized("f/c.txt", 9);
     t.writeSized("f/sub/a.txt", 50);
     t.writeSized("f/sub/deeper/long name 文件.dat", 12345);
+    t.writeSized("f/sub/deeper/z.txt", 1);
     t.writeSized("g/x.txt", 3);
     struct Case {
         const char* what;
         std::vector<std::string> folders;
-        bool startsFilled;     // a row of an earlier scan is kept (Check1 unchecked)
-        bool filledMeanwhile;  // the list gets a row while the walk runs
+        std::vector<std::string> kept;  // the folders of an earlier scan whose rows stay (Check1 unchecked)
+        bool filledMeanwhile;           // the list gets rows while the walk runs
+        bool kindTwice;                 // the result holds one kind twice
     };
     const std::vector<Case> cases = {
-        {"fresh list", {t / "f", t / "g"}, false, false},
-        {"a folder walked twice", {t / "f", t / "f/sub"}, false, false},
-        {"rows kept from before", {t / "f"}, true, false},
-        {"rows added while walking", {t / "f"}, false, true},
+        {"fresh list", {t / "f", t / "g"}, {}, false, false},
+        {"a folder walked twice", {t / "f", t / "f/sub"}, {}, false, false},
+        {"rows kept from before", {t / "f"}, {t / "g"}, false, false},
+        {"kept rows with keys met again", {t / "f", t / "g"}, {t / "f/sub", t / "g"}, false, false},
+        {"kept rows, a folder walked twice", {t / "f/sub", t / "f"}, {t / "f/sub/deeper"}, false, false},
+        {"rows added while walking", {t / "f"}, {}, true, false},
+        {"a kind met twice", {t / "f", t / "g"}, {}, false, true},
+        {"a kind met twice into kept rows", {t / "f"}, {t / "f/sub"}, false, true},
     };
     const std::int64_t now = 1700000000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scan direct, staged;
         for (Scan* s : {&direct, &staged}) {
-            if (c.startsFilled)
-                s->run({t / "g"}, true, now);
+            if (!c.kept.empty())
+                appendInList(*s, s->walk(c.kept), now - 7200);
         }
         if (c.filledMeanwhile)
-            direct.run({t / "g"}, true, now);
-        const ScanTotals expected = direct.run(c.folders, false, now);
+            appendInList(direct, direct.walk({t / "f/sub"}), now);
+        ScanResult forDirect = direct.walk(c.folders);
+        ScanResult forStaged = staged.walk(c.folders);
+        if (c.kindTwice) {
+            meetAKindTwice(forDirect);
+            meetAKindTwice(forStaged);
+        }
+        const ScanTotals expected = appendInList(direct, std::move(forDirect), now);
 
         StagedScan work;
-        stageScan(work, staged.walk(c.folders), now, staged.lv1.unused());
-        EXPECT_EQ(work.staged, !c.startsFilled);
+        stageScan(work, std::move(forStaged), now);
         if (c.filledMeanwhile)
-            staged.run({t / "g"}, true, now);
+            appendInList(staged, staged.walk({t / "f/sub"}), now);
         const ScanTotals got = applyStagedScan(staged.lv1, work, staged.images);
 
         EXPECT_EQ(got.mScanDirCount, expected.mScanDirCount);
         EXPECT_EQ(got.mScanTotalBytes, expected.mScanTotalBytes);
         EXPECT_EQ(listState(staged.lv1), listState(direct.lv1));
         EXPECT_EQ(staged.lv1.kindCount(), direct.lv1.kindCount());
+        EXPECT_EQ(staged.images.count(), direct.images.count());
+        EXPECT_EQ(staged.lv1.scanRoots().size(), direct.lv1.scanRoots().size());
         // The key index came along: a further scan adds no row twice.
-        direct.run({t / "f"}, false, now);
+        appendInList(direct, direct.walk({t / "f"}), now);
         staged.run({t / "f"}, false, now);
         EXPECT_EQ(listState(staged.lv1), listState(direct.lv1));
         EXPECT_EQ(staged.lv1.positionOfKey(t / "f/a.txt"), direct.lv1.positionOfKey(t / "f/a.txt"));
