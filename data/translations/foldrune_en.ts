@@ -1114,26 +1114,6 @@ Changes to the folder list made in this session will not be saved on exit.</tran
 <context>
     <name>foldrune::SizeHistory</name>
     <message>
-        <source>数据库的结构不是本程序的（版本 %1）</source>
-        <translation>the database was not made by this program (version %1)</translation>
-    </message>
-    <message>
-        <source>数据库的表结构不对</source>
-        <translation>the database tables are not as expected</translation>
-    </message>
-    <message>
-        <source>没有可用的 SQLite 驱动</source>
-        <translation>no SQLite driver is available</translation>
-    </message>
-    <message>
-        <source>数据库检查未通过：%1</source>
-        <translation>the database check failed: %1</translation>
-    </message>
-    <message>
-        <source>无法改名：%1</source>
-        <translation>could not rename: %1</translation>
-    </message>
-    <message>
         <source>目录大小的历史记录已损坏（%1），已改名保存为：%2，并重新开始记录。</source>
         <translation>The folder size history was damaged (%1); it was renamed to %2 and a new history was started.</translation>
     </message>
@@ -1269,6 +1249,29 @@ Changes to the folder list made in this session will not be saved on exit.</tran
     <message>
         <source>有 %1 个文件夹的名称不是 UTF-8 编码或含有“|”、换行符，文件夹列表文件无法保存，已跳过。</source>
         <translation>%1 folders were skipped: their names are not UTF-8 or hold “|” or a line break, which the folder list file cannot keep.</translation>
+    </message>
+</context>
+<context>
+    <name>foldrune::SqliteFile</name>
+    <message>
+        <source>数据库的结构不是本程序的（版本 %1）</source>
+        <translation>the database was not made by this program (version %1)</translation>
+    </message>
+    <message>
+        <source>数据库的表结构不对</source>
+        <translation>the database tables are not as expected</translation>
+    </message>
+    <message>
+        <source>没有可用的 SQLite 驱动</source>
+        <translation>no SQLite driver is available</translation>
+    </message>
+    <message>
+        <source>数据库检查未通过：%1</source>
+        <translation>the database check failed: %1</translation>
+    </message>
+    <message>
+        <source>无法改名：%1</source>
+        <translation>could not rename: %1</translation>
     </message>
 </context>
 <context>

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/SizeHistory.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QVariant>
-#include <atomic>
-#include <cstdio>
 
-#include "fs/FileSystem.h"
 #include "history/Logging.h"
 #include "text/Translate.h"
 
@@ -19,191 +13,32 @@ namespace foldrune {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
-// What SQLite may keep beside a database: the write-ahead log, its index, a rollback journal.
-constexpr const char* kCompanions[] = {"", "-wal", "-shm", "-journal"};
-
-QString newConnectionName() {
-    static std::atomic<int> next{0};
-    return QStringLiteral("foldrune-size-history-%1").arg(next++);
-}
-
 std::string errorOf(const QSqlQuery& query) {
     return query.lastError().text().toStdString();
 }
 
-bool exec(QSqlQuery& query, const QString& sql, std::string& error) {
-    if (query.exec(sql))
-        return true;
-    error = errorOf(query);
-    return false;
-}
-
-// The one value a pragma answers, as text; empty when it answers nothing.
-bool pragmaValue(QSqlDatabase& db, const QString& pragma, QString& value, std::string& error) {
-    QSqlQuery query(db);
-    if (!exec(query, QStringLiteral("PRAGMA ") + pragma, error))
-        return false;
-    value = query.next() ? query.value(0).toString() : QString();
-    return true;
-}
-
-bool createSchema(QSqlDatabase& db, std::string& error) {
-    if (!db.transaction()) {
-        error = db.lastError().text().toStdString();
-        return false;
-    }
-    QSqlQuery query(db);
-    const bool made =
-        exec(query,
-             QStringLiteral("CREATE TABLE sizes(id INTEGER PRIMARY KEY, folder BLOB NOT NULL, "
-                            "bytes INTEGER NOT NULL, taken_at INTEGER NOT NULL)"),
-             error) &&
-        exec(query, QStringLiteral("CREATE INDEX sizes_by_folder ON sizes(folder, taken_at)"), error) &&
-        exec(query, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), error);
-    if (made && db.commit())
-        return true;
-    if (made)
-        error = db.lastError().text().toStdString();
-    db.rollback();
-    return false;
-}
-
-// True when the tables are this program's, making them in a database that has none.
-bool schemaFits(QSqlDatabase& db, std::string& error) {
-    QString version;
-    if (!pragmaValue(db, QStringLiteral("user_version"), version, error))
-        return false;
-    if (version.toInt() == 0) {
-        QSqlQuery tables(db);
-        if (!exec(tables, QStringLiteral("SELECT count(*) FROM sqlite_master"), error) || !tables.next())
-            return false;
-        if (tables.value(0).toInt() == 0)
-            return createSchema(db, error);
-    }
-    if (version.toInt() != kSchemaVersion) {
-        error = fillIn(translated("foldrune::SizeHistory", "数据库的结构不是本程序的（版本 %1）"),
-                       {version.toStdString()});
-        return false;
-    }
-    QSqlQuery columns(db);
-    if (!exec(columns, QStringLiteral("PRAGMA table_info(sizes)"), error))
-        return false;
-    QStringList names;
-    while (columns.next())
-        names << columns.value(1).toString();
-    if (names != QStringList{"id", "folder", "bytes", "taken_at"}) {
-        error = translated("foldrune::SizeHistory", "数据库的表结构不对");
-        return false;
-    }
-    return true;
-}
-
-enum class Attempt { Opened, Damaged, Failed };
-
-// Opens the database on the named connection and checks it. The connection stays registered
-// either way; the caller removes it when the answer is not Opened.
-Attempt tryOpen(const std::string& path, const QString& connection, std::string& error) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    if (!db.isValid()) {
-        error = translated("foldrune::SizeHistory", "没有可用的 SQLite 驱动");
-        return Attempt::Failed;
-    }
-    const bool existed = fs::FileExists(path);
-    db.setDatabaseName(QFile::decodeName(QByteArray::fromStdString(path)));
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
-    const Attempt failure = existed ? Attempt::Damaged : Attempt::Failed;
-    if (!db.open()) {
-        error = db.lastError().text().toStdString();
-        return failure;
-    }
-    QString answer;
-    if (!pragmaValue(db, QStringLiteral("quick_check"), answer, error))
-        return failure;
-    if (answer != QStringLiteral("ok")) {
-        error = fillIn(translated("foldrune::SizeHistory", "数据库检查未通过：%1"), {answer.toStdString()});
-        return Attempt::Damaged;
-    }
-    // The tables are looked at before anything is changed, so another program's database stays as
-    // it was.
-    if (!schemaFits(db, error))
-        return failure;
-    if (!pragmaValue(db, QStringLiteral("journal_mode = WAL"), answer, error))
-        return Attempt::Failed;
-    // In the write-ahead log, a commit that returned survives a killed process; NORMAL skips only
-    // the flush that guards against a lost power supply, and never leaves the database broken.
-    if (!pragmaValue(db, QStringLiteral("synchronous = NORMAL"), answer, error))
-        return Attempt::Failed;
-    return Attempt::Opened;
-}
-
-void closeConnection(const QString& connection) {
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-}
-
-// Renames the database and the journal files beside it to a name of their own beside it; answers
-// the new name of the database, empty when it could not be moved.
-std::string setAside(const std::string& path, std::string& error) {
-    const std::string stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    std::string target = path + ".damaged-" + stamp;
-    for (int n = 2; fs::FileExists(target) || fs::FileExists(target + "-wal"); ++n)
-        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
-    for (const char* companion : kCompanions) {
-        const std::string from = path + companion;
-        if (!fs::FileExists(from))
-            continue;
-        if (std::rename(from.c_str(), (target + companion).c_str()) != 0 && *companion == '\0') {
-            error = fillIn(translated("foldrune::SizeHistory", "无法改名：%1"), {path});
-            return {};
-        }
-    }
-    return target;
+const SqliteSchema& schema() {
+    static const SqliteSchema tables{
+        1,
+        {"CREATE TABLE sizes(id INTEGER PRIMARY KEY, folder BLOB NOT NULL, bytes INTEGER NOT NULL, "
+         "taken_at INTEGER NOT NULL)",
+         "CREATE INDEX sizes_by_folder ON sizes(folder, taken_at)"},
+        {{"sizes", {"id", "folder", "bytes", "taken_at"}}}};
+    return tables;
 }
 
 }  // namespace
 
 std::unique_ptr<SizeHistory> SizeHistory::open(const std::string& path, HistoryOpenResult& result) {
-    result = HistoryOpenResult{};
-    QString connection = newConnectionName();
-    std::string error;
-    Attempt attempt = tryOpen(path, connection, error);
-    if (attempt == Attempt::Damaged) {
-        qCDebug(lcHistory, "the size history %s is damaged: %s", path.c_str(), error.c_str());
-        closeConnection(connection);
-        result.error = error;
-        result.setAsidePath = setAside(path, error);
-        if (result.setAsidePath.empty()) {
-            qCDebug(lcHistory, "it cannot be set aside: %s", error.c_str());
-            result.error += "；" + error;
-            return nullptr;
-        }
-        qCDebug(lcHistory, "set aside as %s; starting anew", result.setAsidePath.c_str());
-        connection = newConnectionName();
-        attempt = tryOpen(path, connection, error);
-        if (attempt == Attempt::Opened) {
-            result.state = HistoryOpenResult::State::Renewed;
-            return std::unique_ptr<SizeHistory>(new SizeHistory(connection));
-        }
-    }
-    if (attempt != Attempt::Opened) {
-        qCDebug(lcHistory, "the size history %s is unavailable: %s", path.c_str(), error.c_str());
-        closeConnection(connection);
-        result.error = error;
+    const QString connection = openSqliteFile(path, QStringLiteral("foldrune-size-history"), schema(), result,
+                                              lcHistory, "the size history");
+    if (connection.isEmpty())
         return nullptr;
-    }
-    qCDebug(lcHistory, "the size history %s is open", path.c_str());
-    result.state = HistoryOpenResult::State::Opened;
     return std::unique_ptr<SizeHistory>(new SizeHistory(connection));
 }
 
 SizeHistory::~SizeHistory() {
-    closeConnection(connection_);
+    closeSqliteConnection(connection_);
 }
 
 bool SizeHistory::record(const std::vector<SizeRecord>& records) {

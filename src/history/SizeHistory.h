@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "shell/SqliteFile.h"
+
 // Folder sizes over time, kept in an SQLite database: one record per folder and measurement. Every
 // write is one transaction in SQLite's write-ahead log, so a process killed during a write leaves
 // the records of the transactions that ended and nothing of the one that did not.
@@ -30,23 +32,13 @@ struct SizePoint {
 };
 
 // How opening went.
-struct HistoryOpenResult {
-    enum class State {
-        Opened,      // the database was there and sound, or there was none and a new one was made
-        Renewed,     // it was damaged: set aside under setAsidePath, and a new one made
-        Unavailable  // no database could be opened or made; nothing is recorded this session
-    };
-    State state = State::Unavailable;
-    std::string setAsidePath;  // where the damaged database went (Renewed)
-    std::string error;         // what went wrong (Renewed, Unavailable)
-};
+using HistoryOpenResult = DatabaseOpenResult;
 
 class SizeHistory {
   public:
     // Opens the database at path, making it when it is missing. A file that SQLite cannot open, that
-    // fails its quick check or whose tables are not this program's is set aside: renamed to
-    // path + ".damaged-" + the date and time (UTC), with its journal files beside it, never
-    // deleted; a new database then takes its place. Answers nullptr when none can be had.
+    // fails its quick check or whose tables are not this program's is set aside (setAsideDamaged),
+    // never deleted; a new database then takes its place. Answers nullptr when none can be had.
     static std::unique_ptr<SizeHistory> open(const std::string& path, HistoryOpenResult& result);
     ~SizeHistory();
     SizeHistory(const SizeHistory&) = delete;
