@@ -3,7 +3,7 @@
 # of floors listed before it. A room's windows (its ui/ folder, shell's qt/) are a floor of their
 # own just above the room; widgets/, context/ and app/ hold windows only.
 set(FOLDRUNE_FLOORS
-  base text fs walk report shell
+  base text fs walk report shell journal
   widgets shell/qt report/ui context
   catalogue catalogue/ui stats stats/ui copymove copymove/ui filelist filelist/ui
   subfolders subfolders/ui history history/ui duplicates duplicates/ui treemap treemap/ui

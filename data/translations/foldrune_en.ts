@@ -607,6 +607,33 @@ Qt&apos;s standard options, such as -platform and -style, are accepted too.
     </message>
 </context>
 <context>
+    <name>foldrune::Journal</name>
+    <message>
+        <source>可撤销</source>
+        <translation>Can be undone</translation>
+    </message>
+    <message>
+        <source>部分已撤销</source>
+        <translation>Partly undone</translation>
+    </message>
+    <message>
+        <source>已撤销</source>
+        <translation>Undone</translation>
+    </message>
+    <message>
+        <source>无法撤销</source>
+        <translation>Cannot be undone</translation>
+    </message>
+    <message>
+        <source>操作记录已损坏（%1），已改名保存为：%2，并重新开始记录。</source>
+        <translation>The journal of file operations was damaged (%1); it was renamed to %2 and a new journal was started.</translation>
+    </message>
+    <message>
+        <source>无法打开操作记录（%1），本次运行的操作无法撤销。</source>
+        <translation>Could not open the journal of file operations (%1); the operations of this session cannot be undone.</translation>
+    </message>
+</context>
+<context>
     <name>foldrune::ListCommands</name>
     <message>
         <source>您选中了%1个文件。 </source>
