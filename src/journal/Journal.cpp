@@ -96,7 +96,6 @@ class Transaction {
     Transaction& operator=(const Transaction&) = delete;
 
     bool isOpen() const { return open_; }
-    QSqlDatabase& db() { return db_; }
     QSqlQuery prepare(const char* sql) {
         QSqlQuery query(db_);
         query.prepare(QString::fromUtf8(sql));
