@@ -15,22 +15,18 @@
 #include <climits>
 #include <thread>
 
+#include "SqliteFixtures.h"
 #include "TestDir.h"
 
 namespace foldrune {
 namespace {
 
+using test::needApplication;
 using test::TestDir;
+using test::writeForeignDatabase;
 using State = HistoryOpenResult::State;
 
 // Qt loads its SQL drivers through the application object.
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "history_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
 std::unique_ptr<SizeHistory> openAt(const std::string& path, HistoryOpenResult& result) {
     needApplication();
     return SizeHistory::open(path, result);
@@ -85,20 +81,6 @@ std::string wholeDatabase(const TestDir& dir) {
     EXPECT_TRUE(history && history->record(many));
     history.reset();
     return TestDir::read(path);
-}
-
-// Sound SQLite, with a table of its own.
-void writeForeignDatabase(const std::string& path) {
-    needApplication();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-        db.setDatabaseName(QString::fromStdString(path));
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE notes(text)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
 TEST(SizeHistory, ADamagedDatabaseIsSetAsideAndStartedAnew) {

@@ -14,23 +14,19 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+#include "SqliteFixtures.h"
 #include "TestDir.h"
 #include "journal/Whereabouts.h"
 
 namespace foldrune {
 namespace {
 
+using test::needApplication;
 using test::TestDir;
+using test::writeForeignDatabase;
 using State = JournalOpenResult::State;
 
 // Qt loads its SQL drivers through the application object.
-void needApplication() {
-    static int argc = 1;
-    static char name[] = "journal_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
 std::unique_ptr<Journal> openAt(const std::string& path) {
     needApplication();
     JournalOpenResult result;
@@ -253,20 +249,6 @@ TEST(Journal, TheNewestHundredActionsAreKept) {
         EXPECT_TRUE(journal->items(ids[static_cast<std::size_t>(i)]).empty()) << i;
     ASSERT_EQ(journal->items(ids[5]).size(), 1u);
     EXPECT_EQ(journal->items(ids[5])[0].originalPath, "/f/5");
-}
-
-// Sound SQLite, with a table of its own.
-void writeForeignDatabase(const std::string& path) {
-    needApplication();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-        db.setDatabaseName(QString::fromStdString(path));
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE notes(text)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
 TEST(Journal, ADamagedDatabaseIsSetAsideAndStartedAnew) {
