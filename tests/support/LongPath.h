@@ -59,6 +59,17 @@ class LongPath {
     // The deepest folder, open, to put entries in; name each one with remove().
     int bottom() const { return bottom_; }
     void remove(std::string entry) { extra_.push_back(std::move(entry)); }
+    // Puts one entry of each kind in the deepest folder, each named for removal: the folder "sub",
+    // the file "file" and the link "link" to linkTarget. False when one could not be made.
+    bool holdOneOfEach(const std::string& linkTarget) {
+        const bool sub = ::mkdirat(bottom_, "sub", 0755) == 0;
+        remove("sub");
+        const int file = ::openat(bottom_, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        remove("file");
+        const bool link = ::symlinkat(linkTarget.c_str(), bottom_, "link") == 0;
+        remove("link");
+        return sub && file >= 0 && ::close(file) == 0 && link;
+    }
 
     static const std::string& name() {
         static const std::string level(200, 'd');

@@ -166,12 +166,7 @@ TEST(WalkTree, StartsAtARootLongerThanPathMax) {
     t.mkdir("target/inner");
     test::LongPath chain(t.path());
     ASSERT_TRUE(chain.made());
-    ASSERT_EQ(::mkdirat(chain.bottom(), "sub", 0755), 0);
-    chain.remove("sub");
-    ASSERT_EQ(::close(::openat(chain.bottom(), "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
-    chain.remove("file");
-    ASSERT_EQ(::symlinkat((t / "target").c_str(), chain.bottom(), "link"), 0);
-    chain.remove("link");
+    ASSERT_TRUE(chain.holdOneOfEach(t / "target"));
     const std::string deep = chain.path();
     ASSERT_GT(deep.size(), 4096u);
 
